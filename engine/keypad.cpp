@@ -195,18 +195,9 @@ void KeyFieldConfirm(PortRecord& r) {
   }
 }
 
-void KeyFieldBackspace(PortRecord& r) {
-  if (r.valueShown != 0) return;
-  if (r.digitCount > 0) {
-    --r.digitCount;
-    EraseLast(r);
-  } else if (r.field <= 1) {
-    BackToProgramNumber(r);
-  } else {
-    --r.field;
-    EraseSeparator(r);
-  }
-}
+// The steps of a data field's backspace: in a key field the field number
+// stays below the last key field, so the state stays.
+void KeyFieldBackspace(PortRecord& r) { DataFieldBackspace(r); }
 
 // ---- StateDataField, StateDataComplete ------------------------------------------
 // Data fields end only at their maximum; after the last one only "#" and
