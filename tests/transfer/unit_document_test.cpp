@@ -2,7 +2,6 @@
 // PC's text, and the PC's documents back through the reader.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 
 #include "directory/unit_xml.h"
 #include "platform/cp932.h"
+#include "tests/transfer/temp_folder.h"
 #include "transfer/xml_reader.h"
 
 namespace {
@@ -62,19 +62,7 @@ TEST(UnitDocument, ConvertsToText) {
   }
 }
 
-class PcDocumentTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("vx-doc-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
-  fs::path folder_;
-};
+using PcDocumentTest = TempFolderTest;
 
 // The PC's documents are well-formed and give back the lines they were made of
 // (names free of "s", which the firmware-1.00 dialect cannot carry).

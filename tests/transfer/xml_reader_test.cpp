@@ -1,7 +1,6 @@
 #include "transfer/xml_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "tests/transfer/temp_folder.h"
 
 namespace {
 
@@ -20,17 +20,8 @@ const fs::path kData = VX_TEST_DATA;
 // "①髙行": the NEC special row, the IBM extension and a kanji with trail byte "s".
 const std::string kExtensions = "\x87\x40\xFB\xFC\x8D\x73";
 
-class XmlReaderTest : public ::testing::Test {
+class XmlReaderTest : public TempFolderTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("vx-xml-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-
   fs::path Write(const std::string& bytes) {
     fs::path path = folder_ / ("doc" + std::to_string(count_++) + ".xml");
     std::ofstream(path, std::ios::binary) << bytes;
@@ -44,7 +35,6 @@ class XmlReaderTest : public ::testing::Test {
     return reader.GetElementsByTagName(tag);
   }
 
-  fs::path folder_;
   int count_ = 0;
 };
 
