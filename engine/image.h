@@ -16,6 +16,13 @@ struct MemoryImage {
   PortRecord portRecords[132];
 
   // ---- port numbering and circuits --------------------------------------
+  // Circuit rows: row c - 1 for circuit c (1..26); 64 rows in the directory.
+  //   0 bits 4-0 value (9500)   1 bits 7-5 class, 4-0 number   2-5 choices
+  //   6-7 four dial digits, first digit high
+  std::uint8_t circuitRows[64][8];
+  // Circuit markers: byte 0 of row c - 1; 99 = no number.
+  // chosen: one 8-byte row per circuit, the other seven bytes unused.
+  std::uint8_t circuitMarkers[26][8];
 
   // ---- port key tables --------------------------------------------------
 
@@ -28,6 +35,8 @@ extern MemoryImage g_Image;
 inline auto& g_PortRecords = g_Image.portRecords;
 
 // ---- port numbering and circuits ----------------------------------------
+inline auto& g_CircuitRows = g_Image.circuitRows;
+inline auto& g_CircuitMarkers = g_Image.circuitMarkers;
 
 // ---- port key tables ----------------------------------------------------
 
