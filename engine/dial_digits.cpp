@@ -1,5 +1,7 @@
 #include "engine/dial_digits.h"
 
+#include "engine/fields.h"
+
 namespace {
 
 // Display-line characters of the codes 0..15 (keypad alphabet).
@@ -39,14 +41,9 @@ char PairChar(std::uint8_t nibble) { return nibble == 0 ? '0' : kKeypadChars[nib
 
 // chosen: a character outside "0"-"9", "A"-"F" packs as its code - 55,
 // cut to four bits.
-std::uint8_t HexCode(char c) {
-  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
-  return static_cast<std::uint8_t>(c - 55) & 0xF;
-}
+std::uint8_t HexCode(char c) { return HexCharToValue(c) & 0xF; }
 
-char HexChar(std::uint8_t nibble) {
-  return static_cast<char>(nibble < 10 ? '0' + nibble : 'A' + (nibble - 10));
-}
+char HexChar(std::uint8_t nibble) { return NibbleToHexChar(nibble); }
 
 // Digit i of a packed field in either byte order.
 std::uint8_t NibbleAt(const std::uint8_t* stored, unsigned i, bool firstHigh) {

@@ -1,5 +1,6 @@
 #include "engine/port_keys.h"
 
+#include <iterator>
 #include <string_view>
 
 #include "engine/image.h"

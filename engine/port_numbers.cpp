@@ -1,5 +1,6 @@
 #include "engine/port_numbers.h"
 
+#include "engine/fields.h"
 #include "engine/image.h"
 
 namespace {
@@ -104,19 +105,16 @@ std::uint8_t ParsePortNumberNoGroup(const PortRecord& record, unsigned p) {
 }
 
 void AppendPortNumber(PortRecord& record, std::uint8_t code) {
-  char first = 0;
-  unsigned rest = 0;  // the last two digits
+  const auto digit = [](unsigned i) { return static_cast<char>('0' + g_DigitSplit.digits[i]); };
   if (code > 128) {
-    first = '8';
-    rest = code - kFirstGroupCode;
+    SplitDecimalDigits(code - kFirstGroupCode);
+    AppendLineChar(record, '8');
   } else {
-    const unsigned number = code > 64 ? PortNumberOfCode(code - 64) + 36 : PortNumberOfCode(code);
-    first = static_cast<char>('0' + number / 100);
-    rest = number % 100;
+    SplitDecimalDigits(code > 64 ? PortNumberOfCode(code - 64) + 36 : PortNumberOfCode(code));
+    AppendLineChar(record, digit(2));
   }
-  AppendLineChar(record, first);
-  AppendLineChar(record, static_cast<char>('0' + rest / 10 % 10));
-  AppendLineChar(record, static_cast<char>('0' + rest % 10));
+  AppendLineChar(record, digit(1));
+  AppendLineChar(record, digit(0));
 }
 
 std::uint8_t CircuitOfPosition(std::uint8_t position) {
