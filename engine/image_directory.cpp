@@ -11,10 +11,12 @@ namespace {
 
 // An entry as written below: a named area, a block of its own list's
 // unnamed storage, or a repeat of the entry that follows.
+enum class EntryKind { Named, Unnamed, RepeatsNext };
+
 struct EntrySpec {
-  std::uint8_t* area;  // nullptr: unnamed
+  EntryKind kind;
+  std::uint8_t* area;  // named entries only
   std::uint32_t size;
-  bool repeatsNext;
 };
 
 template <typename T>
@@ -32,12 +34,12 @@ constexpr std::uint8_t* FirstByte(T (&array)[N]) {
 template <typename Area>
 consteval EntrySpec Named(Area& area, std::uint32_t size) {
   if (size > sizeof(Area)) throw "directory entry larger than its area";
-  return {FirstByte(area), size, false};
+  return {EntryKind::Named, FirstByte(area), size};
 }
 
-consteval EntrySpec Unnamed(std::uint32_t size) { return {nullptr, size, false}; }
+consteval EntrySpec Unnamed(std::uint32_t size) { return {EntryKind::Unnamed, nullptr, size}; }
 
-consteval EntrySpec Repeat() { return {nullptr, 0, true}; }
+consteval EntrySpec Repeat() { return {EntryKind::RepeatsNext, nullptr, 0}; }
 
 // Places the unnamed entries back to back in `storage`, which they must fill.
 template <std::size_t N, std::size_t S>
@@ -45,8 +47,8 @@ consteval std::array<ImageBlock, N> Lay(const EntrySpec (&specs)[N], std::uint8_
   std::array<ImageBlock, N> blocks{};
   std::size_t used = 0;
   for (std::size_t i = 0; i < N; ++i) {
-    if (specs[i].repeatsNext) continue;
-    if (specs[i].area != nullptr) {
+    if (specs[i].kind == EntryKind::RepeatsNext) continue;
+    if (specs[i].kind == EntryKind::Named) {
       blocks[i] = {specs[i].area, specs[i].size};
     } else {
       if (used + specs[i].size > S) throw "unnamed blocks overrun their storage";
@@ -56,7 +58,7 @@ consteval std::array<ImageBlock, N> Lay(const EntrySpec (&specs)[N], std::uint8_
   }
   if (used != S) throw "unnamed blocks do not fill their storage";
   for (std::size_t i = N - 1; i-- > 0;) {
-    if (specs[i].repeatsNext) blocks[i] = blocks[i + 1];
+    if (specs[i].kind == EntryKind::RepeatsNext) blocks[i] = blocks[i + 1];
   }
   return blocks;
 }
