@@ -13,7 +13,7 @@ namespace {
 // unnamed storage, or a repeat of the entry that follows.
 enum class EntryKind { Named, Unnamed, RepeatsNext };
 
-struct EntrySpec {
+struct EntryLayout {
   EntryKind kind;
   std::uint8_t* area;  // named entries only
   std::uint32_t size;
@@ -32,33 +32,33 @@ constexpr std::uint8_t* FirstByte(T (&array)[N]) {
 
 // The leading `size` bytes of an area; it must be at least that large.
 template <typename Area>
-consteval EntrySpec Named(Area& area, std::uint32_t size) {
+consteval EntryLayout Named(Area& area, std::uint32_t size) {
   if (size > sizeof(Area)) throw "directory entry larger than its area";
   return {EntryKind::Named, FirstByte(area), size};
 }
 
-consteval EntrySpec Unnamed(std::uint32_t size) { return {EntryKind::Unnamed, nullptr, size}; }
+consteval EntryLayout Unnamed(std::uint32_t size) { return {EntryKind::Unnamed, nullptr, size}; }
 
-consteval EntrySpec Repeat() { return {EntryKind::RepeatsNext, nullptr, 0}; }
+consteval EntryLayout Repeat() { return {EntryKind::RepeatsNext, nullptr, 0}; }
 
 // Places the unnamed entries back to back in `storage`, which they must fill.
 template <std::size_t N, std::size_t S>
-consteval std::array<ImageBlock, N> Lay(const EntrySpec (&specs)[N], std::uint8_t (&storage)[S]) {
+consteval std::array<ImageBlock, N> Lay(const EntryLayout (&entries)[N], std::uint8_t (&storage)[S]) {
   std::array<ImageBlock, N> blocks{};
   std::size_t used = 0;
   for (std::size_t i = 0; i < N; ++i) {
-    if (specs[i].kind == EntryKind::RepeatsNext) continue;
-    if (specs[i].kind == EntryKind::Named) {
-      blocks[i] = {specs[i].area, specs[i].size};
+    if (entries[i].kind == EntryKind::RepeatsNext) continue;
+    if (entries[i].kind == EntryKind::Named) {
+      blocks[i] = {entries[i].area, entries[i].size};
     } else {
-      if (used + specs[i].size > S) throw "unnamed blocks overrun their storage";
-      blocks[i] = {storage + used, specs[i].size};
-      used += specs[i].size;
+      if (used + entries[i].size > S) throw "unnamed blocks overrun their storage";
+      blocks[i] = {storage + used, entries[i].size};
+      used += entries[i].size;
     }
   }
   if (used != S) throw "unnamed blocks do not fill their storage";
   for (std::size_t i = N - 1; i-- > 0;) {
-    if (specs[i].kind == EntryKind::RepeatsNext) blocks[i] = blocks[i + 1];
+    if (entries[i].kind == EntryKind::RepeatsNext) blocks[i] = blocks[i + 1];
   }
   return blocks;
 }
@@ -74,7 +74,7 @@ consteval std::uint32_t TotalBytes(const std::array<ImageBlock, N>& blocks) {
 // list's total evenly, the last one taking the remainder.
 
 // clang-format off
-constexpr EntrySpec kSystemEntries[] = {
+constexpr EntryLayout kSystemEntries[] = {
     /*   0 */ Named(g_Image.systemDataSignature, 4),
     /*   1 */ Named(g_Image.portSettings, 6144),
     /*   2 */ Named(g_Image.lineRecords20, 320),
@@ -196,7 +196,7 @@ constexpr EntrySpec kSystemEntries[] = {
     /* 118 */ Named(g_Image.choiceByte186, 1),
 };
 
-constexpr EntrySpec kSecondEntries[] = {
+constexpr EntryLayout kSecondEntries[] = {
     /*   0 */ Repeat(),
     /*   1 */ Unnamed(2048),
     /*   2 */ Named(g_Image.lineRows12, 192),
@@ -239,7 +239,7 @@ constexpr EntrySpec kSecondEntries[] = {
     /*  39 */ Named(g_Image.systemInfoBlock, 4624),
 };
 
-constexpr EntrySpec kDirectoryEntries[] = {
+constexpr EntryLayout kDirectoryEntries[] = {
     /*   0 */ Repeat(),
     /*   1 */ Named(g_Image.directorySignature, 4),
     /*   2 */ Named(g_Image.speedDialMemorySize, 1),
@@ -262,7 +262,7 @@ constexpr EntrySpec kDirectoryEntries[] = {
     /*  19 */ Named(g_Image.groupFirstEntries, 16),
 };
 
-constexpr EntrySpec kCardTypeEntries[] = {
+constexpr EntryLayout kCardTypeEntries[] = {
     /*   0 */ Repeat(),
     /*   1 */ Named(g_Image.slotCardTypes, 27),
 };
