@@ -8,7 +8,8 @@
 // may be made from any thread; calls that show or change windows run on the
 // UI thread, and a caller on another thread waits until they are done there.
 // The UI thread does that work whenever it pumps: in a modal loop, in
-// PumpMessages, PumpWhilePausing and PumpUntil.
+// PumpMessages, PumpWhilePausing and PumpUntil. The backend must outlive the
+// threads that call it; a call still waiting when it ends gets a dismissal.
 
 #include <chrono>
 #include <condition_variable>
@@ -47,7 +48,7 @@ struct MessageBox {
   Icon icon = Icon::None;
   Buttons buttons = Buttons::Ok;
   Window owner{};         // shown over this window; none for no owner
-  bool topmost = false;  // in front of every other window
+  bool topmost = false;   // in front of every other window
 };
 
 struct FileFilter {

@@ -115,6 +115,7 @@ class DialogWidget : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (logic_ == nullptr) return;
     switch (event->key()) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
@@ -133,7 +134,7 @@ class DialogWidget : public QDialog {
       return;
     }
     event->ignore();
-    if (template_.closeBox && closeEnabled_ && isEnabled()) Command(kIdCancel);
+    if (logic_ != nullptr && template_.closeBox && closeEnabled_ && isEnabled()) Command(kIdCancel);
   }
   // Esc and the window manager's close reach the logic, never QDialog's own ending.
   void reject() override { Command(kIdCancel); }
