@@ -12,7 +12,8 @@
 namespace platform {
 namespace {
 
-// Launchers first: they honour the desktop's choice of browser.
+// chosen: the BROWSER setting names one program (no arguments, no list); without
+// it the launchers come first, as they honour the desktop's choice of browser.
 constexpr std::string_view kCandidates[] = {"xdg-open", "x-www-browser", "firefox-esr", "firefox",
                                             "chromium"};
 
@@ -58,7 +59,8 @@ std::string FindBrowser(std::string_view setting, std::string_view searchPath) {
 }
 
 bool StartBrowser(const std::string& url) {
-  // Anything else could be taken for an option or a local file by the browser.
+  // chosen: only web addresses; anything else could be taken for an option or a
+  // local file by the browser.
   if (!StartsWith(url, "http://") && !StartsWith(url, "https://")) return false;
   const char* setting = std::getenv("BROWSER");
   const char* searchPath = std::getenv("PATH");

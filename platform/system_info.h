@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// The folder of the program file, ending in "/"; empty when it cannot be read.
+// The folder of the program file, ending in "/"; chosen: empty when it cannot
+// be read.
 std::string ProgramFolder();
 
 // The current working folder, without a trailing "/" (except for "/" itself);

@@ -13,7 +13,7 @@ namespace {
 
 std::atomic<Ui*> g_current{nullptr};
 
-// Slices of a pause between which waiting messages are dispatched.
+// chosen: slices of a pause between which waiting messages are dispatched.
 constexpr std::chrono::milliseconds kPauseSlice(50);
 // How long PumpUntil waits for a wake-up before it asks done() again anyway.
 constexpr std::chrono::milliseconds kPollInterval(10);
@@ -257,6 +257,7 @@ void Ui::DestroyWindow(Window window) {
 }
 
 Window Ui::FindWindow(std::string_view caption) const {
+  // chosen: of several windows with the caption, the one created first.
   std::lock_guard lock(mutex_);
   for (const auto& [id, entry] : windows_) {
     if (entry.caption == caption) return Window{id};

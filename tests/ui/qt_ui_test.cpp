@@ -161,7 +161,7 @@ TEST_F(QtUiTest, ModelessWindowIsFoundHiddenAndGetsPostedMessagesInOrder) {
 
 TEST_F(QtUiTest, AnotherProgramsWindowIsNeverFound) {
   ui::QtUi ui;
-  EXPECT_FALSE(ui.FindWindow("共通電話帳[PAGE1(短縮番号000～049)] - Windows Internet Explorer"));
+  EXPECT_FALSE(ui.FindWindow("共通電話帳[PAGE1(短縮番号000～049)]"));
 }
 
 TEST_F(QtUiTest, WorkerThreadMessageBoxIsAnsweredOnTheGuiThread) {

@@ -398,6 +398,7 @@ Answer QtUi::DoShowMessageBox(const MessageBox& box) {
     const char* text;
     Answer answer;
   };
+  // chosen: the buttons carry Japanese texts, as the desktop's own boxes would.
   std::vector<Choice> choices;
   switch (box.buttons) {
     case Buttons::Ok: choices = {{QMessageBox::Ok, "OK", Answer::Ok}}; break;
@@ -427,7 +428,8 @@ std::optional<std::string> QtUi::DoShowFileDialog(const FileDialog& spec) {
   QFileDialog dialog(WidgetOf(spec.owner), Q(spec.title));
   bool open = spec.mode == FileDialog::Mode::Open;
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-  // The caller checks that an opened file exists, and says so in its own words.
+  // chosen: the open dialog takes names of files that do not exist; the caller
+  // checks and says so in its own words.
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
   for (const FileFilter& f : spec.filters) filters << NameFilter(f);
