@@ -1,0 +1,43 @@
+#pragma once
+// Bit-field accessors over bytes and words of the memory image. A setter
+// clears its field and writes the value, leaving the other bits; a value
+// outside the values listed leaves the field 0. A getter answers the field.
+// Words are stored low byte first.
+
+#include <cstdint>
+
+void SetBits76(std::uint8_t value, std::uint8_t* byte);   // 1..3
+void SetBits54(std::uint8_t value, std::uint8_t* byte);   // 1..3
+void SetBits43(std::uint8_t value, std::uint8_t* byte);   // 1..3
+void SetBits32(std::uint8_t value, std::uint8_t* byte);   // 1..3
+void SetBits21(std::uint8_t value, std::uint8_t* byte);   // 1 and 2 only
+void SetBits10(std::uint8_t value, std::uint8_t* byte);   // 1..3
+void SetBits765(std::uint8_t value, std::uint8_t* byte);  // 1..7
+void SetBits654(std::uint8_t value, std::uint8_t* byte);  // 1..7
+void SetBits210(std::uint8_t value, std::uint8_t* byte);  // 1..7
+// The value's low four bits, unchecked.
+void SetHighNibble(std::uint8_t value, std::uint8_t* byte);
+// The value ORed into the cleared low nibble, unchecked: callers pass 0..15.
+void SetLowNibble(std::uint8_t value, std::uint8_t* byte);
+void SetByteValue(std::uint8_t value, std::uint8_t* byte);
+void SetWordValue(std::uint16_t value, std::uint8_t* word);
+void SetLongValue(std::uint32_t value, std::uint8_t* word);
+// 1 << (n - 1) for n = 1..8; 0 for any other n.
+void SetOneHot(std::uint8_t n, std::uint8_t* byte);
+
+std::uint8_t GetBits76(const std::uint8_t* byte);
+std::uint8_t GetBits54(const std::uint8_t* byte);
+std::uint8_t GetBits43(const std::uint8_t* byte);
+std::uint8_t GetBits32(const std::uint8_t* byte);
+std::uint8_t GetBits21(const std::uint8_t* byte);
+std::uint8_t GetBits10(const std::uint8_t* byte);
+std::uint8_t GetBits765(const std::uint8_t* byte);
+std::uint8_t GetBits654(const std::uint8_t* byte);
+std::uint8_t GetBits210(const std::uint8_t* byte);
+std::uint8_t GetHighNibble(const std::uint8_t* byte);
+std::uint8_t GetLowNibble(const std::uint8_t* byte);
+std::uint8_t GetByteValue(const std::uint8_t* byte);
+std::uint16_t GetWordValue(const std::uint8_t* word);
+std::uint32_t GetLongValue(const std::uint8_t* word);
+// The 1-based number of the highest set bit; 0 when the byte is 0.
+std::uint8_t GetOneHot(const std::uint8_t* byte);

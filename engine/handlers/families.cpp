@@ -1,0 +1,12 @@
+// Every family of setting handlers. A new family adds its line here.
+
+#include "engine/handler_family.h"
+
+extern const HandlerFamily g_SystemSwitchFamily;
+
+std::span<const HandlerFamily* const> AllHandlerFamilies() {
+  static constexpr const HandlerFamily* kFamilies[] = {
+      &g_SystemSwitchFamily,
+  };
+  return kFamilies;
+}

@@ -1,0 +1,466 @@
+#include "engine/keypad.h"
+
+#include <array>
+#include <cstring>
+#include <iterator>
+
+#include "engine/dispatch.h"
+#include "engine/image.h"
+
+namespace {
+
+constexpr std::uint8_t kValueShown = 0xFF;
+constexpr unsigned kPortCount = 132;
+
+char KeyChar() { return static_cast<char>(g_KeyCode); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsSeparator(char c) { return c == ',' || c == '-' || c == '='; }
+
+// Writes one cell; a position past the line is dropped.
+void PutLineChar(PortRecord& r, unsigned position, char c) {
+  if (position < PortRecord::kLineCells) r.line[position] = c;
+}
+
+void BlankFrom(PortRecord& r, unsigned position) {
+  for (unsigned p = position; p < PortRecord::kLineCells; ++p) r.line[p] = ' ';
+}
+
+// Takes the last typed character off the line.
+void EraseLast(PortRecord& r) {
+  if (r.length > 0) {
+    --r.length;
+    PutLineChar(r, r.length, ' ');
+  }
+}
+
+// Field n's shape byte; 0 (0-16 digits) for a field the record lacks.
+std::uint8_t Shape(const ProgramNumberRecord& rec, unsigned n) {
+  return n >= 1 && n <= 6 ? rec.fields[n - 1] : 0;
+}
+unsigned FieldMinimum(const ProgramNumberRecord& rec, unsigned n) { return Shape(rec, n) >> 4; }
+unsigned FieldMaximum(const ProgramNumberRecord& rec, unsigned n) {
+  unsigned max = Shape(rec, n) & 0x0F;
+  return max == 0 ? 16 : max;
+}
+
+// After a read or write that left entry open, the first key retypes the line
+// from the resume position on.
+void ResumeIfShown(PortRecord& r) {
+  if (r.valueShown != 0) {
+    r.length = r.resumePosition;
+    r.valueShown = 0;
+    BlankFrom(r, r.length);
+  }
+}
+
+// Continue at the record's resume field after a read or write, or end.
+void ResumeOrEnd(PortRecord& r, const ProgramNumberRecord& rec, std::uint8_t endState) {
+  if (rec.resumeField != 0) {
+    r.field = rec.resumeField;
+    r.valueShown = kValueShown;
+    r.digitCount = 0;
+    r.state = StateKeyField;
+  } else {
+    r.state = endState;
+  }
+}
+
+// Backspace at the start of the first field: erase the number's last digit
+// and leave the "=" in place.
+void BackToProgramNumber(PortRecord& r) {
+  r.field = 0;
+  r.length = r.length >= 2 ? r.length - 2 : 0;
+  PutLineChar(r, r.length, ' ');
+  r.state = r.line[0] == '9' ? StateLongProgramNumber : StateProgramNumber;
+}
+
+// Backspace at the start of a later field: erase the separator and the last
+// digit of the previous field, unless that field was left empty.
+void EraseSeparator(PortRecord& r) {
+  EraseLast(r);
+  if (r.length > 0 && !IsSeparator(r.line[r.length - 1])) EraseLast(r);
+  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
+}
+
+// The WRITE: on success "P", and g_KeyResult 2 unless a handler set its own.
+void WriteEntry(PortRecord& r) {
+  std::uint8_t result = DispatchWrite(r);
+  if (result != 0) {
+    ShowEntryError(r, result);
+    return;
+  }
+  AppendLineChar(r, 'P');
+  if (g_KeyResult == 1) g_KeyResult = 2;
+  ResumeOrEnd(r, CurrentProgramRecord(), StateIdle);
+}
+
+// ---- StateIdle --------------------------------------------------------------
+// Only "*" (StartProgramEntry) is taken.
+
+// ---- StateProgramNumber, StateLongProgramNumber ------------------------------
+// Three digits, or four after a leading "9" ("=" then moves to position 4).
+// The number's record then chooses the state of its first field.
+
+void EnterFirstField(PortRecord& r) {
+  ++r.length;  // past the "="
+  r.field = 1;
+  const ProgramNumberRecord& rec = LineProgramRecord(r);
+  switch (rec.type) {
+    case kRecordSystemClear:
+      r.state = StateClearCode;
+      return;
+    case kRecordMemoryDump:
+    case kRecordMemoryPatch:
+      r.resumePosition = r.length;
+      r.state = StateMemoryAddressFirst;
+      return;
+    default:
+      break;
+  }
+  if (rec.KeyFieldCount() > 0) {
+    r.state = StateKeyField;
+  } else if (rec.DataFieldCount() == 0) {
+    r.state = StateReadOnly;
+  } else {
+    r.resumePosition = r.length;
+    r.state = rec.type == kRecordText ? StateTextFirstKey : StateDataField;
+  }
+}
+
+void ProgramNumberDigit(PortRecord& r) {
+  bool first = r.length == 0;
+  AppendLineChar(r, KeyChar());
+  if (first && KeyChar() == '9') {
+    r.line[3] = ' ';
+    r.line[4] = '=';
+    r.state = StateLongProgramNumber;
+  } else if (r.length == 3) {
+    EnterFirstField(r);
+  }
+}
+
+void LongProgramNumberDigit(PortRecord& r) {
+  AppendLineChar(r, KeyChar());
+  if (r.length == 4) EnterFirstField(r);
+}
+
+void ProgramNumberBackspace(PortRecord& r) { EraseLast(r); }
+
+void LongProgramNumberBackspace(PortRecord& r) {
+  EraseLast(r);
+  if (r.length == 0) {
+    r.line[4] = ' ';
+    r.line[3] = '=';
+    r.state = StateProgramNumber;
+  }
+}
+
+// ---- StateKeyField ------------------------------------------------------------
+// Key fields end at their maximum or at "#" once they have their minimum; ","
+// separates them and "-" follows the last one.
+
+void EndKeyField(PortRecord& r) {
+  const ProgramNumberRecord& rec = LineProgramRecord(r);
+  if (r.field == rec.resumeField) {
+    r.resumePosition = r.length >= r.digitCount ? r.length - r.digitCount : 0;
+  }
+  r.digitCount = 0;
+  if (r.field >= rec.KeyFieldCount()) {
+    AppendLineChar(r, '-');
+    if (rec.DataFieldCount() == 0) {
+      r.state = StateReadOnly;
+    } else {
+      r.state = rec.type == kRecordText ? StateTextFirstKey : StateDataField;
+    }
+  } else {
+    AppendLineChar(r, ',');
+  }
+  ++r.field;
+}
+
+void KeyFieldDigit(PortRecord& r) {
+  ResumeIfShown(r);
+  AppendLineChar(r, KeyChar());
+  ++r.digitCount;
+  if (r.digitCount >= FieldMaximum(LineProgramRecord(r), r.field)) EndKeyField(r);
+}
+
+void KeyFieldConfirm(PortRecord& r) {
+  if (r.digitCount < FieldMinimum(LineProgramRecord(r), r.field)) {
+    RejectKey(r);
+  } else {
+    EndKeyField(r);
+  }
+}
+
+void KeyFieldBackspace(PortRecord& r) {
+  if (r.valueShown != 0) return;
+  if (r.digitCount > 0) {
+    --r.digitCount;
+    EraseLast(r);
+  } else if (r.field <= 1) {
+    BackToProgramNumber(r);
+  } else {
+    --r.field;
+    EraseSeparator(r);
+  }
+}
+
+// ---- StateDataField, StateDataComplete ------------------------------------------
+// Data fields end only at their maximum; after the last one only "#" and
+// backspace are taken. "#" with nothing typed into the first data field reads,
+// "#" after data digits (or on a later field whose minimum is 0) writes.
+
+void DataFieldDigit(PortRecord& r) {
+  ResumeIfShown(r);
+  AppendLineChar(r, KeyChar());
+  ++r.digitCount;
+  const ProgramNumberRecord& rec = LineProgramRecord(r);
+  if (r.digitCount >= FieldMaximum(rec, r.field)) {
+    r.digitCount = 0;
+    if (r.field >= rec.FieldCount()) {
+      r.state = StateDataComplete;
+    } else {
+      AppendLineChar(r, ',');
+    }
+    ++r.field;
+  }
+}
+
+// "A"-"F" are digits of a hexadecimal number's data fields; elsewhere they are
+// taken and ignored.
+void DataFieldHexDigit(PortRecord& r) {
+  if (LineProgramRecord(r).type == kRecordHexData) DataFieldDigit(r);
+}
+
+void ConfirmDataEntry(PortRecord& r) {
+  if (r.valueShown != 0) return;
+  const ProgramNumberRecord& rec = LineProgramRecord(r);
+  if (r.digitCount >= FieldMinimum(rec, r.field)) {
+    WriteEntry(r);
+    return;
+  }
+  if (r.digitCount > 0 || r.field != rec.KeyFieldCount() + 1) return;
+  unsigned start = r.length;
+  std::uint8_t result = DispatchRead(r);
+  if (result != 0) {
+    ShowEntryError(r, result);
+    return;
+  }
+  if (r.length - start < 20) {
+    AppendLineChar(r, 'c');
+  } else {
+    PutLineChar(r, r.length, 'c');
+  }
+  r.valueShown = kValueShown;
+  ResumeOrEnd(r, CurrentProgramRecord(), StateDataField);
+}
+
+void ConfirmCompleteData(PortRecord& r) { WriteEntry(r); }
+
+void CompleteDataBackspace(PortRecord& r) {
+  --r.field;
+  EraseLast(r);
+  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
+  r.state = StateDataField;
+}
+
+// ---- StateReadOnly ----------------------------------------------------------------
+// Numbers without data fields, every blank number among them: "#" reads.
+
+void ReadOnlyConfirm(PortRecord& r) {
+  std::uint8_t result = DispatchRead(r);
+  if (result != 0) {
+    ShowEntryError(r, result);
+    return;
+  }
+  AppendLineChar(r, 'c');
+  ResumeOrEnd(r, CurrentProgramRecord(), StateIdle);
+}
+
+void ReadOnlyBackspace(PortRecord& r) {
+  if (r.field <= 1) {
+    BackToProgramNumber(r);
+    return;
+  }
+  --r.field;
+  EraseSeparator(r);
+  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
+}
+
+// ---- the state table ----------------------------------------------------------------
+
+struct KeypadRow {
+  std::uint8_t state;
+  // digit, "*", "#", "A"-"F", backspace, other
+  std::array<KeypadCell, kKeyClassCount> cells;
+};
+
+constexpr KeypadCell R = RejectKey;
+constexpr KeypadCell S = StartProgramEntry;
+
+// The text, memory and system-clear states have only "*" so far; the cells
+// named in their comments replace R.
+constexpr KeypadRow kRows[] = {
+    {StateIdle, {R, S, R, R, R, R}},
+    {StateProgramNumber, {ProgramNumberDigit, S, R, R, ProgramNumberBackspace, R}},
+    {StateLongProgramNumber, {LongProgramNumberDigit, S, R, R, LongProgramNumberBackspace, R}},
+    {StateKeyField, {KeyFieldDigit, S, KeyFieldConfirm, R, KeyFieldBackspace, R}},
+    {StateDataField,
+     {DataFieldDigit, S, ConfirmDataEntry, DataFieldHexDigit, DataFieldBackspace, R}},
+    {StateDataComplete, {R, S, ConfirmCompleteData, R, CompleteDataBackspace, R}},
+    // digit TextFirstKey, "#" TextFieldConfirm
+    {StateTextFirstKey, {R, S, R, R, R, R}},
+    // digit TextSecondKey
+    {StateTextSecondKey, {R, S, R, R, R, R}},
+    // "#" TextCompleteConfirm
+    {StateTextComplete, {R, S, R, R, R, R}},
+    // digit and "A"-"F" MemoryAddressFirstDigit
+    {StateMemoryAddressFirst, {R, S, R, R, R, R}},
+    // digit and "A"-"F" MemoryAddressDigit
+    {StateMemoryAddress, {R, S, R, R, R, R}},
+    // digit and "A"-"F" MemoryValueFirstDigit
+    {StateMemoryValueShown, {R, S, R, R, R, R}},
+    // digit and "A"-"F" MemoryValueSecondDigit
+    {StateMemoryValueDigit, {R, S, R, R, R, R}},
+    // "#" MemoryWriteByte
+    {StateMemoryValueComplete, {R, S, R, R, R, R}},
+    // digit ClearCodeDigit, backspace DataFieldBackspace
+    {StateClearCode, {R, S, R, R, R, R}},
+    // "#" ClearCodeConfirm, backspace ClearCodeBackspace
+    {StateClearCodeComplete, {R, S, R, R, R, R}},
+    // digit ClearAnswerDigit
+    {StateClearConfirm, {R, S, R, R, R, R}},
+    // "#" ClearAnswerConfirm, backspace ClearAnswerBackspace
+    {StateClearConfirmComplete, {R, S, R, R, R, R}},
+    {StateReadOnly, {R, S, ReadOnlyConfirm, R, ReadOnlyBackspace, R}},
+};
+
+// Row of each state byte. chosen: a state byte that is no state behaves as
+// StateIdle, so "*" always starts a new entry.
+constexpr std::array<std::uint8_t, 256> BuildRowIndex() {
+  std::array<std::uint8_t, 256> index{};
+  for (std::uint8_t row = 0; row < std::size(kRows); ++row) index[kRows[row].state] = row;
+  return index;
+}
+constexpr std::array<std::uint8_t, 256> kRowIndex = BuildRowIndex();
+static_assert(kRows[0].state == StateIdle);
+
+}  // namespace
+
+KeyClass ClassifyKey(std::uint16_t code) {
+  if (code >= '0' && code <= '9') return KeyDigit;
+  if (code >= 'A' && code <= 'F') return KeyHexLetter;
+  switch (code) {
+    case '*': return KeyStar;
+    case '#': return KeyHash;
+    case 8: return KeyBackspace;
+    default: return KeyOther;
+  }
+}
+
+void StartProgramEntry(PortRecord& r) {
+  std::memset(r.line, ' ', PortRecord::kLineCells);
+  r.line[3] = '=';
+  r.length = 0;
+  r.scroll = 0;
+  r.lineEnd = 0;
+  r.resumePosition = 0;
+  r.valueShown = 0;
+  r.digitCount = 0;
+  r.field = 0;
+  r.state = StateProgramNumber;
+}
+
+void RejectKey(PortRecord&) {
+  g_KeyAccepted = 0;
+  g_KeyResult = 0;
+}
+
+void DataFieldBackspace(PortRecord& r) {
+  if (r.valueShown != 0) return;
+  if (r.digitCount > 0) {
+    --r.digitCount;
+    EraseLast(r);
+    return;
+  }
+  if (r.field <= 1) {
+    BackToProgramNumber(r);
+    return;
+  }
+  --r.field;
+  EraseSeparator(r);
+  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
+}
+
+unsigned CountTrailingDigits(const PortRecord& r) {
+  unsigned count = 0;
+  for (unsigned p = r.length; p > 0 && count < PortRecord::kLineCells; --p, ++count) {
+    char c = LineCharAt(r, p - 1);
+    if (!IsDigit(c) && !(c >= 'A' && c <= 'F')) break;
+  }
+  return count;
+}
+
+const ProgramNumberRecord& LineProgramRecord(const PortRecord& r) {
+  return g_ProgramNumberTable[ProgramIndexFromLine(r)];
+}
+
+void ShowEntryError(PortRecord& r, std::uint8_t result) {
+  std::memset(r.line, ' ', PortRecord::kLineCells);
+  std::memcpy(r.line, result == 1 ? "--P" : "--c", 3);
+  r.length = 0;
+  r.state = StateIdle;
+}
+
+void ProcessProgrammingKey() {
+  if (g_CurrentPort < 1 || g_CurrentPort > kPortCount) {
+    g_KeyAccepted = 0;
+    g_KeyResult = 0;
+    return;
+  }
+  PortRecord& r = g_PortRecords[g_CurrentPort - 1];
+  KeypadCell cell = kRows[kRowIndex[r.state]].cells[ClassifyKey(g_KeyCode)];
+  g_KeyAccepted = 1;
+  g_KeyResult = 1;
+  cell(r);
+  r.scroll = r.length > 20 ? r.length - 20 : 0;
+}
+
+std::uint8_t FeedKey(std::uint8_t key) {
+  g_CurrentPort = 1;
+  g_KeySourcePort = 1;
+  g_KeyCode = key;
+  ProcessProgrammingKey();
+
+  std::uint8_t outcome = 0;
+  if (g_KeyAccepted == 1) {
+    switch (g_KeyResult) {
+      case 1: outcome = 0; break;
+      case 2:
+      case 5:
+      case 6:
+      case 7: outcome = 1; break;
+      default: outcome = 2; break;
+    }
+  }
+
+  // chosen: the copy reads the 27 line cells only; cell 59 after them is
+  // always 0, so this is the copy up to the first zero byte.
+  const PortRecord& source = g_PortRecords[g_KeySourcePort - 1];
+  std::memset(g_DisplayCopy, ' ', sizeof g_DisplayCopy);
+  for (unsigned p = 0; p < PortRecord::kLineCells && source.line[p] != 0; ++p) {
+    g_DisplayCopy[p] = source.line[p];
+  }
+  return outcome;
+}
+
+void SendCharacterTable() {
+  for (unsigned i = 0; i < std::size(g_CharacterTable); ++i) {
+    SendCharacterEntry(static_cast<std::uint8_t>(32 + i), g_CharacterTable[i]);
+  }
+}
+
+void SendCharacterEntry(std::uint8_t, std::uint8_t) {}
