@@ -13,91 +13,16 @@
 
 namespace {
 
+using speed_dial_test::Cp;
+using speed_dial_test::ExpectAllConsistent;
+using speed_dial_test::List;
+using speed_dial_test::Order;
 using speed_dial_test::SetEntry;
+using speed_dial_test::Word;
 
-const std::string kKa = "\xB6";  // ｶ
-const std::string kA = "\xB1";   // ｱ
-const std::string kSmallA = "\xA7";
-
-std::uint16_t Word(const std::uint8_t* p) { return GetWordValue(p); }
-
-// A view of one name list: the all-entries list (group 0) or group g's.
-struct ListView {
-  unsigned group;
-  const std::uint8_t (*links)[4];
-  const std::uint8_t (*heads)[2];
-  unsigned Prev(unsigned node) const { return Word(&links[node][0]); }
-  unsigned Next(unsigned node) const { return Word(&links[node][2]); }
-  unsigned Head(unsigned bucket) const { return Word(heads[bucket]); }
-  unsigned First() const { return Word(g_GroupFirstEntries[group]); }
-};
-
-ListView List(unsigned group) {
-  if (group == 0) return {0, g_NameListLinks, g_NameBucketHeads};
-  return {group, g_GroupNameListLinks, g_GroupBucketHeads[group]};
-}
-
-const char* Kana(unsigned node) { return g_SystemSpeedDial[node - 1].kana; }
-
-// The entry numbers of a list in order from its first node.
-std::vector<int> Order(const ListView& list) {
-  std::vector<int> order;
-  const unsigned first = list.First();
-  if (first == 0) return order;
-  unsigned node = first;
-  do {
-    order.push_back(static_cast<int>(node) - 1);
-    node = list.Next(node);
-  } while (node != first && order.size() <= 1000);
-  return order;
-}
-
-// Checks a list against what the entries say: links both ways, count, bucket
-// heads, first entry, collation order and membership.
-void ExpectConsistent(const ListView& list, unsigned entries) {
-  SCOPED_TRACE("list of group " + std::to_string(list.group));
-  std::vector<unsigned> members;
-  for (unsigned e = 0; e < entries; ++e) {
-    const SpeedDialEntry& entry = g_SystemSpeedDial[e];
-    const bool member = entry.kana[0] != 0 && (list.group == 0 || entry.group == list.group);
-    if (member) members.push_back(e + 1);
-  }
-  const std::vector<int> order = Order(list);
-  ASSERT_EQ(members.size(), order.size());
-  ASSERT_EQ(members.size(), list.Head(kNameListCount));
-
-  std::vector<unsigned> expectedHeads(kNameBuckets, 0);
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    const unsigned node = order[i] + 1;
-    const unsigned next = order[(i + 1) % order.size()] + 1;
-    ASSERT_EQ(node, list.Prev(next)) << "node " << node;
-    const unsigned bucket = NameBucketOf(static_cast<std::uint8_t>(Kana(node)[0]));
-    if (expectedHeads[bucket] == 0) expectedHeads[bucket] = node;
-    if (i + 1 < order.size()) {
-      ASSERT_FALSE(CompareNames(Kana(next), Kana(node), 20)) << Kana(next) << " after " << Kana(node);
-    }
-  }
-  for (unsigned b = 0; b < kNameBuckets; ++b) ASSERT_EQ(expectedHeads[b], list.Head(b)) << "bucket " << b;
-}
-
-// Nodes outside a list have both link words 0.
-void ExpectUnlinkedNodesClear(unsigned entries) {
-  for (unsigned e = 0; e < entries; ++e) {
-    const SpeedDialEntry& entry = g_SystemSpeedDial[e];
-    const unsigned node = e + 1;
-    if (entry.kana[0] == 0) {
-      ASSERT_EQ(0u, List(0).Prev(node) | List(0).Next(node)) << "node " << node;
-    }
-    if (entry.kana[0] == 0 || entry.group < 1 || entry.group > 7) {
-      ASSERT_EQ(0u, List(1).Prev(node) | List(1).Next(node)) << "group links of node " << node;
-    }
-  }
-}
-
-void ExpectAllConsistent(unsigned entries = 600) {
-  for (unsigned g = 0; g <= 7; ++g) ExpectConsistent(List(g), entries);
-  ExpectUnlinkedNodesClear(entries);
-}
+const std::string kKa = Cp("ｶ");
+const std::string kA = Cp("ｱ");
+const std::string kSmallA = Cp("ｧ");
 
 class NameIndexTest : public ::testing::Test {
  protected:
@@ -164,8 +89,8 @@ TEST(CompareNamesTest, EqualNamesAreDecidedByTheirWholeFields) {
 }
 
 TEST_F(NameIndexTest, FourBucketsInCollationOrder) {
-  File(0, kKa + "ﾄｳ");
-  File(1, kA + "ｵｲ");
+  File(0, kKa + Cp("ﾄｳ"));
+  File(1, kA + Cp("ｵｲ"));
   File(2, "Bob");
   File(3, "1st");
   EXPECT_EQ((std::vector<int>{1, 0, 2, 3}), Order(List(0)));

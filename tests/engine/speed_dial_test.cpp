@@ -15,6 +15,7 @@
 
 namespace {
 
+using speed_dial_test::Cp;
 using speed_dial_test::IndexWord;
 using speed_dial_test::NumberOf;
 using speed_dial_test::ReadIndex;
@@ -58,7 +59,7 @@ class SpeedDialPoolTest : public ::testing::Test {
   static void FillBooks(std::uint8_t code) {
     const SpeedDialLayout& layout = SpeedDialLayoutOf(code);
     for (unsigned i = 0; i < kPhoneBookCount * layout.bookLength; ++i) {
-      SetEntry(layout.bookStart + i, "0" + std::to_string(i), "ﾃﾚ", 0);
+      SetEntry(layout.bookStart + i, "0" + std::to_string(i), Cp("ﾃﾚ"), 0);
     }
   }
 
@@ -89,7 +90,7 @@ TEST_F(SpeedDialPoolTest, ClearsTouchOnlyTheirOwnEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << int(c.code));
-    for (unsigned e = 0; e < kSpeedDialPoolEntries; ++e) SetEntry(e, "5", "ｱ", 4);
+    for (unsigned e = 0; e < kSpeedDialPoolEntries; ++e) SetEntry(e, "5", Cp("ｱ"), 4);
     g_SpeedDialMemorySize = 0xA8 | c.code;
     c.clear(c.code);
     for (unsigned e = 0; e < kSpeedDialPoolEntries; ++e) {
@@ -103,7 +104,7 @@ TEST_F(SpeedDialPoolTest, ClearsTouchOnlyTheirOwnEntries) {
 }
 
 TEST_F(SpeedDialPoolTest, ClearSystemSpeedDialEmptiesTheIndexesWhateverTheCode) {
-  File(3, "111", "ｱｲ", 2);
+  File(3, "111", Cp("ｱｲ"), 2);
   std::memset(g_SpeedDialWordArea, 0x55, sizeof g_SpeedDialWordArea);
   ClearSystemSpeedDial(3);
   EXPECT_EQ("111", NumberOf(g_SystemSpeedDial[3]));
@@ -143,9 +144,9 @@ TEST_F(SpeedDialPoolTest, DropHighEntryReferences) {
 }
 
 TEST_F(SpeedDialPoolTest, GrowingKeepsTheSystemList) {
-  File(0, "0312345678", "ｱｲｳ", 3);
+  File(0, "0312345678", Cp("ｱｲｳ"), 3);
   File(599, "0598765432", "Bob", 1);
-  File(42, "0311112222", "ｶｷ", 3);
+  File(42, "0311112222", Cp("ｶｷ"), 3);
   FillBooks(1);
   g_PortSpeedDialRefs[4][0] = 0xF5;
   g_PortSpeedDialRefs[4][1] = 0x99;
@@ -156,7 +157,7 @@ TEST_F(SpeedDialPoolTest, GrowingKeepsTheSystemList) {
 
   EXPECT_EQ(2, g_SpeedDialMemorySize);
   EXPECT_EQ("0312345678", NumberOf(g_SystemSpeedDial[0]));
-  EXPECT_STREQ("ｱｲｳ", g_SystemSpeedDial[0].kana);
+  EXPECT_EQ(Cp("ｱｲｳ"), std::string(g_SystemSpeedDial[0].kana));
   EXPECT_STREQ("name599", g_SystemSpeedDial[599].name);
   EXPECT_EQ(3, g_SystemSpeedDial[42].group);
   for (unsigned e = 600; e < 1000; ++e) {
@@ -177,7 +178,7 @@ TEST_F(SpeedDialPoolTest, GrowingKeepsTheSystemList) {
 
 TEST_F(SpeedDialPoolTest, ShrinkingEmptiesEverything) {
   ChangeSpeedDialMemorySize(2);
-  File(0, "0312345678", "ｱｲｳ", 3);
+  File(0, "0312345678", Cp("ｱｲｳ"), 3);
   File(989, "0598765432", "Bob", 1);
   FillBooks(2);
   g_PortSpeedDialRefs[4][0] = 0xF5;
@@ -198,7 +199,7 @@ TEST_F(SpeedDialPoolTest, ShrinkingEmptiesEverything) {
 }
 
 TEST_F(SpeedDialPoolTest, StoringTheSizeAlreadySetChangesNothing) {
-  File(7, "0312345678", "ｱｲｳ", 3);
+  File(7, "0312345678", Cp("ｱｲｳ"), 3);
   FillBooks(1);
   g_PortSpeedDialRefs[4][0] = 0xF5;
   std::memset(g_SpeedDialAuxArea, 0x11, sizeof g_SpeedDialAuxArea);
