@@ -16,16 +16,23 @@ const ExtDialCharRow g_DialCharTableExt[24] = {
     {0x11, 'H', 'H'}, {0x12, 'I', 'I'}, {0x13, 'J', 'J'}, {0x0, '\0', '\0'},
 };
 
+namespace {
+
+// Code of the first row whose character in the column is c, else 0.
+std::uint8_t CodeOfCharacter(char DialCharRow::*column, char c) {
+  for (const DialCharRow& row : g_DialCharTable) {
+    if (row.*column == c) return row.code;
+  }
+  return 0;
+}
+
+}  // namespace
+
 char DialCodeToChar(std::uint8_t byte) { return g_DialCharTable[byte & 0x0F].dial; }
 
 char DialHighCodeToChar(std::uint8_t byte) { return g_DialCharTable[byte >> 4].dial; }
 
-std::uint8_t DialCharToCode(char c) {
-  for (const DialCharRow& row : g_DialCharTable) {
-    if (row.dial == c) return row.code;
-  }
-  return 0;
-}
+std::uint8_t DialCharToCode(char c) { return CodeOfCharacter(&DialCharRow::dial, c); }
 
 std::uint8_t DialCharToHighCode(char c) {
   return static_cast<std::uint8_t>(DialCharToCode(c) << 4);
@@ -35,12 +42,7 @@ char DialCodeToHexChar(std::uint8_t byte) { return g_DialCharTable[byte & 0x0F].
 
 char DialHighCodeToHexChar(std::uint8_t byte) { return g_DialCharTable[byte >> 4].hex; }
 
-std::uint8_t DialHexCharToCode(char c) {
-  for (const DialCharRow& row : g_DialCharTable) {
-    if (row.hex == c) return row.code;
-  }
-  return 0;
-}
+std::uint8_t DialHexCharToCode(char c) { return CodeOfCharacter(&DialCharRow::hex, c); }
 
 std::uint8_t DialHexCharToHighCode(char c) {
   return static_cast<std::uint8_t>(DialHexCharToCode(c) << 4);

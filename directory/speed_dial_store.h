@@ -60,7 +60,8 @@ extern SpeedDialEntry g_SpeedDialEditCopy[kSpeedDialPoolEntries];
 int StoreSystemSpeedDial(int n, SpeedDialTextRecord& record);
 // Target 0 stores into the edit copy (no indexes are kept there); any other
 // target into the live pool, taking the record as a stored entry. Target 0
-// (and any but 1) first empties the whole page of 50 when n starts one.
+// (and any but 1) first empties the whole page of 50 when n starts one;
+// target 1 empties entry n.
 // While g_DuplicateCheck is 1 every other entry with the same number is
 // counted; the first pair is noted while the count is 0, and after that a
 // live store loses its number.

@@ -161,14 +161,14 @@ void SetFirstEntry(const NameList& list) {
 // the new one, so the list is identified by its first node, which the walk
 // along the node's own cycle meets. 0 when the node is in no group list.
 unsigned GroupOfLinkedNode(unsigned node) {
-  const NameList links = GroupList(0);
-  if (Prev(links, node) == 0 && Next(links, node) == 0) return 0;
+  const NameList anyGroup = GroupList(1);  // the groups share one link table
+  if (Prev(anyGroup, node) == 0 && Next(anyGroup, node) == 0) return 0;
   unsigned at = node;
   for (unsigned step = 0; step < kNodes; ++step) {
     for (unsigned g = 1; g <= 7; ++g) {
       if (GetWordValue(g_GroupFirstEntries[g]) == at) return g;
     }
-    at = Next(links, at);
+    at = Next(anyGroup, at);
   }
   return 0;
 }

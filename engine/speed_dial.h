@@ -46,6 +46,7 @@ static_assert(offsetof(SpeedDialEntry, group) == 67);
 inline constexpr std::size_t kSpeedDialEntryDataBytes = 68;
 inline constexpr unsigned kSpeedDialNameBytes = 20;
 inline constexpr unsigned kSpeedDialPoolEntries = 1880;
+static_assert(sizeof(SpeedDialEntry) * kSpeedDialPoolEntries == 133480);
 inline constexpr unsigned kPhoneBookCount = 64;
 // The last entry number of every phone book.
 inline constexpr unsigned kLastPhoneBookEntry = 999;

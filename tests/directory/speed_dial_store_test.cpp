@@ -58,10 +58,7 @@ std::string LiveNumber(int n) { return NumberOf(g_SystemSpeedDial[n]); }
 class SpeedDialStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMemoryImage();
-    g_SpeedDialMemorySize = 1;
-    ClearPortPhoneBooks(1);
-    ClearSystemSpeedDial(1);
+    speed_dial_test::ResetPool();
     std::memset(g_SpeedDialEditCopy, 0, sizeof g_SpeedDialEditCopy);
     g_DuplicateCheck = 0;
     std::memset(g_DuplicateList, 0, sizeof g_DuplicateList);

@@ -21,6 +21,15 @@ namespace speed_dial_test {
 // Half-width katakana and other Japanese text as the image holds it.
 inline std::string Cp(const std::string& utf8) { return platform::Utf8ToCp932(utf8); }
 
+// The image as start-up leaves the pool: size code 1, 600 empty system
+// entries of group 1, empty books and indexes.
+inline void ResetPool() {
+  ResetMemoryImage();
+  g_SpeedDialMemorySize = 1;
+  ClearPortPhoneBooks(1);
+  ClearSystemSpeedDial(1);
+}
+
 // A number in the dial alphabet, packed first digit low (the entry's form).
 inline void PackNumber(const std::string& text, std::uint8_t (&number)[12]) {
   static const std::string kAlphabet = " 123456789" "0*#P-M";

@@ -42,10 +42,7 @@ TEST(SpeedDialLayoutTest, PhoneBookEntriesInThePool) {
 class SpeedDialPoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetMemoryImage();
-    g_SpeedDialMemorySize = 1;
-    ClearPortPhoneBooks(1);
-    ClearSystemSpeedDial(1);
+    speed_dial_test::ResetPool();
   }
 
   // Files system entry e with a number and a kana name in both indexes.
