@@ -35,16 +35,6 @@ void EraseLast(PortRecord& r) {
   }
 }
 
-// Field n's shape byte; 0 (0-16 digits) for a field the record lacks.
-std::uint8_t Shape(const ProgramNumberRecord& rec, unsigned n) {
-  return n >= 1 && n <= 6 ? rec.fields[n - 1] : 0;
-}
-unsigned FieldMinimum(const ProgramNumberRecord& rec, unsigned n) { return Shape(rec, n) >> 4; }
-unsigned FieldMaximum(const ProgramNumberRecord& rec, unsigned n) {
-  unsigned max = Shape(rec, n) & 0x0F;
-  return max == 0 ? 16 : max;
-}
-
 // After a read or write that left entry open, the first key retypes the line
 // from the resume position on.
 void ResumeIfShown(PortRecord& r) {
@@ -184,29 +174,20 @@ void KeyFieldDigit(PortRecord& r) {
   ResumeIfShown(r);
   AppendLineChar(r, KeyChar());
   ++r.digitCount;
-  if (r.digitCount >= FieldMaximum(LineProgramRecord(r), r.field)) EndKeyField(r);
+  if (r.digitCount >= LineProgramRecord(r).FieldMaximum(r.field)) EndKeyField(r);
 }
 
 void KeyFieldConfirm(PortRecord& r) {
-  if (r.digitCount < FieldMinimum(LineProgramRecord(r), r.field)) {
+  if (r.digitCount < LineProgramRecord(r).FieldMinimum(r.field)) {
     RejectKey(r);
   } else {
     EndKeyField(r);
   }
 }
 
-void KeyFieldBackspace(PortRecord& r) {
-  if (r.valueShown != 0) return;
-  if (r.digitCount > 0) {
-    --r.digitCount;
-    EraseLast(r);
-  } else if (r.field <= 1) {
-    BackToProgramNumber(r);
-  } else {
-    --r.field;
-    EraseSeparator(r);
-  }
-}
+// The steps of a data field's backspace: in a key field the field number
+// stays below the last key field, so the state stays.
+void KeyFieldBackspace(PortRecord& r) { DataFieldBackspace(r); }
 
 // ---- StateDataField, StateDataComplete ------------------------------------------
 // Data fields end only at their maximum; after the last one only "#" and
@@ -218,7 +199,7 @@ void DataFieldDigit(PortRecord& r) {
   AppendLineChar(r, KeyChar());
   ++r.digitCount;
   const ProgramNumberRecord& rec = LineProgramRecord(r);
-  if (r.digitCount >= FieldMaximum(rec, r.field)) {
+  if (r.digitCount >= rec.FieldMaximum(r.field)) {
     r.digitCount = 0;
     if (r.field >= rec.FieldCount()) {
       r.state = StateDataComplete;
@@ -238,7 +219,7 @@ void DataFieldHexDigit(PortRecord& r) {
 void ConfirmDataEntry(PortRecord& r) {
   if (r.valueShown != 0) return;
   const ProgramNumberRecord& rec = LineProgramRecord(r);
-  if (r.digitCount >= FieldMinimum(rec, r.field)) {
+  if (r.digitCount >= rec.FieldMinimum(r.field)) {
     WriteEntry(r);
     return;
   }

@@ -41,10 +41,12 @@ struct ProgramNumberRecord {
   constexpr int KeyFieldCount() const { return fieldCounts >> 4; }
   constexpr int DataFieldCount() const { return fieldCounts & 0x0F; }
   constexpr int FieldCount() const { return KeyFieldCount() + DataFieldCount(); }
-  // Shape of field n (1-based over key and then data fields).
-  constexpr int FieldMinimum(int n) const { return fields[n - 1] >> 4; }
+  // Shape of field n (1-based over key and then data fields); a field the
+  // record lacks reads as 0-16 digits.
+  constexpr std::uint8_t FieldShape(int n) const { return n >= 1 && n <= 6 ? fields[n - 1] : 0; }
+  constexpr int FieldMinimum(int n) const { return FieldShape(n) >> 4; }
   constexpr int FieldMaximum(int n) const {
-    int max = fields[n - 1] & 0x0F;
+    int max = FieldShape(n) & 0x0F;
     return max == 0 ? 16 : max;
   }
 
