@@ -209,6 +209,11 @@ struct MemoryImage {
   //   0-3 address (9405)   4-5 port number (9404)   6 bit 0 switch (9403)
   //   7-10 address (9406)  12-13 port number (9409)  14 bit 0 switch (9411)
   std::uint8_t secondLanSettings[16];
+
+  // ---- small system settings --------------------------------------------
+  // Hourly mode tables of 9319: table t (0..2) at row t; byte k holds the
+  // hours 2k (bits 7-6 half 0, 5-4 half 1) and 2k + 1 (bits 3-2, 1-0).
+  std::uint8_t hourlyModeTable[3][12];
 };
 
 extern MemoryImage g_Image;
@@ -357,6 +362,18 @@ inline auto& g_MiscOptionByteD = g_Image.miscOptionByteD;
 inline auto& g_MiscOptionBytesE = g_Image.miscOptionBytesE;
 inline auto& g_MiscOptionByteF = g_Image.miscOptionByteF;
 inline auto& g_SecondLanSettings = g_Image.secondLanSettings;
+
+// ---- small system settings ----------------------------------------------
+inline auto& g_HourlyModeTable = g_Image.hourlyModeTable;
+// g_SystemOptions bytes 42-43: the two maintenance ports (port codes), entry n
+// (1, 2) at [n - 1].
+inline auto& g_MaintenancePorts =
+    *reinterpret_cast<std::uint8_t(*)[2]>(&g_Image.systemOptions[42]);
+// ExternalRecord: 39 bytes, records 0..3 from g_ExtraOptionBytes byte 48.
+//   1 bits 3-0 a digit (9234)   3 a port code (9228)   33 a digit pair (9235)
+inline auto& g_ExternalRecords =
+    *reinterpret_cast<std::uint8_t(*)[4][39]>(&g_Image.extraOptionBytes[48]);
+static_assert(48 + 4 * 39 <= sizeof g_Image.extraOptionBytes);
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();
