@@ -4,11 +4,13 @@
 
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SmallSystemSettingsFamily;
+extern const HandlerFamily g_GroupSlotTablesFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_SmallSystemSettingsFamily,
+      &g_GroupSlotTablesFamily,
   };
   return kFamilies;
 }
