@@ -5,12 +5,14 @@
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SmallSystemSettingsFamily;
 extern const HandlerFamily g_GroupSlotTablesFamily;
+extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_SmallSystemSettingsFamily,
       &g_GroupSlotTablesFamily,
+      &g_CodesAndFeatureNumbersFamily,
   };
   return kFamilies;
 }
