@@ -6,6 +6,7 @@ extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SmallSystemSettingsFamily;
 extern const HandlerFamily g_GroupSlotTablesFamily;
 extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
+extern const HandlerFamily g_PortCellsAndPairsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -13,6 +14,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SmallSystemSettingsFamily,
       &g_GroupSlotTablesFamily,
       &g_CodesAndFeatureNumbersFamily,
+      &g_PortCellsAndPairsFamily,
   };
   return kFamilies;
 }
