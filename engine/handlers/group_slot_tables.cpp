@@ -74,6 +74,16 @@ void DropFromMemberLists(unsigned g, unsigned s) {
   }
 }
 
+// Zeroes the entries one by one, reading each back: 2 at the first that
+// stays set, else 0.
+std::uint8_t ClearEntries(std::uint8_t* entries, unsigned count) {
+  for (unsigned i = 0; i < count; ++i) {
+    entries[i] = 0;
+    if (entries[i] != 0) return 2;
+  }
+  return 0;
+}
+
 // Takes slot s of group g out of every table: both member lists, both value
 // tables and the items.
 void ReleaseSlot(unsigned g, unsigned s) {
@@ -129,14 +139,7 @@ std::uint8_t WriteGroupSlotMember(PortRecord& record) {
   std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
   if (list == nullptr) return 1;
 
-  if (keys.second == 0) {
-    if (slot != 0) return 1;
-    for (unsigned m = 0; m < kMembersPerList; ++m) {
-      list[m] = 0;
-      if (list[m] != 0) return 2;
-    }
-    return 0;
-  }
+  if (keys.second == 0) return slot != 0 ? 1 : ClearEntries(list, kMembersPerList);
   // A slot stands in one member position of the two lists at most.
   if (slot != 0) ReleaseSlot(keys.group, slot);
   std::uint8_t& entry = list[keys.second - 1];
@@ -205,14 +208,7 @@ std::uint8_t WriteGroupSlotValue(PortRecord& record) {
   std::uint8_t* own = ValueRow(kind, keys.group);
   if (own == nullptr) return 1;
 
-  if (keys.second == 0) {
-    if (value != 0) return 1;
-    for (unsigned t = 0; t < kSlotsPerGroup; ++t) {
-      own[t] = 0;
-      if (own[t] != 0) return 2;
-    }
-    return 0;
-  }
+  if (keys.second == 0) return value != 0 ? 1 : ClearEntries(own, kSlotsPerGroup);
 
   const unsigned s = keys.second;
   if (value != 0) {
