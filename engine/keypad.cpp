@@ -224,12 +224,7 @@ void ConfirmDataEntry(PortRecord& r) {
 
 void ConfirmCompleteData(PortRecord& r) { WriteEntry(r); }
 
-void CompleteDataBackspace(PortRecord& r) {
-  --r.field;
-  EraseLastChar(r);
-  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
-  r.state = StateDataField;
-}
+void CompleteDataBackspace(PortRecord& r) { BackIntoLastField(r, StateDataField); }
 
 // ---- StateReadOnly ----------------------------------------------------------------
 // Numbers without data fields, every blank number among them: "#" reads.
@@ -335,6 +330,13 @@ void EraseLastChar(PortRecord& r) {
     --r.length;
     PutLineChar(r, r.length, ' ');
   }
+}
+
+void BackIntoLastField(PortRecord& r, std::uint8_t state) {
+  --r.field;
+  EraseLastChar(r);
+  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
+  r.state = state;
 }
 
 void ResumeOrEnd(PortRecord& r, const ProgramNumberRecord& rec, std::uint8_t endState) {

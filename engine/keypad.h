@@ -70,6 +70,9 @@ void StartProgramEntry(PortRecord& record);
 void RejectKey(PortRecord& record);
 // Takes the last typed character off the line.
 void EraseLastChar(PortRecord& record);
+// Backspace after a complete field: back into it, its last character erased,
+// in the given state.
+void BackIntoLastField(PortRecord& record, std::uint8_t state);
 // After a read or write: continue at the record's resume field (its value
 // shown, so that the next digit retypes the line from there), or go to
 // endState when the record has none.

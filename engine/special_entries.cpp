@@ -135,12 +135,7 @@ void ClearCodeConfirm(PortRecord& r) {
   r.state = StateClearConfirm;
 }
 
-void ClearCodeBackspace(PortRecord& r) {
-  --r.field;
-  EraseLastChar(r);
-  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
-  r.state = StateClearCode;
-}
+void ClearCodeBackspace(PortRecord& r) { BackIntoLastField(r, StateClearCode); }
 
 void ClearAnswerDigit(PortRecord& r) {
   if (KeyChar() != '0' && KeyChar() != '1') return;  // taken and ignored
@@ -160,12 +155,7 @@ void ClearAnswerConfirm(PortRecord& r) {
   r.state = StateIdle;
 }
 
-void ClearAnswerBackspace(PortRecord& r) {
-  --r.field;
-  EraseLastChar(r);
-  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
-  r.state = StateClearConfirm;
-}
+void ClearAnswerBackspace(PortRecord& r) { BackIntoLastField(r, StateClearConfirm); }
 
 // ---- StateMemoryAddressFirst .. StateMemoryValueComplete -------------------------
 // Eight hexadecimal digits give an offset into g_MaintenanceWindow, typed
