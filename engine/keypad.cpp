@@ -28,7 +28,6 @@ void BlankFrom(PortRecord& r, unsigned position) {
   for (unsigned p = position; p < PortRecord::kLineCells; ++p) r.line[p] = ' ';
 }
 
-
 // After a read or write that left entry open, the first key retypes the line
 // from the resume position on.
 void ResumeIfShown(PortRecord& r) {
@@ -38,7 +37,6 @@ void ResumeIfShown(PortRecord& r) {
     BlankFrom(r, r.length);
   }
 }
-
 
 // Backspace at the start of the first field: erase the number's last digit
 // and leave the "=" in place.
