@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/port_record.h"
+#include "engine/speed_dial.h"
 
 // ---- keypad sessions and dispatch: element types -------------------------
 
@@ -75,8 +76,141 @@ struct MemoryImage {
   std::uint8_t characterTable[224];
 
   // ---- port numbering and circuits --------------------------------------
+  // Circuit rows: row c - 1 for circuit c (1..26); 64 rows in the directory.
+  //   0 bits 4-0 value (9500)   1 bits 7-5 class, 4-0 number   2-5 choices
+  //   6-7 four dial digits, first digit high
+  std::uint8_t circuitRows[64][8];
+  // Circuit markers: byte 0 of row c - 1; 99 = no number.
+  // chosen: one 8-byte row per circuit, the other seven bytes unused.
+  std::uint8_t circuitMarkers[26][8];
 
   // ---- port key tables --------------------------------------------------
+  // Port key tables: 256 bytes per port code c (1..128), row c - 1. The
+  // directory lists the rows of codes 1..80; keys are read for all 128.
+  //     0   64 keys 1..32, 2 bytes each: function-code byte, value byte
+  //    64  192 lamp bytes of the function ids 1..192 (byte 63 + id)
+  std::uint8_t portKeyTables[128][256];
+
+  // ---- system data blocks (directory list 0) ----------------------------
+  std::uint8_t systemDataSignature[4];   // 0.0
+  // PortSettingRecord: 48 bytes per port code c (1..128), row c - 1.
+  std::uint8_t portSettings[128][48];    // 0.1
+  std::uint8_t lineRecords20[16][20];    // 0.2, line n at row n - 1
+  std::uint8_t portPairEntries[8];       // 0.4, entry n at byte n - 1
+  std::uint8_t oneHotRows[4][10];        // 0.9
+  std::uint8_t fiveItemTexts[5][12];     // 0.11
+  std::uint8_t tenDigitNumbers[32][8];   // 0.12
+  std::uint8_t numberTable142[64][8];    // 0.13, entry e at row e - 1
+  std::uint8_t numberingPlanLengths[12]; // 0.14
+  std::uint8_t featureCodes[56];         // 0.15
+  // 0.16 lists bytes 0-199 (the 7xx and 6xx numbers); the 8xx numbers
+  // follow at bytes 224-323.
+  std::uint8_t featureNumbers[324];
+  std::uint8_t portDialNumbers[128][8];  // 0.17, port code c at row c - 1
+  std::uint8_t digitOptionBytes[16];     // 0.18
+  std::uint8_t systemValues[36];         // 0.20
+  std::uint8_t codedEntryTables[4][384]; // 0.27
+  std::uint8_t pairValuesA[4][15][4];    // 0.28
+  std::uint8_t pairValuesB[4][15][4];    // 0.29
+  std::uint8_t itemCodeRows[48][6];      // 0.37, item n at row n - 1
+  std::uint8_t groupSlotItems[8][96];    // 0.38, group g at row g
+  std::uint8_t bankRows24[17][24];       // 0.39
+  std::uint8_t bankRecords20[16][20];    // 0.41
+  std::uint8_t portRows12[128][12];      // 0.52
+  std::uint8_t lineRecords16[16][16];    // 0.53
+  std::uint8_t itemRecords[48][12];      // 0.54
+  std::uint8_t uniquePortList8[8];       // 0.56
+  std::uint8_t entryRows64[64][20];      // 0.57
+  std::uint8_t numberOptionBytes[4];     // 0.58
+  std::uint8_t textRows8[8][16];         // 0.59
+  std::uint8_t itemPortRows[12][4];      // 0.60
+  std::uint8_t fiveItemRows[5][4];       // 0.61
+  std::uint8_t groupSlotMembers[16][16]; // 0.68
+  std::uint8_t portRows24[128][24];      // 0.69
+  std::uint8_t itemMaskWords[2][2];      // 0.71, two 16-bit words
+  std::uint8_t lineRows4[12][4];         // 0.82
+  std::uint8_t portRows120[128][120];    // 0.83
+  std::uint8_t itemRows4[48][4];         // 0.84
+  std::uint8_t itemQuadRecords[4][16];   // 0.85
+  std::uint8_t fiveDigitNumbers[32][4];  // 0.86
+  std::uint8_t quadValueRows[4][4];      // 0.91
+  std::uint8_t sixteenDigitNumbers[20][8]; // 0.93
+  std::uint8_t numberPortEntries[28][4]; // 0.97
+  std::uint8_t numberCode164[4];         // 0.99
+  std::uint8_t keyLayoutRequest;         // 0.105
+  std::uint8_t secondPortRows[64][16];   // 0.109, port code c at row c - 65
+  std::uint8_t valueOrNumber034[36];     // 0.114
+  std::uint8_t choiceByte186;            // 0.118
+  // The blocks of list 0 that carry no name, back to back in directory
+  // order; reach one through ImageBlockAt (engine/image_directory.h).
+  std::uint8_t unnamedSystemBlocks[10509];
+
+  // ---- second block of settings (directory list 1) ----------------------
+  std::uint8_t lineRows12[16][12];       // 1.2
+  std::uint8_t updateNoticeBytes[16];    // 1.6
+  std::uint8_t portRows4A[128][4];       // 1.8
+  std::uint8_t portBitmap[28];           // 1.10
+  std::uint8_t extendedSettings[96];     // 1.11
+  std::uint8_t portPhoneBookFlags[512];  // 1.16
+  std::uint8_t lineRows4B[16][4];        // 1.19
+  std::uint8_t portRows4B[128][4];       // 1.21
+  std::uint8_t lineBitmap12[8];          // 1.22
+  std::uint8_t speedDialWordArea[2000];  // 1.23
+  std::uint8_t followUpFlags[4];         // 1.28
+  std::uint8_t nibbles314[4];            // 1.29
+  std::uint8_t portDigitKeys[128][64];   // 1.30
+  std::uint8_t bankRecords84[12][84];    // 1.31, bank b at row b
+  std::uint8_t portNames[2560];          // 1.34
+  std::uint8_t systemInfoBlock[4624];    // 1.39
+  // Unnamed blocks of list 1 (its entries 0 and 1 share the first).
+  std::uint8_t unnamedSecondBlocks[31391];
+
+  // ---- directory data (directory list 2) --------------------------------
+  std::uint8_t directorySignature[4];    // 2.0 and 2.1
+  std::uint8_t speedDialMemorySize;      // 2.2, bits 1-0 the size code
+  // Node links {previous, next} (16-bit words) of nodes 0..1000: the list
+  // of all entries, then the lists of the groups.
+  std::uint8_t nameListLinks[2][1001][4]; // 2.4
+  std::uint8_t nameBucketHeads[20][2];   // 2.5
+  std::uint8_t portNameListLinks[520];   // 2.6
+  std::uint8_t portNameListHeads[20];    // 2.7
+  std::uint8_t portLetterGroupHeads[20]; // 2.8
+  std::uint8_t speedDialAuxArea[1280];   // 2.9
+  std::uint8_t portKeyPages[64][256];    // 2.10, port code c at row c - 1
+  // The system list and the phone books (engine/speed_dial.h).
+  SpeedDialEntry systemSpeedDial[kSpeedDialPoolEntries]; // 2.11
+  std::uint8_t groupBucketHeads[8][20][2]; // 2.12
+  std::uint8_t dialNumberIndex[1001][2]; // 2.13
+  std::uint8_t groupFirstEntries[8][2];  // 2.19
+  // Unnamed blocks of list 2.
+  std::uint8_t unnamedDirectoryBlocks[8789];
+
+  // ---- card slots (directory list 3 and the slot queries) ---------------
+  std::uint8_t slotCardTypes[27];        // 3.0 and 3.1, 0xFF = no card
+  std::uint8_t slotCardTypesCopy[27];
+  std::uint8_t slotKinds[27];
+  std::uint8_t portKinds[27 * 4];        // slot x 4 + port
+  // Slot information: entry n (0..27) of 32 bytes.
+  //   0 length (0..2) of the short field   1-2 short field
+  //   3 length (0..8) of the long field    4-11 long field
+  std::uint8_t slotInfoStore[28][32];
+
+  // ---- shared areas outside the directory -------------------------------
+  // Rows 1..128 port codes, 129..144 the groups 800..815 (row r at r - 1).
+  std::uint8_t portGroupRows[144][12];
+  std::uint8_t portSpeedDialRefs[144][4];
+  // Pairs {previous, next} for port codes 0..128, then the head byte (258).
+  std::uint8_t portNumberListLinks[129 * 2 + 1];
+  std::uint8_t maintenanceWindow[736];
+  std::uint8_t reservedPortNumber[2];    // 16-bit word, low byte first
+
+  // ---- handler tables -------------------------------------------------------
+  std::uint8_t hexLists[16][204];        // list l at row l - 1
+  std::uint8_t flaggedValues167[16][4];
+  std::uint8_t lineTexts9284[16][15];    // line l at row l - 1
+  // Cells of 8 bytes: table t (0..12), day d (0..6), band b (1..4) at
+  // byte 224t + 32d + 8(b - 1).
+  std::uint8_t timeBandTable[13][7][4][8];
 
   // ---- option areas of the setting handlers -----------------------------
   std::uint8_t systemOptions[48];       // bytes 42-43: g_MaintenancePorts
@@ -125,8 +259,113 @@ inline auto& g_DigitSplit = g_Image.digitSplit;
 inline auto& g_CharacterTable = g_Image.characterTable;
 
 // ---- port numbering and circuits ----------------------------------------
+inline auto& g_CircuitRows = g_Image.circuitRows;
+inline auto& g_CircuitMarkers = g_Image.circuitMarkers;
 
 // ---- port key tables ----------------------------------------------------
+inline auto& g_PortKeyTables = g_Image.portKeyTables;
+
+// ---- system data blocks (directory list 0) ------------------------------
+inline auto& g_SystemDataSignature = g_Image.systemDataSignature;
+inline auto& g_PortSettings = g_Image.portSettings;
+inline auto& g_LineRecords20 = g_Image.lineRecords20;
+inline auto& g_PortPairEntries = g_Image.portPairEntries;
+inline auto& g_OneHotRows = g_Image.oneHotRows;
+inline auto& g_FiveItemTexts = g_Image.fiveItemTexts;
+inline auto& g_TenDigitNumbers = g_Image.tenDigitNumbers;
+inline auto& g_NumberTable142 = g_Image.numberTable142;
+inline auto& g_NumberingPlanLengths = g_Image.numberingPlanLengths;
+inline auto& g_FeatureCodes = g_Image.featureCodes;
+inline auto& g_FeatureNumbers = g_Image.featureNumbers;
+inline auto& g_PortDialNumbers = g_Image.portDialNumbers;
+inline auto& g_DigitOptionBytes = g_Image.digitOptionBytes;
+inline auto& g_SystemValues = g_Image.systemValues;
+inline auto& g_CodedEntryTables = g_Image.codedEntryTables;
+inline auto& g_PairValuesA = g_Image.pairValuesA;
+inline auto& g_PairValuesB = g_Image.pairValuesB;
+inline auto& g_ItemCodeRows = g_Image.itemCodeRows;
+inline auto& g_GroupSlotItems = g_Image.groupSlotItems;
+inline auto& g_BankRows24 = g_Image.bankRows24;
+inline auto& g_BankRecords20 = g_Image.bankRecords20;
+inline auto& g_PortRows12 = g_Image.portRows12;
+inline auto& g_LineRecords16 = g_Image.lineRecords16;
+inline auto& g_ItemRecords = g_Image.itemRecords;
+inline auto& g_UniquePortList8 = g_Image.uniquePortList8;
+inline auto& g_EntryRows64 = g_Image.entryRows64;
+inline auto& g_NumberOptionBytes = g_Image.numberOptionBytes;
+inline auto& g_TextRows8 = g_Image.textRows8;
+inline auto& g_ItemPortRows = g_Image.itemPortRows;
+inline auto& g_FiveItemRows = g_Image.fiveItemRows;
+inline auto& g_GroupSlotMembers = g_Image.groupSlotMembers;
+inline auto& g_PortRows24 = g_Image.portRows24;
+inline auto& g_ItemMaskWords = g_Image.itemMaskWords;
+inline auto& g_LineRows4 = g_Image.lineRows4;
+inline auto& g_PortRows120 = g_Image.portRows120;
+inline auto& g_ItemRows4 = g_Image.itemRows4;
+inline auto& g_ItemQuadRecords = g_Image.itemQuadRecords;
+inline auto& g_FiveDigitNumbers = g_Image.fiveDigitNumbers;
+inline auto& g_QuadValueRows = g_Image.quadValueRows;
+inline auto& g_SixteenDigitNumbers = g_Image.sixteenDigitNumbers;
+inline auto& g_NumberPortEntries = g_Image.numberPortEntries;
+inline auto& g_NumberCode164 = g_Image.numberCode164;
+inline auto& g_KeyLayoutRequest = g_Image.keyLayoutRequest;
+inline auto& g_SecondPortRows = g_Image.secondPortRows;
+inline auto& g_ValueOrNumber034 = g_Image.valueOrNumber034;
+inline auto& g_ChoiceByte186 = g_Image.choiceByte186;
+
+// ---- second block of settings (directory list 1) ------------------------
+inline auto& g_LineRows12 = g_Image.lineRows12;
+inline auto& g_UpdateNoticeBytes = g_Image.updateNoticeBytes;
+inline auto& g_PortRows4A = g_Image.portRows4A;
+inline auto& g_PortBitmap = g_Image.portBitmap;
+inline auto& g_ExtendedSettings = g_Image.extendedSettings;
+inline auto& g_PortPhoneBookFlags = g_Image.portPhoneBookFlags;
+inline auto& g_LineRows4B = g_Image.lineRows4B;
+inline auto& g_PortRows4B = g_Image.portRows4B;
+inline auto& g_LineBitmap12 = g_Image.lineBitmap12;
+inline auto& g_SpeedDialWordArea = g_Image.speedDialWordArea;
+inline auto& g_FollowUpFlags = g_Image.followUpFlags;
+inline auto& g_Nibbles314 = g_Image.nibbles314;
+inline auto& g_PortDigitKeys = g_Image.portDigitKeys;
+inline auto& g_BankRecords84 = g_Image.bankRecords84;
+inline auto& g_PortNames = g_Image.portNames;
+inline auto& g_SystemInfoBlock = g_Image.systemInfoBlock;
+
+// ---- directory data (directory list 2) ----------------------------------
+inline auto& g_DirectorySignature = g_Image.directorySignature;
+inline auto& g_SpeedDialMemorySize = g_Image.speedDialMemorySize;
+inline auto& g_NameListLinks = g_Image.nameListLinks[0];
+inline auto& g_GroupNameListLinks = g_Image.nameListLinks[1];
+inline auto& g_NameBucketHeads = g_Image.nameBucketHeads;
+inline auto& g_PortNameListLinks = g_Image.portNameListLinks;
+inline auto& g_PortNameListHeads = g_Image.portNameListHeads;
+inline auto& g_PortLetterGroupHeads = g_Image.portLetterGroupHeads;
+inline auto& g_SpeedDialAuxArea = g_Image.speedDialAuxArea;
+inline auto& g_PortKeyPages = g_Image.portKeyPages;
+inline auto& g_SystemSpeedDial = g_Image.systemSpeedDial;
+inline auto& g_GroupBucketHeads = g_Image.groupBucketHeads;
+inline auto& g_DialNumberIndex = g_Image.dialNumberIndex;
+inline auto& g_GroupFirstEntries = g_Image.groupFirstEntries;
+
+// ---- card slots (directory list 3 and the slot queries) -----------------
+inline auto& g_SlotCardTypes = g_Image.slotCardTypes;
+inline auto& g_SlotCardTypesCopy = g_Image.slotCardTypesCopy;
+inline auto& g_SlotKinds = g_Image.slotKinds;
+inline auto& g_PortKinds = g_Image.portKinds;
+inline auto& g_SlotInfoStore = g_Image.slotInfoStore;
+
+// ---- shared areas outside the directory ---------------------------------
+inline auto& g_PortGroupRows = g_Image.portGroupRows;
+inline auto& g_PortSpeedDialRefs = g_Image.portSpeedDialRefs;
+inline auto& g_PortNumberListLinks = g_Image.portNumberListLinks;
+inline auto& g_MaintenanceWindow = g_Image.maintenanceWindow;
+inline auto& g_ReservedPortNumber = g_Image.reservedPortNumber;
+
+// ---- handler tables ---------------------------------------------------------
+inline auto& g_HexLists = g_Image.hexLists;
+inline auto& g_FlaggedValues167 = g_Image.flaggedValues167;
+inline auto& g_LineTexts9284 = g_Image.lineTexts9284;
+inline auto& g_TimeBandTable = g_Image.timeBandTable;
 
 // ---- option areas of the setting handlers -------------------------------
 inline auto& g_SystemOptions = g_Image.systemOptions;
