@@ -154,7 +154,7 @@ void TakeKanjiName(std::string_view field, char (&to)[21]) {
     while (run < length && platform::IsCp932LeadByte(static_cast<unsigned char>(field[length - 1 - run]))) ++run;
     if (run % 2 == 1) --length;
   }
-  std::memcpy(to, field.data(), length);
+  field.copy(to, length);
 }
 
 // At most 20 positions of half-width text: a double quote, "<", ">" or
