@@ -300,14 +300,17 @@ TEST_F(DataFilesTest, FailedWritesAnswer30) {
   EXPECT_EQ(whole.str().substr(0, 192), kBlankHeader);
 }
 
+// A data file named by its folder and name.
+struct FileCase {
+  const char* name;
+  fs::path folder;
+  std::string file;
+};
+
 TEST_F(DataFilesTest, FilesThatCannotBeWrittenAnswer30) {
   WriteFile(folder_ / "plain", "x");
   fs::create_directories(folder_ / "folder");
-  const struct {
-    const char* name;
-    fs::path folder;
-    std::string file;
-  } cases[] = {
+  const FileCase cases[] = {
       {"two missing levels: no other place is tried", folder_ / "a" / "b", "sys-tan.txt"},
       {"folder is a file", folder_ / "plain", "sys-tan.txt"},
       {"name is a folder", folder_, "folder"},
@@ -648,11 +651,7 @@ TEST_F(DataFilesTest, RefusedLoadChangesNothing) {
   fs::create_directories(folder_ / "folder");
   const std::string pool = PoolBytes();
   const std::string fields = HeaderFieldBytes();
-  const struct {
-    const char* name;
-    fs::path folder;
-    std::string file;
-  } cases[] = {
+  const FileCase cases[] = {
       {"missing file", folder_, "missing.vxdat"},
       {"missing folder", folder_ / "none", "sys-tan.txt"},
       {"a folder", folder_, "folder"},
