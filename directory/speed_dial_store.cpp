@@ -117,7 +117,7 @@ void PutNames(const SpeedDialTextRecord& record, SpeedDialEntry& entry) {
   CopyName(entry.name, record.name);
 }
 
-SpeedDialEntry* AreaOf(int target) { return target == 0 ? g_SpeedDialEditCopy : g_SystemSpeedDial; }
+SpeedDialEntry* AreaOf(int target) { return target == 0 ? g_SpeedDialEditCopy : SpeedDialPool(); }
 
 bool SystemEntryHeld(int n) {
   return n >= 0 && n < static_cast<int>(SpeedDialLayoutOf(SpeedDialSizeCode()).systemEntries);
@@ -188,7 +188,7 @@ void RecordOfEntry(const SpeedDialEntry& entry, SpeedDialTextRecord& record) {
 int StoreSystemSpeedDial(int n, SpeedDialTextRecord& record) {
   if (!SystemEntryHeld(n)) return 0;
   CleanNames(record);
-  SpeedDialEntry& entry = g_SystemSpeedDial[n];
+  SpeedDialEntry& entry = SpeedDialPool()[n];
   PackNumber(record.number, entry);
   PutNames(record, entry);
   entry.group = static_cast<std::uint8_t>(record.group & 7);
@@ -225,7 +225,7 @@ int StoreSystemSpeedDialChecked(int n, SpeedDialTextRecord& record, int target) 
 int StorePortSpeedDial(int position, int k, SpeedDialTextRecord& record) {
   const int index = PhoneBookPoolIndex(SpeedDialSizeCode(), position, k);
   if (index < 0) return 0;
-  SpeedDialEntry& entry = g_SystemSpeedDial[index];
+  SpeedDialEntry& entry = SpeedDialPool()[index];
   EmptyEntry(entry);
   CleanNames(record);
   PackNumber(record.number, entry);
@@ -262,7 +262,7 @@ int StorePortSpeedDialChecked(int position, int k, SpeedDialTextRecord& record, 
 }
 
 int GetSystemSpeedDial(int n, SpeedDialTextRecord& record) {
-  return GetSystemEntry(g_SystemSpeedDial, n, record);
+  return GetSystemEntry(SpeedDialPool(), n, record);
 }
 
 int GetSystemSpeedDialEdit(int n, SpeedDialTextRecord& record) {
@@ -270,7 +270,7 @@ int GetSystemSpeedDialEdit(int n, SpeedDialTextRecord& record) {
 }
 
 int GetPortSpeedDial(int position, int k, SpeedDialTextRecord& record) {
-  return GetPortEntry(g_SystemSpeedDial, position, k, record);
+  return GetPortEntry(SpeedDialPool(), position, k, record);
 }
 
 int GetPortSpeedDialEdit(int position, int k, SpeedDialTextRecord& record) {
@@ -291,8 +291,8 @@ void CommitSpeedDialEdits(int direction, int page, int kind) {
     // them: filed under their old numbers and names they would misplace every
     // entry of the page that is filed again before them.
     for (int n = first; n <= last && SystemEntryHeld(n); ++n) {
-      g_SystemSpeedDial[n].number[0] = 0;
-      g_SystemSpeedDial[n].kana[0] = 0;
+      SpeedDialPool()[n].number[0] = 0;
+      SpeedDialPool()[n].kana[0] = 0;
       ReFileSystemEntry(n);
     }
   }

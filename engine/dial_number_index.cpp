@@ -46,7 +46,7 @@ std::uint16_t FindDialNumberSlot(const char* number, unsigned last) {
       continue;
     }
     DialNumberText stored;
-    UnpackDialDigits(g_SystemSpeedDial[word - 1].number, stored);
+    UnpackDialDigits(SpeedDialPool()[word - 1].number, stored);
     const std::uint8_t order = CompareDialNumbers(stored, number);
     if (order == 0) return static_cast<std::uint16_t>(mid);
     if (order == 1) {
@@ -80,7 +80,7 @@ void InsertDialNumberIndex(unsigned n, unsigned selector) {
     default: return;
   }
   RemoveDialNumber(n, last);
-  const SpeedDialEntry& entry = g_SystemSpeedDial[n];
+  const SpeedDialEntry& entry = SpeedDialPool()[n];
   if (DialNumberIsEmpty(entry.number)) return;
 
   DialNumberText number;

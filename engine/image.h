@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "engine/port_record.h"
-#include "engine/speed_dial.h"
 
 // ---- keypad sessions and dispatch: element types -------------------------
 
@@ -177,8 +176,8 @@ struct MemoryImage {
   std::uint8_t portLetterGroupHeads[20]; // 2.8
   std::uint8_t speedDialAuxArea[1280];   // 2.9
   std::uint8_t portKeyPages[64][256];    // 2.10, port code c at row c - 1
-  // The system list and the phone books (engine/speed_dial.h).
-  SpeedDialEntry systemSpeedDial[kSpeedDialPoolEntries]; // 2.11
+  // SpeedDialEntry: 1,880 entries of 71 bytes.
+  std::uint8_t systemSpeedDial[1880][71]; // 2.11
   std::uint8_t groupBucketHeads[8][20][2]; // 2.12
   std::uint8_t dialNumberIndex[1001][2]; // 2.13
   std::uint8_t groupFirstEntries[8][2];  // 2.19

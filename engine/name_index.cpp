@@ -68,7 +68,7 @@ void SetHead(const NameList& list, unsigned bucket, unsigned node) {
   SetWordValue(static_cast<std::uint16_t>(node), list.heads[bucket]);
 }
 
-const char* NodeName(unsigned node) { return g_SystemSpeedDial[node - 1].kana; }
+const char* NodeName(unsigned node) { return SpeedDialPool()[node - 1].kana; }
 unsigned NodeBucket(unsigned node) {
   return NameBucketOf(static_cast<std::uint8_t>(NodeName(node)[0]));
 }
@@ -281,7 +281,7 @@ void UpdateSpeedDialNameIndex(unsigned e) {
   const unsigned oldGroup = GroupOfLinkedNode(node);
   if (oldGroup != 0) Unlink(GroupList(oldGroup), node);
 
-  const SpeedDialEntry& entry = g_SystemSpeedDial[e];
+  const SpeedDialEntry& entry = SpeedDialPool()[e];
   const unsigned newGroup = entry.group & 0x0F;
   const bool named = entry.kana[0] != 0;
   if (named) Link(all, node);

@@ -208,6 +208,7 @@ unsigned BcdValue(std::uint16_t b) {
 constinit const std::array<std::array<KeyFunctionRecord, kKeyFunctionRecords>, 2>
     g_KeyFunctionTable = {BuildSet(kFirstSet, kUnusedFirst), BuildSet(kSecondSet, kUnusedSecond)};
 
+// chosen: bytes 1 and 2 of each row, which nothing reads, are 0.
 // clang-format off
 const std::uint8_t g_KeyLampTable[kKeysPerPort + 1][4] = {
     /*  0 */ {0x00, 0, 0, 0x00},

@@ -17,8 +17,8 @@ constexpr SpeedDialLayout kLayouts[4] = {
 
 void EmptyEntries(unsigned first, unsigned count, std::uint8_t group) {
   for (unsigned i = first; i < first + count; ++i) {
-    std::memset(&g_SystemSpeedDial[i], 0, kSpeedDialEntryDataBytes);
-    g_SystemSpeedDial[i].group = group;
+    std::memset(&SpeedDialPool()[i], 0, kSpeedDialEntryDataBytes);
+    SpeedDialPool()[i].group = group;
   }
 }
 
@@ -69,7 +69,7 @@ void ClearPortPhoneBooks(std::uint8_t code) {
   // from it leaves no stale entries; code 3 clears nothing.
   if (code == 3) return;
   const SpeedDialLayout& layout = SpeedDialLayoutOf(code);
-  std::memset(&g_SystemSpeedDial[layout.bookStart], 0,
+  std::memset(&SpeedDialPool()[layout.bookStart], 0,
               sizeof(SpeedDialEntry) * kPhoneBookCount * layout.bookLength);
 }
 
@@ -102,11 +102,11 @@ void ChangeSpeedDialMemorySize(std::uint8_t code) {
   if (newCode < oldCode) {
     ClearSystemSpeedDial(oldCode);
     for (unsigned i = 0; i < kPhoneBookCount * newLayout.bookLength; ++i) {
-      g_SystemSpeedDial[newLayout.bookStart + i].group = 0;
+      SpeedDialPool()[newLayout.bookStart + i].group = 0;
     }
   } else if (newLayout.systemSlots > oldLayout.systemSlots) {
     for (unsigned i = oldLayout.systemSlots; i < newLayout.systemSlots; ++i) {
-      g_SystemSpeedDial[i].group = 1;
+      SpeedDialPool()[i].group = 1;
     }
     ShiftWordTableUp(newLayout.systemSlots, oldLayout.systemSlots);
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The speed-dial pool: the system speed-dial list and the per-port phone books
-// share one area of 1,880 entries, split by the speed-dial memory size.
+// share one area of 1,880 entries, split by the speed-dial memory size. The
+// area is the image's byte array g_SystemSpeedDial; SpeedDialPool() reaches
+// it as entries.
 //
 // SpeedDialEntry: 71 bytes, the same for system and phone-book entries.
 //
@@ -27,6 +29,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/image.h"
+
 struct SpeedDialEntry {
   std::uint8_t number[12];  // 0
   std::uint8_t zero[13];    // 12
@@ -46,10 +50,16 @@ static_assert(offsetof(SpeedDialEntry, group) == 67);
 inline constexpr std::size_t kSpeedDialEntryDataBytes = 68;
 inline constexpr unsigned kSpeedDialNameBytes = 20;
 inline constexpr unsigned kSpeedDialPoolEntries = 1880;
-static_assert(sizeof(SpeedDialEntry) * kSpeedDialPoolEntries == 133480);
+static_assert(alignof(SpeedDialEntry) == 1);
+static_assert(sizeof(SpeedDialEntry) * kSpeedDialPoolEntries == sizeof g_SystemSpeedDial);
 inline constexpr unsigned kPhoneBookCount = 64;
 // The last entry number of every phone book.
 inline constexpr unsigned kLastPhoneBookEntry = 999;
+
+// g_SystemSpeedDial as its entries.
+inline SpeedDialEntry* SpeedDialPool() {
+  return reinterpret_cast<SpeedDialEntry*>(g_SystemSpeedDial);
+}
 
 struct SpeedDialLayout {
   unsigned systemSlots;      // system entries of the layout (80, 600, 1000)

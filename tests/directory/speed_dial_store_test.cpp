@@ -53,7 +53,7 @@ Read ReadPort(int position, int k) {
 }
 
 std::string EditNumber(int n) { return NumberOf(g_SpeedDialEditCopy[n]); }
-std::string LiveNumber(int n) { return NumberOf(g_SystemSpeedDial[n]); }
+std::string LiveNumber(int n) { return NumberOf(SpeedDialPool()[n]); }
 
 class SpeedDialStoreTest : public ::testing::Test {
  protected:
@@ -201,7 +201,7 @@ TEST_F(SpeedDialStoreTest, NumbersRoundTrip) {
 TEST_F(SpeedDialStoreTest, NothingIsPackedBehindTheEndOfTheNumber) {
   Store(8, "12X34");
   const std::uint8_t expected[25] = {0x21};
-  EXPECT_EQ(0, std::memcmp(expected, g_SystemSpeedDial[8].number, sizeof expected));
+  EXPECT_EQ(0, std::memcmp(expected, SpeedDialPool()[8].number, sizeof expected));
 }
 
 TEST_F(SpeedDialStoreTest, KanjiNamesAreCleaned) {
@@ -267,8 +267,8 @@ TEST_F(SpeedDialStoreTest, NamesStayWithinTwentyBytes) {
   std::memset(record.name, 'N', sizeof record.name);
   record.group = '1';
   StoreSystemSpeedDial(4, record);
-  EXPECT_EQ(std::string(20, 'K'), std::string(g_SystemSpeedDial[4].kana));
-  EXPECT_EQ(std::string(20, 'N'), std::string(g_SystemSpeedDial[4].name));
+  EXPECT_EQ(std::string(20, 'K'), std::string(SpeedDialPool()[4].kana));
+  EXPECT_EQ(std::string(20, 'N'), std::string(SpeedDialPool()[4].name));
   EXPECT_EQ(std::string(24, '5'), ReadSystem(4).number);
   EXPECT_EQ(std::string(20, 'K'), ReadSystem(4).kana);
   EXPECT_EQ('1', ReadSystem(4).group);
@@ -287,7 +287,7 @@ TEST_F(SpeedDialStoreTest, Groups) {
     SpeedDialTextRecord record = Record("1", "", "", c.given);
     StorePortSpeedDial(110, 990 - 10, record);
     EXPECT_EQ('0', ReadPort(110, 980).group);
-    EXPECT_EQ(0, g_SystemSpeedDial[PhoneBookPoolIndex(1, 110, 980)].group);
+    EXPECT_EQ(0, SpeedDialPool()[PhoneBookPoolIndex(1, 110, 980)].group);
   }
   // a phone book laid over system entries of group 1 still reads group 0
   ChangeSpeedDialMemorySize(2);

@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "record_line.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A record whose display line holds the text, blanks behind it, length at
-// the text's end.
-PortRecord RecordWithLine(const std::string& text) {
-  PortRecord record{};
-  std::fill(std::begin(record.line), std::end(record.line), ' ');
-  for (char c : text) AppendLineChar(record, c);
-  return record;
-}
-
-std::string LineText(const PortRecord& record) { return std::string(record.line, record.length); }
+using engine_test::LineText;
+using engine_test::RecordWithLine;
 
 enum class Codec { DialHigh, DialLow, Hex };
 

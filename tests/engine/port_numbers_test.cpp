@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "record_line.h"
 
 namespace {
 
-PortRecord RecordWithLine(const std::string& text) {
-  PortRecord record{};
-  std::fill(std::begin(record.line), std::end(record.line), ' ');
-  for (char c : text) AppendLineChar(record, c);
-  return record;
-}
-
-std::string LineText(const PortRecord& record) { return std::string(record.line, record.length); }
+using engine_test::LineText;
+using engine_test::RecordWithLine;
 
 constexpr std::uint8_t X = kNotAPort;
 
@@ -38,6 +33,8 @@ const ParseCase kParseCases[] = {
     {"129", 29, X, 29, 29, 29},
     {"132", 32, X, 32, 32, 32},
     {"133", X, X, X, X, X},
+    {"134", X, X, X, X, X},
+    {"135", X, X, X, X, X},
     {"136", X, X, X, X, X},
     {"137", X, X, 37, 37, 37},
     {"168", X, X, 68, 68, 68},

@@ -49,7 +49,7 @@ inline std::string NumberOf(const SpeedDialEntry& entry) {
 // Writes entry e of the pool: number, kana name, name and group.
 inline void SetEntry(unsigned e, const std::string& number, const std::string& kana = "",
                      std::uint8_t group = 0, const std::string& name = "") {
-  SpeedDialEntry& entry = g_SystemSpeedDial[e];
+  SpeedDialEntry& entry = SpeedDialPool()[e];
   std::memset(&entry, 0, kSpeedDialEntryDataBytes);
   PackNumber(number, entry.number);
   std::strncpy(entry.kana, kana.c_str(), kSpeedDialNameBytes);
@@ -85,7 +85,7 @@ inline void ExpectDialIndexConsistent(unsigned last, unsigned entries) {
     ASSERT_TRUE(e >= 0 && e < static_cast<int>(entries)) << "index word holds " << e + 1;
     ASSERT_FALSE(seen[e]) << "entry " << e << " filed twice";
     seen[e] = true;
-    filed.push_back(NumberOf(g_SystemSpeedDial[e]));
+    filed.push_back(NumberOf(SpeedDialPool()[e]));
     ASSERT_NE("", filed.back()) << "entry " << e << " filed without a number";
   }
   for (std::size_t i = 1; i < filed.size(); ++i) {
@@ -93,7 +93,7 @@ inline void ExpectDialIndexConsistent(unsigned last, unsigned entries) {
   }
   for (unsigned e = 0; e < entries; ++e) {
     if (!seen[e]) {
-      ASSERT_EQ("", NumberOf(g_SystemSpeedDial[e])) << "entry " << e << " not filed";
+      ASSERT_EQ("", NumberOf(SpeedDialPool()[e])) << "entry " << e << " not filed";
     }
   }
 }
@@ -118,7 +118,7 @@ inline ListView List(unsigned group) {
   return {group, g_GroupNameListLinks, g_GroupBucketHeads[group]};
 }
 
-inline const char* Kana(unsigned node) { return g_SystemSpeedDial[node - 1].kana; }
+inline const char* Kana(unsigned node) { return SpeedDialPool()[node - 1].kana; }
 
 // The entry numbers of a list in order from its first node.
 inline std::vector<int> Order(const ListView& list) {
@@ -139,7 +139,7 @@ inline void ExpectConsistent(const ListView& list, unsigned entries) {
   SCOPED_TRACE("list of group " + std::to_string(list.group));
   std::vector<unsigned> members;
   for (unsigned e = 0; e < entries; ++e) {
-    const SpeedDialEntry& entry = g_SystemSpeedDial[e];
+    const SpeedDialEntry& entry = SpeedDialPool()[e];
     const bool member = entry.kana[0] != 0 && (list.group == 0 || entry.group == list.group);
     if (member) members.push_back(e + 1);
   }
@@ -164,7 +164,7 @@ inline void ExpectConsistent(const ListView& list, unsigned entries) {
 // Nodes outside a list have both link words 0.
 inline void ExpectUnlinkedNodesClear(unsigned entries) {
   for (unsigned e = 0; e < entries; ++e) {
-    const SpeedDialEntry& entry = g_SystemSpeedDial[e];
+    const SpeedDialEntry& entry = SpeedDialPool()[e];
     const unsigned node = e + 1;
     if (entry.kana[0] == 0) {
       ASSERT_EQ(0u, List(0).Prev(node) | List(0).Next(node)) << "node " << node;

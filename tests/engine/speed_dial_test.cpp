@@ -62,16 +62,16 @@ class SpeedDialPoolTest : public ::testing::Test {
 
   static bool Empty(unsigned e) {
     static const SpeedDialEntry kEmpty{};
-    return std::memcmp(&g_SystemSpeedDial[e], &kEmpty, kSpeedDialEntryDataBytes) == 0;
+    return std::memcmp(&SpeedDialPool()[e], &kEmpty, kSpeedDialEntryDataBytes) == 0;
   }
 };
 
 TEST_F(SpeedDialPoolTest, StartsWithSixHundredEmptyEntriesOfGroupOne) {
   for (unsigned e = 0; e < 600; ++e) {
-    ASSERT_EQ(1, g_SystemSpeedDial[e].group) << e;
-    ASSERT_EQ("", NumberOf(g_SystemSpeedDial[e])) << e;
+    ASSERT_EQ(1, SpeedDialPool()[e].group) << e;
+    ASSERT_EQ("", NumberOf(SpeedDialPool()[e])) << e;
   }
-  EXPECT_EQ(0, g_SystemSpeedDial[600].group);
+  EXPECT_EQ(0, SpeedDialPool()[600].group);
 }
 
 TEST_F(SpeedDialPoolTest, ClearsTouchOnlyTheirOwnEntries) {
@@ -92,9 +92,9 @@ TEST_F(SpeedDialPoolTest, ClearsTouchOnlyTheirOwnEntries) {
     c.clear(c.code);
     for (unsigned e = 0; e < kSpeedDialPoolEntries; ++e) {
       const bool emptied = e >= c.first && e < c.end;
-      ASSERT_EQ(emptied ? "" : "5", NumberOf(g_SystemSpeedDial[e])) << e;
+      ASSERT_EQ(emptied ? "" : "5", NumberOf(SpeedDialPool()[e])) << e;
       const std::uint8_t group = !emptied ? 4 : c.clear == ClearSystemSpeedDial ? 1 : 0;
-      ASSERT_EQ(group, g_SystemSpeedDial[e].group) << e;
+      ASSERT_EQ(group, SpeedDialPool()[e].group) << e;
     }
     EXPECT_EQ(0xA8 | c.code, g_SpeedDialMemorySize);
   }
@@ -104,7 +104,7 @@ TEST_F(SpeedDialPoolTest, ClearSystemSpeedDialEmptiesTheIndexesWhateverTheCode) 
   File(3, "111", Cp("ｱｲ"), 2);
   std::memset(g_SpeedDialWordArea, 0x55, sizeof g_SpeedDialWordArea);
   ClearSystemSpeedDial(3);
-  EXPECT_EQ("111", NumberOf(g_SystemSpeedDial[3]));
+  EXPECT_EQ("111", NumberOf(SpeedDialPool()[3]));
   const std::unique_ptr<std::uint8_t[]> zeros(new std::uint8_t[8008]());
   EXPECT_EQ(0, std::memcmp(g_Image.nameListLinks, zeros.get(), sizeof g_Image.nameListLinks));
   EXPECT_EQ(0, std::memcmp(g_NameBucketHeads, zeros.get(), sizeof g_NameBucketHeads));
@@ -153,14 +153,14 @@ TEST_F(SpeedDialPoolTest, GrowingKeepsTheSystemList) {
   ChangeSpeedDialMemorySize(2);
 
   EXPECT_EQ(2, g_SpeedDialMemorySize);
-  EXPECT_EQ("0312345678", NumberOf(g_SystemSpeedDial[0]));
-  EXPECT_EQ(Cp("ｱｲｳ"), std::string(g_SystemSpeedDial[0].kana));
-  EXPECT_STREQ("name599", g_SystemSpeedDial[599].name);
-  EXPECT_EQ(3, g_SystemSpeedDial[42].group);
+  EXPECT_EQ("0312345678", NumberOf(SpeedDialPool()[0]));
+  EXPECT_EQ(Cp("ｱｲｳ"), std::string(SpeedDialPool()[0].kana));
+  EXPECT_STREQ("name599", SpeedDialPool()[599].name);
+  EXPECT_EQ(3, SpeedDialPool()[42].group);
   for (unsigned e = 600; e < 1000; ++e) {
-    ASSERT_EQ("", NumberOf(g_SystemSpeedDial[e])) << e;
-    ASSERT_EQ(1, g_SystemSpeedDial[e].group) << e;
-    ASSERT_EQ(0, g_SystemSpeedDial[e].kana[0]) << e;
+    ASSERT_EQ("", NumberOf(SpeedDialPool()[e])) << e;
+    ASSERT_EQ(1, SpeedDialPool()[e].group) << e;
+    ASSERT_EQ(0, SpeedDialPool()[e].kana[0]) << e;
   }
   for (unsigned e = 1000; e < kSpeedDialPoolEntries; ++e) ASSERT_TRUE(Empty(e)) << e;
   // the index moved up to the new length, the name lists stayed
@@ -184,9 +184,9 @@ TEST_F(SpeedDialPoolTest, ShrinkingEmptiesEverything) {
 
   EXPECT_EQ(1, g_SpeedDialMemorySize);
   for (unsigned e = 0; e < 600; ++e) {
-    ASSERT_EQ("", NumberOf(g_SystemSpeedDial[e])) << e;
-    ASSERT_EQ(1, g_SystemSpeedDial[e].group) << e;
-    ASSERT_EQ(0, g_SystemSpeedDial[e].kana[0]) << e;
+    ASSERT_EQ("", NumberOf(SpeedDialPool()[e])) << e;
+    ASSERT_EQ(1, SpeedDialPool()[e].group) << e;
+    ASSERT_EQ(0, SpeedDialPool()[e].kana[0]) << e;
   }
   for (unsigned e = 600; e < kSpeedDialPoolEntries; ++e) ASSERT_TRUE(Empty(e)) << e;
   EXPECT_EQ(0u, ReadIndex(1000).entries.size());
