@@ -1,21 +1,11 @@
 #include "directory/data_file_format.h"
 
 #include <cstring>
-#include <ctime>
 
 int g_CsvKanjiFirst = 0;
 
 DisplayLineRecord g_DisplayLineTable[kDisplayLineTableRecords];
 DisplayLineRecord g_KeyDisplayLineTable[kKeyDisplayLineTableRecords];
-
-DataFileClock g_DataFileClock = &SystemLocalTime;
-
-DataFileTime SystemLocalTime() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
-}
 
 namespace {
 
@@ -36,7 +26,7 @@ char* PutDigits(char* at, int value, int width) {
   return at + width;
 }
 
-DataFileHeaderLine BlankHeaderLine(const DataFileTime& time) {
+DataFileHeaderLine BlankHeaderLine(const platform::LocalTime& time) {
   DataFileHeaderLine line;
   std::memset(&line, ' ', sizeof line);
   char* at = PutDigits(line.time, time.year, 4);
@@ -50,7 +40,7 @@ DataFileHeaderLine BlankHeaderLine(const DataFileTime& time) {
 
 }  // namespace
 
-DataFileHeaderLine MakeDataFileHeaderLine(const DataFileTime& time, const DataFileHeaderFields& fields) {
+DataFileHeaderLine MakeDataFileHeaderLine(const platform::LocalTime& time, const DataFileHeaderFields& fields) {
   DataFileHeaderLine line = BlankHeaderLine(time);
   PutField(line.field1, fields.field1);
   PutField(line.field2, fields.field2);
@@ -63,7 +53,7 @@ DataFileHeaderLine MakeDataFileHeaderLine(const DataFileTime& time, const DataFi
   return line;
 }
 
-DataFileHeaderLine MakeDataSetHeaderLine(const DataFileTime& time) {
+DataFileHeaderLine MakeDataSetHeaderLine(const platform::LocalTime& time) {
   DataFileHeaderLine line = BlankHeaderLine(time);
   line.lineEnd[0] = '\n';
   line.lineEnd[1] = '\0';

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/image.h"
+#include "platform/clock.h"
 
 // ---- header line ----------------------------------------------------------
 
@@ -62,27 +63,13 @@ static_assert(offsetof(DataFileHeaderLine, lineEnd) == 190);
 
 inline constexpr std::size_t kDataFileHeaderLineBytes = sizeof(DataFileHeaderLine);
 
-// The local time that a header line carries.
-struct DataFileTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-};
-
-// The current local time; tests replace the clock it reads.
-using DataFileClock = DataFileTime (*)();
-extern DataFileClock g_DataFileClock;
-DataFileTime SystemLocalTime();
-inline DataFileTime DataFileLocalTime() { return g_DataFileClock(); }
-
-// The header line of a data file written at `time`, carrying `fields`.
-DataFileHeaderLine MakeDataFileHeaderLine(const DataFileTime& time, const DataFileHeaderFields& fields);
+// The header line of a data file written at local time `time` (its year,
+// month, day, hour and minute), carrying `fields`.
+DataFileHeaderLine MakeDataFileHeaderLine(const platform::LocalTime& time, const DataFileHeaderFields& fields);
 
 // The first line of data-set.txt: blank fields, and LF and a NUL in place of
 // CR LF.
-DataFileHeaderLine MakeDataSetHeaderLine(const DataFileTime& time);
+DataFileHeaderLine MakeDataSetHeaderLine(const platform::LocalTime& time);
 
 // A file's first bytes are a header line only when all 192 were read and the
 // first of them is "2".

@@ -13,6 +13,7 @@
 #include "directory/speed_dial_store.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
+#include "platform/clock.h"
 #include "platform/cp932.h"
 
 std::string g_DataFolderPath;
@@ -376,7 +377,7 @@ int ParsePortSpeedDialCsv(const char* text, std::size_t length) {
 // ---- files ------------------------------------------------------------------
 
 int WriteDataFile(std::ostream& file, int kind) {
-  DataFileHeaderLine header = MakeDataFileHeaderLine(DataFileLocalTime(), g_FileHeaderFields);
+  DataFileHeaderLine header = MakeDataFileHeaderLine(platform::CurrentLocalTime(), g_FileHeaderFields);
   file.write(header.Bytes().data(), static_cast<std::streamsize>(header.Bytes().size()));
   if (kind == 1) {
     ListSystemSpeedDial(0);

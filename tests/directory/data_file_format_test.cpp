@@ -9,7 +9,7 @@
 
 namespace {
 
-const DataFileTime kMarch3At0905 = {2024, 3, 3, 9, 5};
+const platform::LocalTime kMarch3At0905 = {2024, 3, 3, 9, 5};
 
 DataFileHeaderFields BlankFields() {
   DataFileHeaderFields fields;
@@ -59,7 +59,7 @@ TEST(DataFileHeaderLine, FieldsAreCutOrPaddedToTheirWidths) {
 
 TEST(DataFileHeaderLine, TimeAlwaysTakesTwelveDigits) {
   const struct {
-    DataFileTime time;
+    platform::LocalTime time;
     const char* digits;
   } cases[] = {
       {{2024, 3, 3, 9, 5}, "202403030905"},

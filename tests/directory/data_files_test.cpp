@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include "directory/speed_dial_store.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
+#include "platform/clock.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -24,7 +27,17 @@ namespace fs = std::filesystem;
 
 std::string Cp(const std::string& utf8) { return platform::Utf8ToCp932(utf8); }
 
-DataFileTime March3At0905() { return {2024, 3, 3, 9, 5}; }
+// 2024-03-03 09:05 in the local time zone.
+std::chrono::system_clock::time_point March3At0905() {
+  std::tm local{};
+  local.tm_year = 2024 - 1900;
+  local.tm_mon = 3 - 1;
+  local.tm_mday = 3;
+  local.tm_hour = 9;
+  local.tm_min = 5;
+  local.tm_isdst = -1;
+  return std::chrono::system_clock::from_time_t(std::mktime(&local));
+}
 
 // The header line of a file written at 2024-03-03 09:05 with blank fields.
 const std::string kBlankHeader = "202403030905," + std::string(24, ' ') + "," + std::string(24, ' ') + "," +
@@ -111,8 +124,6 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 class DataFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedClock_ = g_DataFileClock;
-    g_DataFileClock = &March3At0905;
     folder_ = fs::temp_directory_path() /
               ("vx-data-" + std::to_string(getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -130,10 +141,7 @@ class DataFilesTest : public ::testing::Test {
     UseFile(folder_, "phone.vxdat");
   }
 
-  void TearDown() override {
-    g_DataFileClock = savedClock_;
-    fs::remove_all(folder_);
-  }
+  void TearDown() override { fs::remove_all(folder_); }
 
   // An emptied pool of the size code.
   static void SetSizeCode(std::uint8_t code) {
@@ -160,8 +168,9 @@ class DataFilesTest : public ::testing::Test {
     return LoadDataFile(kind);
   }
 
+  platform::ManualClock clock_{March3At0905()};
+  platform::ScopedClock scopedClock_{clock_};
   fs::path folder_;
-  DataFileClock savedClock_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
