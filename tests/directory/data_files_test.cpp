@@ -1,7 +1,6 @@
 #include "directory/data_files.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -20,6 +19,7 @@
 #include "engine/speed_dial.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "tests/transfer/temp_folder.h"
 
 namespace {
 
@@ -121,14 +121,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 // The memory image as start-up leaves it (size code 1, empty lists, blank
 // header fields), a fixed clock and a fresh data folder.
-class DataFilesTest : public ::testing::Test {
+class DataFilesTest : public TempFolderTest {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("vx-data-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+    TempFolderTest::SetUp();
     Fresh();
   }
 
@@ -141,7 +137,6 @@ class DataFilesTest : public ::testing::Test {
     UseFile(folder_, "phone.vxdat");
   }
 
-  void TearDown() override { fs::remove_all(folder_); }
 
   // An emptied pool of the size code.
   static void SetSizeCode(std::uint8_t code) {
@@ -170,7 +165,6 @@ class DataFilesTest : public ::testing::Test {
 
   platform::ManualClock clock_{March3At0905()};
   platform::ScopedClock scopedClock_{clock_};
-  fs::path folder_;
 };
 
 // ---------------------------------------------------------------------------
