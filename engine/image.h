@@ -38,6 +38,29 @@ struct DigitSplit {
 };
 static_assert(sizeof(DigitSplit) == 16);
 
+// ---- data-file header: element types ------------------------------------
+
+// DataFileHeaderFields: the six text fields that the data-file header line
+// carries, 166 bytes. Each is its text padded with blanks or ended early by a
+// NUL; the system never gives them a meaning.
+//
+// OFFSET SIZE DESCRIPTION
+//      0   24 field 1
+//     24   24 field 2
+//     48   16 field 3
+//     64    6 field 4
+//     70   24 field 5
+//     94   72 field 6
+struct DataFileHeaderFields {
+  char field1[24];
+  char field2[24];
+  char field3[16];
+  char field4[6];
+  char field5[24];
+  char field6[72];
+};
+static_assert(sizeof(DataFileHeaderFields) == 166);
+
 struct MemoryImage {
   // ---- keypad sessions and dispatch -------------------------------------
   PortRecord portRecords[132];
@@ -209,6 +232,9 @@ struct MemoryImage {
   //   0-3 address (9405)   4-5 port number (9404)   6 bit 0 switch (9403)
   //   7-10 address (9406)  12-13 port number (9409)  14 bit 0 switch (9411)
   std::uint8_t secondLanSettings[16];
+
+  // ---- data-file header -------------------------------------------------
+  DataFileHeaderFields fileHeaderFields;
 };
 
 extern MemoryImage g_Image;
@@ -357,6 +383,9 @@ inline auto& g_MiscOptionByteD = g_Image.miscOptionByteD;
 inline auto& g_MiscOptionBytesE = g_Image.miscOptionBytesE;
 inline auto& g_MiscOptionByteF = g_Image.miscOptionByteF;
 inline auto& g_SecondLanSettings = g_Image.secondLanSettings;
+
+// ---- data-file header ---------------------------------------------------
+inline auto& g_FileHeaderFields = g_Image.fileHeaderFields;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();
