@@ -209,6 +209,11 @@ struct MemoryImage {
   //   0-3 address (9405)   4-5 port number (9404)   6 bit 0 switch (9403)
   //   7-10 address (9406)  12-13 port number (9409)  14 bit 0 switch (9411)
   std::uint8_t secondLanSettings[16];
+
+  // ---- command execution ------------------------------------------------
+  // Fix-ups of 619: bank n (1..11) at row n - 1, index b (1..6) at byte
+  // b - 1; 1 when its last part other than 2 was the single digit 0.
+  std::uint8_t bankLongNumberZeroFlags[11][6];
 };
 
 extern MemoryImage g_Image;
@@ -357,6 +362,9 @@ inline auto& g_MiscOptionByteD = g_Image.miscOptionByteD;
 inline auto& g_MiscOptionBytesE = g_Image.miscOptionBytesE;
 inline auto& g_MiscOptionByteF = g_Image.miscOptionByteF;
 inline auto& g_SecondLanSettings = g_Image.secondLanSettings;
+
+// ---- command execution --------------------------------------------------
+inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();
