@@ -59,7 +59,9 @@ std::uint8_t KeyPortCode(const PortRecord& record) {
 
 // Bit n - 1 of the line bit map.
 std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
-std::uint8_t LineBitmapMask(unsigned line) { return static_cast<std::uint8_t>(1u << ((line - 1) % 8)); }
+std::uint8_t LineBitmapMask(unsigned line) {
+  return static_cast<std::uint8_t>(1u << ((line - 1) % 8));
+}
 
 }  // namespace
 
@@ -90,7 +92,7 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
   unsigned pendingKey = key;
   if (HasThirtyTwoKeys(type)) {
     if (key == kFixedKey) return function == 0 ? 0 : 1;
-    if (key > 32) return 1;
+    if (key > kKeysPerPort) return 1;
   } else {
     if (key == 31 || key == 32) return function == 0 ? 0 : 1;
     if (key == kFixedKey) {
@@ -100,6 +102,7 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
     }
   }
 
+  // chosen: the pending value is the function number itself (801, not 0x0801).
   g_PendingPort = c;
   g_PendingKey = static_cast<std::uint8_t>(pendingKey);
   g_PendingValue = function;

@@ -291,11 +291,15 @@ TEST_F(CommandTest, NormalizeTouchesNoKeyAboveTheTable) {
 
 TEST_F(CommandTest, NormalizeAssignsNothingWithoutAPortCode) {
   // Positions 33-64 have no first-set code; the 030 handler refuses them.
-  const std::vector<std::uint8_t> before(&g_PortKeyTables[0][0], &g_PortKeyTables[0][0] + sizeof g_PortKeyTables);
-  Normalized("*0301330512#");
-  Normalized("*0301370512#");
-  Normalized("*0301640512#");
-  EXPECT_EQ(std::vector<std::uint8_t>(&g_PortKeyTables[0][0], &g_PortKeyTables[0][0] + sizeof g_PortKeyTables), before);
+  auto allTables = [] {
+    const std::uint8_t* bytes = &g_PortKeyTables[0][0];
+    return std::vector<std::uint8_t>(bytes, bytes + sizeof g_PortKeyTables);
+  };
+  const auto before = allTables();
+  for (const char* command : {"*0301330512#", "*0301370512#", "*0301640512#"}) {
+    Normalized(command);
+  }
+  EXPECT_EQ(allTables(), before);
 }
 
 TEST_F(CommandTest, AssignmentThenWriteThroughPortOne) {
