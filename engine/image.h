@@ -235,6 +235,11 @@ struct MemoryImage {
 
   // ---- data-file header -------------------------------------------------
   DataFileHeaderFields fileHeaderFields;
+
+  // ---- command execution ------------------------------------------------
+  // Fix-ups of 619: bank n (1..11) at row n - 1, index b (1..6) at byte
+  // b - 1; 1 when its last part other than 2 was the single digit 0.
+  std::uint8_t bankLongNumberZeroFlags[11][6];
 };
 
 extern MemoryImage g_Image;
@@ -386,6 +391,9 @@ inline auto& g_SecondLanSettings = g_Image.secondLanSettings;
 
 // ---- data-file header ---------------------------------------------------
 inline auto& g_FileHeaderFields = g_Image.fileHeaderFields;
+
+// ---- command execution --------------------------------------------------
+inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

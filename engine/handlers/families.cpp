@@ -3,10 +3,12 @@
 #include "engine/handler_family.h"
 
 extern const HandlerFamily g_SystemSwitchFamily;
+extern const HandlerFamily g_KeyAssignmentFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
+      &g_KeyAssignmentFamily,
   };
   return kFamilies;
 }
