@@ -68,7 +68,6 @@ class CTcpSocket : public CByteStream {
   std::string GetPeerAddress() const;
   int GetPeerPort() const;
   void SetOwnerWindow(ui::Window owner) { owner_ = owner; }
-  ui::Window GetOwnerWindow() const { return owner_; }
   // The system socket, -1 when there is none.
   int Handle() const;
 
