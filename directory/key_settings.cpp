@@ -142,6 +142,7 @@ KeySettingTexts KeyTexts(std::uint8_t f, std::uint8_t v, unsigned ownPosition) {
       if (v >= std::size(g_KeyDialTextTable)) return locked;
       return {NameText(g_KeyDialTextTable[v]) + "c", std::string("E,") + ExtDialCodeToChar(v)};
     case 0x1C: {
+      // chosen: the key's own position is that of the extension it belongs to.
       const std::string digits{DialHighCodeToChar(v), DialCodeToChar(v)};
       return {over(PrefixText(f), 6, digits), "G,1" + TwoDecimal(ownPosition)};
     }
@@ -177,6 +178,7 @@ std::optional<unsigned> DigitsAt(std::string_view text, std::size_t at, std::siz
 }
 
 // The position of the port number "1nn" at 4-6 of a key name.
+// chosen: any other text there names no port.
 std::optional<unsigned> PositionInName(std::string_view name) {
   if (name.size() < 7 || name[4] != '1') return std::nullopt;
   return DigitsAt(name, 5, 2);
