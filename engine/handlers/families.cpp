@@ -4,11 +4,13 @@
 
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SystemChoiceFamily;
+extern const HandlerFamily g_KeyAssignmentFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_SystemChoiceFamily,
+      &g_KeyAssignmentFamily,
   };
   return kFamilies;
 }
