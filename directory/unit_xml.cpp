@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "directory/data_file_format.h"
 #include "platform/cp932.h"
 
 namespace {
@@ -27,17 +28,16 @@ constexpr int kSysTanSplitRecord = 500;
 constexpr int kSysTanLastRecord = 990;
 constexpr int kTelTanLastRecord = 560;
 
-const std::string& SysTanColumnLine() {
-  static const std::string line =
-      platform::Utf8ToCp932("短縮番号,電話番号,漢字名称,カナ名称,グループ番号\r\n");
-  return line;
-}
+// sys-tan.txt keeps the kanji name before the kana name.
+constexpr std::string_view kSysTanColumnLine = kSystemColumnLineKanjiFirst;
 
-const std::string& TelTanColumnLine() {
-  static const std::string line =
-      platform::Utf8ToCp932("収容位置,短縮番号,電話番号,カナ名称,漢字名称\r\n");
-  return line;
-}
+// A downloaded tel-tan.txt names the kana name column first, unlike the
+// phone-book files the PC writes; the reader skips the line either way.
+// "収容位置,短縮番号,電話番号,カナ名称,漢字名称"
+constexpr std::string_view kTelTanColumnLine =
+    "\x8E\xFB\x97\x65\x88\xCA\x92\x75,\x92\x5A\x8F\x6B\x94\xD4\x8D\x86,"
+    "\x93\x64\x98\x62\x94\xD4\x8D\x86,\x83\x4A\x83\x69\x96\xBC\x8F\xCC,"
+    "\x8A\xBF\x8E\x9A\x96\xBC\x8F\xCC";
 
 bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
 
@@ -173,7 +173,7 @@ void DropRecordComma(std::string& record) {
 }  // namespace
 
 void SysTanXmlToText(const std::vector<std::string>& elements, std::ostream& out, int firmware100) {
-  out << SysTanColumnLine();
+  out << kSysTanColumnLine << "\r\n";
   if (!elements.empty()) {
     const std::string& text = elements.front();
     if (firmware100) {
@@ -189,7 +189,7 @@ void SysTanXmlToText(const std::vector<std::string>& elements, std::ostream& out
 }
 
 void TelTanXmlToText(const std::vector<std::string>& elements, std::ostream& out, int firmware100) {
-  out << TelTanColumnLine();
+  out << kTelTanColumnLine << "\r\n";
   if (elements.empty()) return;
   const std::string& text = elements.front();
   std::string result;

@@ -9,6 +9,7 @@
 #include "engine/dial_number_index.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
+#include "engine/startup.h"
 #include "named_changes.h"
 #include "speed_dial_fixture.h"
 
@@ -61,19 +62,23 @@ TEST(ExternalCode, WritesAndReads) {
       });
 }
 
-// Numbering plan of the factory: first digits 1-7 take two digits, the others
-// one.
+// The numbering plan of the factory: first digits 1-7 take two digits, the
+// others one.
 void FactoryNumberingPlan() {
   for (unsigned d = 1; d <= 7; ++d) g_NumberingPlanLengths[d] = 1;
 }
 
+// From the factory state: the numbering plan gives the first digits 1-7 two
+// digits and the others one; feature code 00 is "0", 13 is "8", 14 is "9";
+// the ports 101-128 have the numbers 10-37.
 TEST(FeatureNumber, Writes) {
   RunKeyCases(
       {
-          {"*0810012#", "081=00-12P", {"g_FeatureCodes+0=0x12"}},
-          {"*081019#", "081=01-9P", {"g_FeatureCodes+1=0x90"}},
-          {"*081020#", "081=02-0P", {"g_FeatureCodes+2=0xA0"}},
-          {"*0815377#", "081=53-77P", {"g_FeatureCodes+53=0x77"}},
+          {"*0810045#", "081=00-45P", {"g_FeatureCodes+0=0x45"}},
+          {"*081019#", "081=01-9P", {"g_FeatureCodes+1=0x90", "g_FeatureCodes+14=0x00"}},
+          {"*081020#", "081=02-0P", {"g_FeatureCodes+0=0x00", "g_FeatureCodes+2=0xA0"}},
+          // the 7xx number 77 gives way
+          {"*0815377#", "081=53-77P", {"g_FeatureCodes+53=0x77", "g_FeatureNumbers+22=0x00"}},
           // the length must be the numbering plan's for the first digit
           {"*081031#", "--P", {}},
           {"*0810490#", "--P", {}},
@@ -82,7 +87,7 @@ TEST(FeatureNumber, Writes) {
           {"*0812612#", "--P", {}},
           {"*0815412#", "--P", {}},
       },
-      kAreas, FactoryNumberingPlan);
+      kAreas, InitMemoryImage);
 }
 
 TEST(FeatureNumber, RemovesOtherUsesOfTheNumber) {
@@ -113,6 +118,16 @@ TEST(FeatureNumber, RemovesOtherUsesOfTheNumber) {
           {"*0812412#", "--P", {}},
       },
       kAreas, setUp);
+}
+
+TEST(FeatureNumber, TakesTheNumberFromAPort) {
+  ResetMemoryImage();
+  InitMemoryImage();
+  Type("*0810012#");
+  EXPECT_EQ(Line(), "081=00-12P");
+  EXPECT_EQ(g_FeatureCodes[0], 0x12);
+  EXPECT_EQ(g_PortDialNumbers[2][0], 0x00);  // port 103 had "12"
+  EXPECT_EQ(g_PortDialNumbers[3][0], 0x13);
 }
 
 TEST(FeatureNumber, Reads) {

@@ -1,0 +1,223 @@
+// Key assignment entry, per-port counts and the line bit map: slots 160, 167
+// and 168 and their three numbers.
+//
+// Line layouts (three-digit positions; 9290 is one higher throughout):
+//   030   port 4-6 "," 7  key 8-9 "-" 10  function 11-12 or 11-13
+//   364   first 4-6 "," 7  "-" 8  count 9-10             (single)
+//         first 4-6 "," 7  last 8-10 "-" 11  count 12-13 (range)
+//   9290  line 4-5 "," 6  "-" 7  flag 8                   (single)
+//         first 4-5 "," 6  last 7-8 "-" 9  flag 10        (range)
+
+#include "engine/handlers/key_assignment.h"
+
+#include <iterator>
+
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/port_keys.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// chosen: byte 8 = 1 for all three: after a read or write the next digit
+// starts a new first key field (a new port, port range or line).
+constexpr ProgramNumberEntry kRecords[] = {
+    {"030", {kRecordPlain, 0x21, {0x33, 0x22, 0x23}, 1, 160, 0, 0, 0}},
+    {"364", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 167, 1, 0, 0}},
+    {"9290", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 168, 0, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 160 */ {160, WriteKeyAssignment, ReadKeyAssignment},  // key assignment
+    /* 167 */ {167, WritePortCount, ReadPortCount},          // per-port counts
+    /* 168 */ {168, WriteBitMap12, ReadBitMap12},            // line bit map
+};
+
+struct FunctionRange {
+  unsigned first;
+  unsigned last;
+};
+constexpr FunctionRange kAssignableFunctions[] = {
+    {0, 12},    {801, 810}, {851, 858}, {861, 868}, {877, 888}, {899, 911}, {927, 932},
+    {934, 935}, {938, 951}, {953, 958}, {964, 972}, {975, 990}, {992, 996}, {998, 999},
+};
+
+// Terminal types whose keys run 1..32 with key 99 as a fixed "00" key; the
+// other types have keys 1..30, 31 and 32 fixed, and 99 standing for 31.
+bool HasThirtyTwoKeys(std::uint8_t terminalType) { return terminalType == 1 || terminalType == 3; }
+
+constexpr unsigned kFixedKey = 99;
+constexpr unsigned kKeyOf99 = 31;
+
+// The port of a 030 line as a first-set code, 0 for "000" or an invalid port.
+std::uint8_t KeyPortCode(const PortRecord& record) {
+  const std::uint8_t position = ParsePortNumber(record, 4 + g_FourDigitShift);
+  if (position == 0 || position == kNotAPort) return 0;
+  return PortCodeFromPosition(position);
+}
+
+// Bit n - 1 of the line bit map.
+std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
+std::uint8_t LineBitmapMask(unsigned line) {
+  return static_cast<std::uint8_t>(1u << ((line - 1) % 8));
+}
+
+}  // namespace
+
+extern const HandlerFamily g_KeyAssignmentFamily = {"key assignment", kRecords, kSlots};
+
+bool IsAssignableKeyFunction(unsigned function) {
+  for (const FunctionRange& range : kAssignableFunctions) {
+    if (function >= range.first && function <= range.last) return true;
+  }
+  return false;
+}
+
+// ---- 030 ------------------------------------------------------------------
+
+std::uint8_t WriteKeyAssignment(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  const std::uint8_t c = KeyPortCode(record);
+  const std::uint8_t key = ParseByteField(record, 8 + s, 2, 1, 99);
+  const std::uint16_t function = LineCharAt(record, 13 + s) == ' '
+                                     ? ParseWordField(record, 11 + s, 2, 0, 69)
+                                     : ParseWordField(record, 11 + s, 3, 800, 999);
+  if (c == 0 || key == 255 || function == 0xFFFF) return 1;
+  if (!IsAssignableKeyFunction(function)) return 1;
+
+  const std::uint8_t type = GetLineModeBits(c);
+  if (type == 1 && function == 932) return 1;
+
+  unsigned pendingKey = key;
+  if (HasThirtyTwoKeys(type)) {
+    if (key == kFixedKey) return function == 0 ? 0 : 1;
+    if (key > kKeysPerPort) return 1;
+  } else {
+    if (key == 31 || key == 32) return function == 0 ? 0 : 1;
+    if (key == kFixedKey) {
+      pendingKey = kKeyOf99;
+    } else if (key > 30) {
+      return 1;
+    }
+  }
+
+  // chosen: the pending value is the function number itself (801, not 0x0801).
+  g_PendingPort = c;
+  g_PendingKey = static_cast<std::uint8_t>(pendingKey);
+  g_PendingValue = function;
+  g_KeyResult = 6;
+  return 0;
+}
+
+std::uint8_t ReadKeyAssignment(PortRecord& record) {
+  const std::uint8_t c = KeyPortCode(record);
+  unsigned key = ParseByteField(record, 8 + g_FourDigitShift, 2, 1, 99);
+  if (c == 0 || key == 255) return 1;
+
+  const std::uint8_t type = GetLineModeBits(c);
+  const bool fixedKey = HasThirtyTwoKeys(type) ? key == kFixedKey : key == 31 || key == 32;
+  if (fixedKey) {
+    AppendLineChar(record, '0');
+    AppendLineChar(record, '0');
+    return 0;
+  }
+  if (key == kFixedKey) key = kKeyOf99;
+  // Keys 33-98 would lie in the lamp bytes of the table; no key there holds
+  // a function, and the write refuses them alike.
+  if (key > kKeysPerPort) return 1;
+
+  const std::uint8_t* entry = &g_PortKeyTables[c - 1][2 * (key - 1)];
+  switch (entry[0]) {
+    case 0x8C:
+      AppendLineChar(record, '8');
+      AppendNumber(record, entry[1], 2, 16);
+      break;
+    case 0x9C:
+      AppendLineChar(record, '9');
+      AppendNumber(record, entry[1], 2, 16);
+      break;
+    case 0x1C:
+      AppendLineChar(record, '9');
+      AppendLineChar(record, '7');
+      AppendLineChar(record, '3');
+      break;
+    case 0x0C:
+      AppendNumber(record, entry[1], 2, 16);
+      break;
+    default:
+      AppendLineChar(record, '0');
+      AppendLineChar(record, '0');
+      break;
+  }
+  return 0;
+}
+
+// ---- 364 ------------------------------------------------------------------
+
+std::uint8_t WritePortCount(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  const bool single = LineCharAt(record, 8 + s) == '-';
+  if (!single && LineCharAt(record, 11 + s) != '-') return 1;
+
+  const std::uint8_t first = ParsePortNumberWide(record, 4 + s);
+  const std::uint8_t last = single ? first : ParsePortNumberWide(record, 8 + s);
+  const std::uint8_t count = ParseByteField(record, (single ? 9 : 12) + s, 2, 0, 48);
+  if (first == 0 || first == kNotAPort || last == 0 || last == kNotAPort) return 1;
+  if (first > last || count == 255) return 1;
+
+  std::uint8_t result = 0;
+  for (unsigned p = first; p <= last; ++p) {
+    p = SkipPositionGap(static_cast<std::uint8_t>(p));
+    if (p > last) break;
+    const std::uint8_t c = PortCodeFromPositionWide(static_cast<std::uint8_t>(p));
+    if (c == 0 || c > std::size(g_PortRows4B)) continue;
+    g_PortRows4B[c - 1][0] = count;
+    if (g_PortRows4B[c - 1][0] != count) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadPortCount(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  if (LineCharAt(record, 8 + s) != '-') return 1;
+  const std::uint8_t position = ParsePortNumberWide(record, 4 + s);
+  if (position == 0 || position == kNotAPort) return 1;
+  const std::uint8_t c = PortCodeFromPositionWide(SkipPositionGap(position));
+  if (c == 0 || c > std::size(g_PortRows4B)) return 1;
+  AppendNumber(record, g_PortRows4B[c - 1][0], 2, 10);
+  return 0;
+}
+
+// ---- 9290 -----------------------------------------------------------------
+
+std::uint8_t WriteBitMap12(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  const bool single = LineCharAt(record, 7 + s) == '-';
+  const std::uint8_t first = ParseByteField(record, 4 + s, 2, 1, 12);
+  if (first == 255) return 1;
+  const std::uint8_t last = single ? first : ParseByteField(record, 7 + s, 2, first, 12);
+  const std::uint8_t flag = ParseByteField(record, (single ? 8 : 10) + s, 1, 0, 1);
+  if (last == 255 || flag == 255) return 1;
+
+  for (unsigned n = first; n <= last; ++n) {
+    std::uint8_t& byte = LineBitmapByte(n);
+    const std::uint8_t mask = LineBitmapMask(n);
+    if (flag != 0) {
+      byte |= mask;
+    } else {
+      byte &= static_cast<std::uint8_t>(~mask);
+    }
+    if (((byte & mask) != 0) != (flag != 0)) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadBitMap12(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  if (LineCharAt(record, 7 + s) != '-') return 1;
+  const std::uint8_t line = ParseByteField(record, 4 + s, 2, 1, 12);
+  if (line == 255) return 1;
+  AppendLineChar(record, (LineBitmapByte(line) & LineBitmapMask(line)) != 0 ? '1' : '0');
+  return 0;
+}
