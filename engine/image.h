@@ -347,6 +347,17 @@ struct MemoryImage {
   // Key k (1..16) of key page p (1..8) of port code c (1..64) at
   // [c - 1][p - 1][k - 1].
   std::uint8_t keyPageLocks[64][8][16];
+
+  // ---- small system settings --------------------------------------------
+  // Hourly mode tables of 9319: table t (0..2) at row t; byte k holds the
+  // hours 2k (bits 7-6 half 0, 5-4 half 1) and 2k + 1 (bits 3-2, 1-0).
+  std::uint8_t hourlyModeTable[3][12];
+
+  // ---- group slot tables ------------------------------------------------
+  // Group g (1..7) at row g; row 0 is not used.
+  std::uint8_t groupSlotMembersB[8][8];  // member m at byte m - 1: a slot 1..30
+  std::uint8_t groupSlotItemsB[8][30];   // slot s at byte s - 1: an item 1..48
+  std::uint8_t groupSlotValues[8][30];   // slot s at byte s - 1: a value 1..7
 };
 
 extern MemoryImage g_Image;
@@ -531,6 +542,20 @@ inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
 // ---- programmable-key settings ------------------------------------------
 inline auto& g_KeyLocks = g_Image.keyLocks;
 inline auto& g_KeyPageLocks = g_Image.keyPageLocks;
+
+// ---- small system settings ----------------------------------------------
+inline auto& g_HourlyModeTable = g_Image.hourlyModeTable;
+
+// ---- group slot tables --------------------------------------------------
+inline auto& g_GroupSlotMembersB = g_Image.groupSlotMembersB;
+inline auto& g_GroupSlotItemsB = g_Image.groupSlotItemsB;
+inline auto& g_GroupSlotValues = g_Image.groupSlotValues;
+// g_ItemGroupMasks: 48 entries of 6 bytes from g_ItemCodeRows byte 4, item i
+// at byte 6(i - 1); only the first 16-bit word of each (bytes 4-5 of item row
+// i - 1) is used: bit g set while a slot of group g in g_GroupSlotItems holds
+// item i.
+inline auto& g_ItemGroupMasks = *reinterpret_cast<std::uint8_t(*)[sizeof g_Image.itemCodeRows - 4]>(
+    &g_Image.itemCodeRows[0][4]);
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

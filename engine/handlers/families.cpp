@@ -5,12 +5,20 @@
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SystemChoiceFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
+extern const HandlerFamily g_SmallSystemSettingsFamily;
+extern const HandlerFamily g_GroupSlotTablesFamily;
+extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
+extern const HandlerFamily g_PortCellsAndPairsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_SystemChoiceFamily,
       &g_KeyAssignmentFamily,
+      &g_SmallSystemSettingsFamily,
+      &g_GroupSlotTablesFamily,
+      &g_CodesAndFeatureNumbersFamily,
+      &g_PortCellsAndPairsFamily,
   };
   return kFamilies;
 }

@@ -39,12 +39,13 @@ Entry KeyEntry(unsigned code, unsigned key) {
   return {entry[0], entry[1]};
 }
 
-// A handler pair of slot 1 whose write answers 2, for the "--c" line.
+// A handler pair of slot 6 (bound by no family) whose write answers 2, for
+// the "--c" line.
 std::uint8_t DiffersOnReadBack(PortRecord&) { return 2; }
 constexpr ProgramNumberEntry kFixtureRecords[] = {
-    {"050", {0, 0x11, {0x11, 0x11}, 1, 1, 0, 0, 0}},
+    {"050", {0, 0x11, {0x11, 0x11}, 1, 6, 0, 0, 0}},
 };
-constexpr SlotBinding kFixtureSlots[] = {{1, DiffersOnReadBack, nullptr}};
+constexpr SlotBinding kFixtureSlots[] = {{6, DiffersOnReadBack, nullptr}};
 const HandlerFamily kFixtureFamily{"read-back fixture", kFixtureRecords, kFixtureSlots};
 
 class CommandTest : public ::testing::Test {
