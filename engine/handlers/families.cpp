@@ -9,6 +9,7 @@ extern const HandlerFamily g_SmallSystemSettingsFamily;
 extern const HandlerFamily g_GroupSlotTablesFamily;
 extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
 extern const HandlerFamily g_PortCellsAndPairsFamily;
+extern const HandlerFamily g_NumberTablesAndPairsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -19,6 +20,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_GroupSlotTablesFamily,
       &g_CodesAndFeatureNumbersFamily,
       &g_PortCellsAndPairsFamily,
+      &g_NumberTablesAndPairsFamily,
   };
   return kFamilies;
 }

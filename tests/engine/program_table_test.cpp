@@ -27,14 +27,15 @@ TEST(ProgramNumberTable, Counts) {
   // Non-blank records so far: the six session entries, the 104 switches, the
   // 37 choice fields, the three numbers of the key assignment family, the 10
   // small system settings, the 5 group slot tables, the 9 codes and feature
-  // numbers and the 2 port cells and pairs. 553 when every family is built.
+  // numbers, the 2 port cells and pairs and the 13 number tables and pairs.
+  // 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
     for (std::size_t n = 0; n < kProgramNumberGroups[g].count; ++n) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 176u);
+  EXPECT_EQ(defined, 189u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
