@@ -358,6 +358,11 @@ struct MemoryImage {
   std::uint8_t groupSlotMembersB[8][8];  // member m at byte m - 1: a slot 1..30
   std::uint8_t groupSlotItemsB[8][30];   // slot s at byte s - 1: an item 1..48
   std::uint8_t groupSlotValues[8][30];   // slot s at byte s - 1: a value 1..7
+
+  // ---- digit options and external records -------------------------------
+  // Entry n (1..4) of 019 at row n - 1: byte 0 the number (1-based) of the
+  // PortRecord whose flag bit it sets, 0 for none; bytes 1-2 not used here.
+  std::uint8_t entryPortRefs[4][3];
 };
 
 extern MemoryImage g_Image;
@@ -556,6 +561,9 @@ inline auto& g_GroupSlotValues = g_Image.groupSlotValues;
 // item i.
 inline auto& g_ItemGroupMasks = *reinterpret_cast<std::uint8_t(*)[sizeof g_Image.itemCodeRows - 4]>(
     &g_Image.itemCodeRows[0][4]);
+
+// ---- digit options and external records ---------------------------------
+inline auto& g_EntryPortRefs = g_Image.entryPortRefs;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

@@ -10,6 +10,7 @@ extern const HandlerFamily g_GroupSlotTablesFamily;
 extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
 extern const HandlerFamily g_PortCellsAndPairsFamily;
 extern const HandlerFamily g_NumberTablesAndPairsFamily;
+extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -21,6 +22,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_CodesAndFeatureNumbersFamily,
       &g_PortCellsAndPairsFamily,
       &g_NumberTablesAndPairsFamily,
+      &g_DigitOptionsAndExternalRecordsFamily,
   };
   return kFamilies;
 }
