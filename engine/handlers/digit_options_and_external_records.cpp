@@ -16,6 +16,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/accessor_field.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -79,20 +80,20 @@ namespace {
 
 constexpr std::uint8_t kZeroDigitValue = 10;
 
-std::uint8_t* DigitOptionByte() {
+AccessorField DigitOptionOfKind() {
   switch (Kind()) {
-    case 2: return &g_DigitOptionBytes[0];
-    case 3: return &g_DigitOptionBytes[8];
-    case 4: return &g_DigitOptionBytes[10];
-    default: return nullptr;
+    case 2: return {&g_DigitOptionBytes[0], SetLowNibble, GetLowNibble, 0, 10};
+    case 3: return {&g_DigitOptionBytes[8], SetLowNibble, GetLowNibble, 0, 10};
+    case 4: return {&g_DigitOptionBytes[10], SetLowNibble, GetLowNibble, 0, 10};
+    default: return {};
   }
 }
 
 }  // namespace
 
 std::uint8_t WriteDigitOption(PortRecord& record) {
-  std::uint8_t* byte = DigitOptionByte();
-  if (byte == nullptr) return 1;
+  const AccessorField field = DigitOptionOfKind();
+  if (field.byte == nullptr) return 1;
   const unsigned p = 4 + Shift();
   std::uint8_t value;
   if (LineCharAt(record, p + 1) == ' ') {
@@ -102,14 +103,13 @@ std::uint8_t WriteDigitOption(PortRecord& record) {
     value = ParseByteField(record, p, 2, 0, 0);  // only "00"
   }
   if (value == kBad) return 1;
-  SetLowNibble(value, byte);
-  return GetLowNibble(byte) == value ? 0 : 2;
+  return field.Store(value);
 }
 
 std::uint8_t ReadDigitOption(PortRecord& record) {
-  const std::uint8_t* byte = DigitOptionByte();
-  if (byte == nullptr) return 1;
-  const std::uint8_t value = GetLowNibble(byte);
+  const AccessorField field = DigitOptionOfKind();
+  if (field.byte == nullptr) return 1;
+  const std::uint8_t value = field.Value();
   if (value == 0) {
     AppendNumber(record, 0, 2, 10);
   } else {
@@ -124,19 +124,16 @@ std::uint8_t ReadDigitOption(PortRecord& record) {
 
 namespace {
 
-struct ChoiceField {
-  std::uint8_t* byte = nullptr;  // nullptr for an unknown kind
-  void (*set)(std::uint8_t, std::uint8_t*) = nullptr;
-  std::uint8_t (*get)(const std::uint8_t*) = nullptr;
-  std::uint8_t maximum = 0;
+struct Choice {
+  AccessorField field;      // field.byte nullptr for an unknown kind
   std::uint8_t stored = 0;  // what is stored for choice 1
 };
 
-ChoiceField ChoiceOfKind() {
+Choice ChoiceOfKind() {
   switch (Kind()) {
-    case 1: return {&g_SystemOptions[6], SetBits765, GetBits765, 6, 0};
-    case 2: return {&g_ChoiceByte186, SetBits210, GetBits210, 6, 0};
-    case 3: return {&g_MiscOptionBytes[4], SetBits654, GetBits654, 4, 1};
+    case 1: return {{&g_SystemOptions[6], SetBits765, GetBits765, 1, 6}, 0};
+    case 2: return {{&g_ChoiceByte186, SetBits210, GetBits210, 1, 6}, 0};
+    case 3: return {{&g_MiscOptionBytes[4], SetBits654, GetBits654, 1, 4}, 1};
     default: return {};
   }
 }
@@ -144,19 +141,18 @@ ChoiceField ChoiceOfKind() {
 }  // namespace
 
 std::uint8_t WriteSmallChoice(PortRecord& record) {
-  const ChoiceField field = ChoiceOfKind();
-  if (field.byte == nullptr) return 1;
-  const std::uint8_t choice = ParseByteField(record, 4 + Shift(), 1, 1, field.maximum);
-  if (choice == kBad) return 1;
-  const auto value = static_cast<std::uint8_t>(choice - 1 + field.stored);
-  field.set(value, field.byte);
-  return field.get(field.byte) == value ? 0 : 2;
+  const Choice choice = ChoiceOfKind();
+  if (choice.field.byte == nullptr) return 1;
+  const std::uint8_t typed =
+      ParseByteField(record, 4 + Shift(), 1, choice.field.minimum, choice.field.maximum);
+  if (typed == kBad) return 1;
+  return choice.field.Store(static_cast<std::uint8_t>(typed - 1 + choice.stored));
 }
 
 std::uint8_t ReadSmallChoice(PortRecord& record) {
-  const ChoiceField field = ChoiceOfKind();
-  if (field.byte == nullptr) return 1;
-  AppendNumber(record, static_cast<std::uint16_t>(field.get(field.byte) + 1 - field.stored), 1, 10);
+  const Choice choice = ChoiceOfKind();
+  if (choice.field.byte == nullptr) return 1;
+  AppendNumber(record, static_cast<std::uint16_t>(choice.field.Value() + 1 - choice.stored), 1, 10);
   return 0;
 }
 
@@ -359,22 +355,15 @@ std::uint8_t ReadEntryFlag(PortRecord& record) {
 
 namespace {
 
-struct ExternalField {
-  std::uint8_t* byte = nullptr;  // nullptr when the key is invalid
-  void (*set)(std::uint8_t, std::uint8_t*) = nullptr;
-  std::uint8_t (*get)(const std::uint8_t*) = nullptr;
-  std::uint8_t maximum = 0;
-};
-
-ExternalField ParseExternalField(const PortRecord& record) {
+AccessorField ParseExternalField(const PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
   if (n == kBad) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
   switch (Kind()) {
-    case 1: return {&rec[0], SetBits10, GetBits10, 2};
-    case 2: return {&rec[2], SetBits210, GetBits210, 4};
-    case 3: return {&rec[0], SetBits54, GetBits54, 3};
-    case 4: return {&rec[0], SetBits76, GetBits76, 3};
+    case 1: return {&rec[0], SetBits10, GetBits10, 0, 2};
+    case 2: return {&rec[2], SetBits210, GetBits210, 0, 4};
+    case 3: return {&rec[0], SetBits54, GetBits54, 0, 3};
+    case 4: return {&rec[0], SetBits76, GetBits76, 0, 3};
     default: return {};
   }
 }
@@ -382,19 +371,11 @@ ExternalField ParseExternalField(const PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteExternalField(PortRecord& record) {
-  const ExternalField field = ParseExternalField(record);
-  if (field.byte == nullptr) return 1;
-  const std::uint8_t value = ParseByteField(record, 6 + Shift(), 1, 0, field.maximum);
-  if (value == kBad) return 1;
-  field.set(value, field.byte);
-  return field.get(field.byte) == value ? 0 : 2;
+  return WriteTypedField(record, 6 + Shift(), 1, ParseExternalField(record));
 }
 
 std::uint8_t ReadExternalField(PortRecord& record) {
-  const ExternalField field = ParseExternalField(record);
-  if (field.byte == nullptr) return 1;
-  AppendNumber(record, field.get(field.byte), 1, 10);
-  return 0;
+  return ReadTypedField(record, 1, ParseExternalField(record));
 }
 
 // ---- 9233: dial numbers and ports of the external records -------------------------
