@@ -363,6 +363,11 @@ struct MemoryImage {
   // Entry n (1..4) of 019 at row n - 1: byte 0 the number (1-based) of the
   // PortRecord whose flag bit it sets, 0 for none; bytes 1-2 not used here.
   std::uint8_t entryPortRefs[4][3];
+
+  // ---- item values, texts and ports -------------------------------------
+  // Entry n (1..10) of 370 at byte n - 1: a port code, each in one entry at
+  // most.
+  std::uint8_t uniquePortList10[10];
 };
 
 extern MemoryImage g_Image;
@@ -564,6 +569,9 @@ inline auto& g_ItemGroupMasks = *reinterpret_cast<std::uint8_t(*)[sizeof g_Image
 
 // ---- digit options and external records ---------------------------------
 inline auto& g_EntryPortRefs = g_Image.entryPortRefs;
+
+// ---- item values, texts and ports -----------------------------------------
+inline auto& g_UniquePortList10 = g_Image.uniquePortList10;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

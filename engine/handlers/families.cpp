@@ -11,6 +11,7 @@ extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
 extern const HandlerFamily g_PortCellsAndPairsFamily;
 extern const HandlerFamily g_NumberTablesAndPairsFamily;
 extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
+extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -23,6 +24,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_PortCellsAndPairsFamily,
       &g_NumberTablesAndPairsFamily,
       &g_DigitOptionsAndExternalRecordsFamily,
+      &g_ItemValuesTextsAndPortsFamily,
   };
   return kFamilies;
 }

@@ -27,8 +27,9 @@ TEST(ProgramNumberTable, Counts) {
   // Non-blank records so far: the six session entries, the 104 switches, the
   // 37 choice fields, the three numbers of the key assignment family, the 10
   // small system settings, the 5 group slot tables, the 9 codes and feature
-  // numbers, the 2 port cells and pairs, the 13 number tables and pairs and
-  // the 17 digit options and external records.
+  // numbers, the 2 port cells and pairs, the 13 number tables and pairs, the
+  // 17 digit options and external records and the 11 item values, texts and
+  // ports (679 is a session entry).
   // 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
@@ -36,7 +37,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 206u);
+  EXPECT_EQ(defined, 217u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
