@@ -258,8 +258,11 @@ std::uint8_t ReadNumberOwner(PortRecord& record) {
   const std::uint8_t required = (g_NumberingPlanLengths[KeyDigitValue(typed[0])] & 3) + 1;
   if (digits != required) return 1;
 
-  const auto first = static_cast<std::uint8_t>(KeyDigitValue(typed[0]) << 4 | KeyDigitValue(typed[1]));
-  const auto second = static_cast<std::uint8_t>(KeyDigitValue(typed[2]) << 4 | KeyDigitValue(typed[3]));
+  // the four characters as dial digits, first high; blanks and "-" give 0
+  auto pair = [&](unsigned i) {
+    return static_cast<std::uint8_t>(KeyDigitValue(typed[i]) << 4 | KeyDigitValue(typed[i + 1]));
+  };
+  const std::uint8_t first = pair(0), second = pair(2);
   const bool isShort = digits <= 2;
   auto matches = [&](const std::uint8_t* stored) {
     return stored[0] == first && (isShort || stored[1] == second);
