@@ -5,12 +5,14 @@
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SystemChoiceFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
+extern const HandlerFamily g_BankSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_SystemChoiceFamily,
       &g_KeyAssignmentFamily,
+      &g_BankSettingFamily,
   };
   return kFamilies;
 }
