@@ -6,6 +6,7 @@ extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_SystemChoiceFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_BankSettingFamily;
+extern const HandlerFamily g_CircuitSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -13,6 +14,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SystemChoiceFamily,
       &g_KeyAssignmentFamily,
       &g_BankSettingFamily,
+      &g_CircuitSettingFamily,
   };
   return kFamilies;
 }
