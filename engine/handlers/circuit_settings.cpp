@@ -20,6 +20,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/second_set_ports.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -160,7 +161,7 @@ bool PairTaken(const Circuits& c, std::uint8_t l, std::uint8_t a, std::uint8_t b
 std::uint8_t WriteCircuitCode(PortRecord& record) {
   const Circuits c = ParseCircuits(record, CircuitFromCardPortNumber);
   if (!c.valid) return 1;
-  const bool clear = IsFourDigitClearForm(record, c.dataAt);
+  const bool clear = IsSingleZero(record, c.dataAt);
   for (unsigned l = c.first; l <= c.last; ++l) {
     if (StoreFourDigitCode(record, c.dataAt, clear, CircuitRow(static_cast<std::uint8_t>(l)) + 6) != 0) {
       return 2;
@@ -308,7 +309,7 @@ std::uint8_t ReadCircuitChoice(PortRecord& record) { return ReadField(record, Fi
 
 // ---- 179: four-digit codes ------------------------------------------------
 
-bool IsFourDigitClearForm(const PortRecord& record, unsigned p) {
+bool IsSingleZero(const PortRecord& record, unsigned p) {
   if (p >= PortRecord::kLineCells) return false;
   const std::string_view data(record.line + p, PortRecord::kLineCells - p);
   return data[0] == '0' && CountLeadingDigits(data, 4) == 1;
@@ -324,6 +325,7 @@ std::uint8_t StoreFourDigitCode(const PortRecord& record, unsigned p, bool clear
 std::uint8_t WriteFourDigitCode(PortRecord& record) {
   switch (CurrentProgramRecord().kind) {
     case 0: return WriteCircuitCode(record);
+    case 1: return WriteSecondPortFourDigitCode(record);
     default: return 1;
   }
 }
@@ -331,6 +333,7 @@ std::uint8_t WriteFourDigitCode(PortRecord& record) {
 std::uint8_t ReadFourDigitCode(PortRecord& record) {
   switch (CurrentProgramRecord().kind) {
     case 0: return ReadCircuitCode(record);
+    case 1: return ReadSecondPortFourDigitCode(record);
     default: return 1;
   }
 }

@@ -43,10 +43,12 @@ std::uint8_t ReadCircuitChoice(PortRecord& record);
 std::uint8_t WriteFourDigitCode(PortRecord& record);
 std::uint8_t ReadFourDigitCode(PortRecord& record);
 
+// The clear form of a code or number field: the data at line position p is
+// the digit "0" alone.
+bool IsSingleZero(const PortRecord& record, unsigned p);
 // Shared by both kinds of 179: the digits at line position p into the four
-// dial digits at stored (first digit high), or, for the clear form ("0"
-// alone), clears them. Answers 0, or 2 when they do not read back.
-bool IsFourDigitClearForm(const PortRecord& record, unsigned p);
+// dial digits at stored (first digit high), or, for the clear form, clears
+// them. Answers 0, or 2 when they do not read back.
 std::uint8_t StoreFourDigitCode(const PortRecord& record, unsigned p, bool clear,
                                 std::uint8_t* stored);
 

@@ -7,6 +7,7 @@ extern const HandlerFamily g_SystemChoiceFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_BankSettingFamily;
 extern const HandlerFamily g_CircuitSettingFamily;
+extern const HandlerFamily g_SecondSetPortFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -15,6 +16,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_KeyAssignmentFamily,
       &g_BankSettingFamily,
       &g_CircuitSettingFamily,
+      &g_SecondSetPortFamily,
   };
   return kFamilies;
 }

@@ -45,7 +45,7 @@ class CircuitSettingsTest : public ::testing::Test {
   }
 
   // Types the command and answers the line.
-  static std::string Run(const std::string& command) {
+  static std::string LineAfter(const std::string& command) {
     Type(command);
     return Line();
   }
@@ -111,27 +111,27 @@ TEST_F(CircuitSettingsTest, EachNumberWritesAndReadsItsField) {
   for (const WriteCase& c : cases) {
     SetUp();
     const auto before = Snapshot();
-    EXPECT_EQ(Run(c.write), c.written) << c.write;
+    EXPECT_EQ(LineAfter(c.write), c.written) << c.write;
     EXPECT_EQ(Changes(before), c.changes) << c.write;
-    EXPECT_EQ(Run(c.read), c.shown) << c.read;
+    EXPECT_EQ(LineAfter(c.read), c.shown) << c.read;
   }
 }
 
 TEST_F(CircuitSettingsTest, RangesWriteEveryCircuitFromFirstToLast) {
   auto before = Snapshot();
-  EXPECT_EQ(Run("*950011311607#"), "9500=113,116-07P");
+  EXPECT_EQ(LineAfter("*950011311607#"), "9500=113,116-07P");
   std::vector<std::string> expected;
   for (unsigned l = 11; l <= 14; ++l) expected.push_back(Row(l, 0, 0x07));
   EXPECT_EQ(Changes(before), expected);
 
   before = Snapshot();
-  EXPECT_EQ(Run("*95101131211#"), "9510=113,121-1P");
+  EXPECT_EQ(LineAfter("*95101131211#"), "9510=113,121-1P");
   expected.clear();
   for (unsigned l = 11; l <= 19; ++l) expected.push_back(Row(l, 2, 0x13));
   EXPECT_EQ(Changes(before), expected);
 
   before = Snapshot();
-  EXPECT_EQ(Run("*95191131210#"), "9519=113,121-0P");
+  EXPECT_EQ(LineAfter("*95191131210#"), "9519=113,121-0P");
   expected.clear();
   for (unsigned l = 11; l <= 19; ++l) {
     expected.push_back(Row(l, 6, 0x00));
@@ -157,7 +157,7 @@ TEST_F(CircuitSettingsTest, RefusedEntriesStoreNothing) {
   for (const char* command : commands) {
     SetUp();
     const auto before = Snapshot();
-    EXPECT_EQ(Run(command), "--P") << command;
+    EXPECT_EQ(LineAfter(command), "--P") << command;
     EXPECT_EQ(Changes(before), std::vector<std::string>{}) << command;
   }
 }
@@ -167,37 +167,37 @@ TEST_F(CircuitSettingsTest, ReadsTakeOneValidCircuit) {
                                   "*9502000#",    "*9510101##", "*9514113121#", "*9519128##"};
   for (const char* command : commands) {
     SetUp();
-    EXPECT_EQ(Run(command), "--P") << command;
+    EXPECT_EQ(LineAfter(command), "--P") << command;
   }
 }
 
 TEST_F(CircuitSettingsTest, ChoicesReadAsOneHexDigit) {
   CircuitRow(11)[2] = 0xB0;
-  EXPECT_EQ(Run("*9510113##"), "9510=113,-Bc");
-  EXPECT_EQ(Run("*9511113##"), "9511=113,-0c");
+  EXPECT_EQ(LineAfter("*9510113##"), "9510=113,-Bc");
+  EXPECT_EQ(LineAfter("*9511113##"), "9511=113,-0c");
 }
 
 TEST_F(CircuitSettingsTest, AValueThatAnotherCircuitsPairHoldsIsRefused) {
   SetPair(1, 0x21, 0x00);
   SetPair(2, 0x21, 0x05);
   auto before = Snapshot();
-  EXPECT_EQ(Run("*9500101#05#"), "--P");
-  EXPECT_EQ(Run("*9500102#00#"), "--P");
-  EXPECT_EQ(Run("*950210102#"), "--P");  // circuit 3 holds (0x22, 0)
-  EXPECT_EQ(Run("*950210201#"), "9502=102-01P");  // the pair of circuit 2 itself
+  EXPECT_EQ(LineAfter("*9500101#05#"), "--P");
+  EXPECT_EQ(LineAfter("*9500102#00#"), "--P");
+  EXPECT_EQ(LineAfter("*950210102#"), "--P");  // circuit 3 holds (0x22, 0)
+  EXPECT_EQ(LineAfter("*950210201#"), "9502=102-01P");  // the pair of circuit 2 itself
   EXPECT_EQ(Changes(before), std::vector<std::string>{});
 
   // A circuit marked 99 takes no part.
   CircuitMarker(2) = kCircuitUnnumbered;
-  EXPECT_EQ(Run("*9500101#05#"), "9500=101,-05P");
+  EXPECT_EQ(LineAfter("*9500101#05#"), "9500=101,-05P");
   EXPECT_EQ(CircuitRow(1)[0], 0x05);
 }
 
 TEST_F(CircuitSettingsTest, ClassesMayNotMakeTwoPairsEqual) {
   SetPair(1, 0x21, 0x00);
   SetPair(2, 0x41, 0x00);
-  EXPECT_EQ(Run("*9501102#1#"), "--P");
-  EXPECT_EQ(Run("*9501102#3#"), "9501=102,-3P");
+  EXPECT_EQ(LineAfter("*9501102#1#"), "--P");
+  EXPECT_EQ(LineAfter("*9501102#3#"), "9501=102,-3P");
   EXPECT_EQ(CircuitRow(2)[1], 0x61);
 }
 
@@ -207,10 +207,10 @@ TEST_F(CircuitSettingsTest, TheTestComparesOnlyTheValueBitsOfByteZero) {
   SetPair(2, 0x41, 0xE5);
   SetPair(3, 0x22, 0xC5);
   const auto before = Snapshot();
-  EXPECT_EQ(Run("*9501102#1#"), "--P");
-  EXPECT_EQ(Run("*950210301#"), "--P");
+  EXPECT_EQ(LineAfter("*9501102#1#"), "--P");
+  EXPECT_EQ(LineAfter("*950210301#"), "--P");
   EXPECT_EQ(Changes(before), std::vector<std::string>{});
-  EXPECT_EQ(Run("*9500101#07#"), "9500=101,-07P");
+  EXPECT_EQ(LineAfter("*9500101#07#"), "9500=101,-07P");
   EXPECT_EQ(CircuitRow(1)[0], 0xE7);
 }
 
@@ -218,33 +218,33 @@ TEST_F(CircuitSettingsTest, RangeFormRefusesALowerCircuitWithTheSameByteOne) {
   // 9500: a lower circuit with the same byte 1 refuses whatever its value.
   SetPair(1, 0x21, 0x00);
   SetPair(2, 0x21, 0x05);
-  EXPECT_EQ(Run("*950010210309#"), "--P");
-  EXPECT_EQ(Run("*9500102#09#"), "9500=102,-09P");
+  EXPECT_EQ(LineAfter("*950010210309#"), "--P");
+  EXPECT_EQ(LineAfter("*9500102#09#"), "9500=102,-09P");
 
   // 9501: a lower circuit with the same number bits and value refuses
   // whatever its class.
   SetUp();
   SetPair(1, 0x21, 0x00);
   SetPair(2, 0x41, 0x00);
-  EXPECT_EQ(Run("*95011021023#"), "--P");
-  EXPECT_EQ(Run("*9501102#3#"), "9501=102,-3P");
+  EXPECT_EQ(LineAfter("*95011021023#"), "--P");
+  EXPECT_EQ(LineAfter("*9501102#3#"), "9501=102,-3P");
 }
 
 TEST_F(CircuitSettingsTest, MarkedCircuitsAreWrittenWithoutATest) {
   SetPair(1, 0x21, 0x00);
   SetPair(2, 0x21, 0x05);
   CircuitMarker(1) = kCircuitUnnumbered;
-  EXPECT_EQ(Run("*9500101#05#"), "9500=101,-05P");
+  EXPECT_EQ(LineAfter("*9500101#05#"), "9500=101,-05P");
   EXPECT_EQ(CircuitRow(1)[0], 0x05);
 }
 
 TEST_F(CircuitSettingsTest, ANumberUnmarksTheCircuit) {
-  EXPECT_EQ(Run("*950210399#"), "9502=103-99P");
+  EXPECT_EQ(LineAfter("*950210399#"), "9502=103-99P");
   EXPECT_EQ(CircuitRow(3)[1], 0x20);
-  EXPECT_EQ(Run("*950210330#"), "9502=103-30P");
+  EXPECT_EQ(LineAfter("*950210330#"), "9502=103-30P");
   EXPECT_EQ(CircuitMarker(3), 0);
   EXPECT_EQ(CircuitRow(3)[1], 0x3E);
-  EXPECT_EQ(Run("*9502103#"), "9502=103-30c");
+  EXPECT_EQ(LineAfter("*9502103#"), "9502=103-30c");
 }
 
 }  // namespace

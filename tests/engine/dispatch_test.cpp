@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/handlers/second_set_ports.h"
 #include "engine/handlers/system_switches.h"
 #include "engine/image.h"
 
@@ -26,7 +27,7 @@ TEST(HandlerTables, FixedAndBoundSlots) {
       {107, NoOpHandler, RefuseHandler},
       {115, NoOpHandler, NoOpHandler},
       {169, NoOpHandler, NoOpHandler},
-      {174, RefuseHandler, RefuseHandler},
+      {174, WriteHexWord, ReadHexWord},
       {197, RefuseHandler, RefuseHandler},
       {198, NoOpHandler, NoOpHandler},
       {203, NoOpHandler, NoOpHandler},

@@ -33,7 +33,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 192u);
+  EXPECT_EQ(defined, 196u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
