@@ -178,15 +178,15 @@ struct BankField {
 // By kind 1..10; kind 10 (404) takes three flags into bits 2-0.
 constexpr BankField kFields163[] = {
     {{Table::Records20, 4}, kBits32, 0, 3},        // 382
-    {{Table::Records20, 5}, kBits54, 0, 3},      // 384
-    {{Table::Records20, 1}, kBits32, 0, 3},      // 391
+    {{Table::Records20, 5}, kBits54, 0, 3},        // 384
+    {{Table::Records20, 1}, kBits32, 0, 3},        // 391
     {{Table::Records262, 14}, kHighNibble, 1, 9},  // 385
-    {{Table::Records20, 9}, kBits54, 0, 3},      // 606
-    {{Table::LineRows4, 2}, kBits10, 0, 3},      // 403
-    {{Table::Records84, 78}, kBits10, 0, 3},     // 686
-    {{Table::Records84, 80}, kBits10, 0, 3},     // 680
-    {{Table::Records84, 77}, kBits10, 0, 3},     // 394
-    {{Table::Records262, 19}, kBits210, 0, 1},   // 404
+    {{Table::Records20, 9}, kBits54, 0, 3},        // 606
+    {{Table::LineRows4, 2}, kBits10, 0, 3},        // 403
+    {{Table::Records84, 78}, kBits10, 0, 3},       // 686
+    {{Table::Records84, 80}, kBits10, 0, 3},       // 680
+    {{Table::Records84, 77}, kBits10, 0, 3},       // 394
+    {{Table::Records262, 19}, kBits210, 0, 1},     // 404
 };
 constexpr std::uint8_t kThreeFlagsKind = 10;
 
@@ -199,8 +199,8 @@ struct SubEntryCodes {
 };
 
 constexpr SubEntryCodes kCodes164[] = {
-    {6, true, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},   // 396
-    {2, false, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},  // 395
+    {6, true, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},     // 396
+    {2, false, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},    // 395
     {15, false, {10, 46, g_CodeValidMapC, {0xFF, 0xFF, 0xFF, 0xFF}}},  // 687
 };
 
@@ -240,7 +240,7 @@ enum class Form : std::uint8_t { Pair, Value, DialDigits };
 struct Target166 {
   std::uint8_t* byte = nullptr;  // nullptr: a key field or the kind is invalid
   Form form = Form::Pair;
-  unsigned dataAt = 0;           // line position of the data (shift added)
+  unsigned dataAt = 0;  // line position of the data (shift added)
   const CodeCheck* check = nullptr;
 };
 
@@ -294,7 +294,8 @@ std::uint8_t WriteBankBit(PortRecord& record) {
   if (at == nullptr || bank == kBad || flag == kBad) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
   std::uint8_t* byte = ByteOf(*at, bank);
-  *byte = flag != 0 ? static_cast<std::uint8_t>(*byte | mask) : static_cast<std::uint8_t>(*byte & ~mask);
+  *byte = flag != 0 ? static_cast<std::uint8_t>(*byte | mask)
+                    : static_cast<std::uint8_t>(*byte & ~mask);
   return (*byte & mask) == (flag != 0 ? mask : 0) ? 0 : 2;
 }
 

@@ -26,8 +26,8 @@ inline constexpr auto g_CodeValidMapA = MakeCodeMap<45>([](unsigned tens, unsign
   return (tens == 0 && (units == 0 || units == 9)) || (tens >= 1 && units >= 1 && units <= 4);
 });
 // 10-16, 20-26, 30-36, 40-46.
-inline constexpr auto g_CodeValidMapC = MakeCodeMap<47>(
-    [](unsigned tens, unsigned units) { return tens >= 1 && units <= 6; });
+inline constexpr auto g_CodeValidMapC =
+    MakeCodeMap<47>([](unsigned tens, unsigned units) { return tens >= 1 && units <= 6; });
 
 // True when the map lists the code.
 inline bool CodeListed(std::span<const std::uint8_t> map, unsigned code) {

@@ -32,7 +32,8 @@ constexpr std::uint8_t kClassSlot = 171;  // 9501
 // A first circuit of three digits and a last one of none or three.
 // chosen: byte 8 = 1 for all: the next digit after a read or write starts a
 // new first circuit.
-constexpr ProgramNumberRecord CircuitRange(std::uint8_t slot, std::uint8_t data, std::uint8_t kind) {
+constexpr ProgramNumberRecord CircuitRange(std::uint8_t slot, std::uint8_t data,
+                                           std::uint8_t kind) {
   return {kRecordPlain, 0x21, {0x33, 0x03, data}, 1, slot, kind, 0, 0};
 }
 
@@ -54,12 +55,12 @@ constexpr ProgramNumberEntry kRecords[] = {
 static_assert(std::size(kRecords) == 13);
 
 constexpr SlotBinding kSlots[] = {
-    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},    // value
-    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},    // class
-    /* 172 */ {172, WriteCircuitNibble, ReadCircuitNibble},         // nibble choices
-    /* 173 */ {173, WriteCircuitChoice, ReadCircuitChoice},         // two-bit choices
-    /* 175 */ {175, WriteCircuitNumber, ReadCircuitNumber},         // number
-    /* 179 */ {179, WriteFourDigitCode, ReadFourDigitCode},         // four-digit codes
+    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},  // value
+    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},  // class
+    /* 172 */ {172, WriteCircuitNibble, ReadCircuitNibble},       // nibble choices
+    /* 173 */ {173, WriteCircuitChoice, ReadCircuitChoice},       // two-bit choices
+    /* 175 */ {175, WriteCircuitNumber, ReadCircuitNumber},       // number
+    /* 179 */ {179, WriteFourDigitCode, ReadFourDigitCode},       // four-digit codes
 };
 
 constexpr std::uint8_t kBad = 255;
@@ -156,6 +157,29 @@ bool PairTaken(const Circuits& c, std::uint8_t l, std::uint8_t a, std::uint8_t b
   return c.single ? CircuitValueTakenSingle(l, a, b) : CircuitValueTaken(l, a, b);
 }
 
+struct Pair {
+  std::uint8_t a;  // row byte 1
+  std::uint8_t b;  // bits 4-0 of row byte 0
+};
+
+// 9500 and 9501: every unmarked circuit of the range is tested with the pair
+// that pairOf(row) says it would hold (a clash refuses the whole entry); then
+// store(row) writes each circuit, marked ones too, and the first that does
+// not read back answers 2.
+template <typename PairOf, typename Store>
+std::uint8_t CheckThenStore(const Circuits& c, PairOf pairOf, Store store) {
+  for (unsigned l = c.first; l <= c.last; ++l) {
+    const auto circuit = static_cast<std::uint8_t>(l);
+    if (CircuitMarker(circuit) == kCircuitUnnumbered) continue;
+    const Pair pair = pairOf(CircuitRow(circuit));
+    if (PairTaken(c, circuit, pair.a, pair.b)) return 1;
+  }
+  for (unsigned l = c.first; l <= c.last; ++l) {
+    if (!store(CircuitRow(static_cast<std::uint8_t>(l)))) return 2;
+  }
+  return 0;
+}
+
 // ---- 179 kind 0 -----------------------------------------------------------
 
 std::uint8_t WriteCircuitCode(PortRecord& record) {
@@ -163,9 +187,8 @@ std::uint8_t WriteCircuitCode(PortRecord& record) {
   if (!c.valid) return 1;
   const bool clear = IsSingleZero(record, c.dataAt);
   for (unsigned l = c.first; l <= c.last; ++l) {
-    if (StoreFourDigitCode(record, c.dataAt, clear, CircuitRow(static_cast<std::uint8_t>(l)) + 6) != 0) {
-      return 2;
-    }
+    std::uint8_t* code = CircuitRow(static_cast<std::uint8_t>(l)) + 6;
+    if (StoreFourDigitCode(record, c.dataAt, clear, code) != 0) return 2;
   }
   return 0;
 }
@@ -211,23 +234,21 @@ bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b) {
   return false;
 }
 
-// ---- 9500 -----------------------------------------------------------------
+// ---- 9500, 9501 ------------------------------------------------------------
 
 std::uint8_t WriteCircuitValue(PortRecord& record) {
   const Circuits c = ParseCircuits(record, CircuitFromPortNumber);
   const std::uint8_t value = ParseByteField(record, c.dataAt, 2, 0, 31);
   if (!c.valid || value == kBad) return 1;
-  for (unsigned l = c.first; l <= c.last; ++l) {
-    const auto circuit = static_cast<std::uint8_t>(l);
-    if (CircuitMarker(circuit) == kCircuitUnnumbered) continue;
-    if (PairTaken(c, circuit, CircuitRow(circuit)[1], value)) return 1;
-  }
-  for (unsigned l = c.first; l <= c.last; ++l) {
-    std::uint8_t* row = CircuitRow(static_cast<std::uint8_t>(l));
-    row[0] = static_cast<std::uint8_t>((row[0] & kClassBits) | value);
-    if ((row[0] & kValueBits) != value) return 2;
-  }
-  return 0;
+  return CheckThenStore(
+      c,
+      [value](const std::uint8_t* row) {
+        return Pair{row[1], value};
+      },
+      [value](std::uint8_t* row) {
+        row[0] = static_cast<std::uint8_t>((row[0] & kClassBits) | value);
+        return (row[0] & kValueBits) == value;
+      });
 }
 
 std::uint8_t ReadCircuitValue(PortRecord& record) {
@@ -237,26 +258,21 @@ std::uint8_t ReadCircuitValue(PortRecord& record) {
   return 0;
 }
 
-// ---- 9501 -----------------------------------------------------------------
-
 std::uint8_t WriteCircuitClass(PortRecord& record) {
   const Circuits c = ParseCircuits(record, CircuitFromPortNumber);
   const std::uint8_t k = ParseByteField(record, c.dataAt, 1, 0, 7);
   if (!c.valid || k == kBad) return 1;
-  for (unsigned l = c.first; l <= c.last; ++l) {
-    const auto circuit = static_cast<std::uint8_t>(l);
-    if (CircuitMarker(circuit) == kCircuitUnnumbered) continue;
-    const std::uint8_t* row = CircuitRow(circuit);
-    const auto a = static_cast<std::uint8_t>(k << 5 | (row[1] & kValueBits));
-    // The test compares bits 4-0 of byte 0, so only those are passed.
-    if (PairTaken(c, circuit, a, row[0] & kValueBits)) return 1;
-  }
-  for (unsigned l = c.first; l <= c.last; ++l) {
-    std::uint8_t* row = CircuitRow(static_cast<std::uint8_t>(l));
-    SetBits765(k, &row[1]);
-    if (GetBits765(&row[1]) != k) return 2;
-  }
-  return 0;
+  return CheckThenStore(
+      c,
+      [k](const std::uint8_t* row) {
+        // The test compares bits 4-0 of byte 0, so only those are passed.
+        return Pair{static_cast<std::uint8_t>(k << 5 | (row[1] & kValueBits)),
+                    static_cast<std::uint8_t>(row[0] & kValueBits)};
+      },
+      [k](std::uint8_t* row) {
+        SetBits765(k, &row[1]);
+        return GetBits765(&row[1]) == k;
+      });
 }
 
 std::uint8_t ReadCircuitClass(PortRecord& record) {
@@ -299,13 +315,17 @@ std::uint8_t WriteCircuitNibble(PortRecord& record) {
   return WriteField(record, FieldOfKind(kNibbles), 3);
 }
 
-std::uint8_t ReadCircuitNibble(PortRecord& record) { return ReadField(record, FieldOfKind(kNibbles)); }
+std::uint8_t ReadCircuitNibble(PortRecord& record) {
+  return ReadField(record, FieldOfKind(kNibbles));
+}
 
 std::uint8_t WriteCircuitChoice(PortRecord& record) {
   return WriteField(record, FieldOfKind(kChoices), 2);
 }
 
-std::uint8_t ReadCircuitChoice(PortRecord& record) { return ReadField(record, FieldOfKind(kChoices)); }
+std::uint8_t ReadCircuitChoice(PortRecord& record) {
+  return ReadField(record, FieldOfKind(kChoices));
+}
 
 // ---- 179: four-digit codes ------------------------------------------------
 

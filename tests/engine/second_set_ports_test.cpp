@@ -12,7 +12,7 @@
 #include "engine/startup.h"
 #include "engine_test_support.h"
 #include "record_line.h"
-#include "row_changes.h"
+#include "handler_test_support.h"
 
 namespace {
 
@@ -49,86 +49,67 @@ void SetDigits(unsigned r, std::uint8_t b4, std::uint8_t b5, std::uint8_t b6) {
   g_SecondPortRows[r][4] = b4, g_SecondPortRows[r][5] = b5, g_SecondPortRows[r][6] = b6;
 }
 
-struct WriteCase {
-  const char* write;
-  const char* written;
-  std::vector<std::string> changes;  // on a zero image
-  const char* read;
-  const char* shown;
-};
-
 TEST(SecondSetPorts, EachNumberWritesAndReadsItsField) {
-  const WriteCase cases[] = {
-      {"*9521137123456789#",
-       "9521=137-123456789P",
-       {Row(0, 0, 0x15), Row(0, 1, 0xCD), Row(0, 2, 0x5B), Row(0, 3, 0x07), Row(0, 13, 0x80)},
-       "*9521137#",
-       "9521=137-123456789c"},
-      {"*9521168268435455#",
-       "9521=168-268435455P",
-       {Row(23, 0, 0xFF), Row(23, 1, 0xFF), Row(23, 2, 0xFF), Row(23, 3, 0x0F), Row(23, 13, 0x80)},
-       "*9521168#",
-       "9521=168-268435455c"},
-      {"*9521149000000001#", "9521=149-000000001P", {Row(32, 0, 0x01), Row(32, 13, 0x80)},
-       "*9521149#", "9521=149-000000001c"},
-      {"*952214012345#", "9522=140-12345P", {Row(3, 4, 0x12), Row(3, 5, 0x34), Row(3, 6, 0x50)},
-       "*9522140#", "9522=140-12345c"},
-      {"*95221497#", "9522=149-7P", {Row(32, 4, 0x70)}, "*9522149#", "9522=149-7c"},
-      {"*9523137#0123#", "9523=137,-0123P", {Row(0, 11, 0xA1), Row(0, 12, 0x23)}, "*9523137##",
-       "9523=137,-0123c"},
-      {"*9523165#9#", "9523=165,-9P", {Row(20, 11, 0x90)}, "*9523165##", "9523=165,-9c"},
-      {"*9530165#11#", "9530=165,-11P", {Row(20, 15, 0x11)}, "*9530165##", "9530=165,-11c"},
-      {"*9530168#44#", "9530=168,-44P", {Row(23, 15, 0x44)}, "*9530168##", "9530=168,-44c"},
-      {"*9520112AB34CD#",
-       "9520=1-12AB34CDP",
-       {Hex(0, 0x12), Hex(1, 0xAB), Hex(2, 0x34), Hex(3, 0xCD)},
-       "*95201#",
-       "9520=1-12AB34CDc"},
-      {"*95202F000000E#", "9520=2-F000000EP", {Hex(4, 0xF0), Hex(7, 0x0E)}, "*95202#",
-       "9520=2-F000000Ec"},
-  };
-  for (const WriteCase& c : cases) {
-    ResetMemoryImage();
-    const auto before = Snapshot();
-    EXPECT_EQ(LineAfter(c.write), c.written) << c.write;
-    EXPECT_EQ(Changes(before), c.changes) << c.write;
-    EXPECT_EQ(LineAfter(c.read), c.shown) << c.read;
-  }
+  engine_test::ExpectWritesAndReads(
+      {
+          {"*9521137123456789#",
+           "9521=137-123456789P",
+           {Row(0, 0, 0x15), Row(0, 1, 0xCD), Row(0, 2, 0x5B), Row(0, 3, 0x07), Row(0, 13, 0x80)},
+           "*9521137#",
+           "9521=137-123456789c"},
+          {"*9521168268435455#",
+           "9521=168-268435455P",
+           {Row(23, 0, 0xFF), Row(23, 1, 0xFF), Row(23, 2, 0xFF), Row(23, 3, 0x0F),
+            Row(23, 13, 0x80)},
+           "*9521168#",
+           "9521=168-268435455c"},
+          {"*9521149000000001#", "9521=149-000000001P", {Row(32, 0, 0x01), Row(32, 13, 0x80)},
+           "*9521149#", "9521=149-000000001c"},
+          {"*952214012345#", "9522=140-12345P", {Row(3, 4, 0x12), Row(3, 5, 0x34), Row(3, 6, 0x50)},
+           "*9522140#", "9522=140-12345c"},
+          {"*95221497#", "9522=149-7P", {Row(32, 4, 0x70)}, "*9522149#", "9522=149-7c"},
+          {"*9523137#0123#", "9523=137,-0123P", {Row(0, 11, 0xA1), Row(0, 12, 0x23)}, "*9523137##",
+           "9523=137,-0123c"},
+          {"*9523165#9#", "9523=165,-9P", {Row(20, 11, 0x90)}, "*9523165##", "9523=165,-9c"},
+          {"*9530165#11#", "9530=165,-11P", {Row(20, 15, 0x11)}, "*9530165##", "9530=165,-11c"},
+          {"*9530168#44#", "9530=168,-44P", {Row(23, 15, 0x44)}, "*9530168##", "9530=168,-44c"},
+          {"*9520112AB34CD#",
+           "9520=1-12AB34CDP",
+           {Hex(0, 0x12), Hex(1, 0xAB), Hex(2, 0x34), Hex(3, 0xCD)},
+           "*95201#",
+           "9520=1-12AB34CDc"},
+          {"*95202F000000E#", "9520=2-F000000EP", {Hex(4, 0xF0), Hex(7, 0x0E)}, "*95202#",
+           "9520=2-F000000Ec"},
+      },
+      ResetMemoryImage, Changes);
 }
 
 TEST(SecondSetPorts, RefusedEntriesStoreNothing) {
-  const char* const commands[] = {
-      // first-set ports, "000" and numbers that are no port
-      "*9521101123456789#", "*9521132123456789#", "*9521000123456789#", "*9521169123456789#",
-      "*9521136123456789#", "*9522101123#", "*952200012#", "*9523101#12#", "*9523000#12#",
-      "*9530101#11#", "*9530000#11#", "*9530800#11#",
-      // 9521: out of range, too few digits
-      "*9521137268435456#", "*9521137999999999#", "*952113712345678#", "*95211371#",
-      // 9522: a leading zero before more digits
-      "*952213701#", "*952213700000#",
-      // ranges: a first-set first port, a reversed range, a short last port
-      "*95231011371#", "*95231401371#", "*952313714#1#", "*953010113711#", "*953014013711#",
-      "*953013714#11#",
-      // 9530 codes
-      "*9530137#09#", "*9530137#10#", "*9530137#15#", "*9530137#20#", "*9530137#45#",
-      // 9520: only values 1 and 2
-      "*952031234ABCD#", "*952001234ABCD#",
-  };
-  for (const char* command : commands) {
-    ResetMemoryImage();
-    const auto before = Snapshot();
-    EXPECT_EQ(LineAfter(command), "--P") << command;
-    EXPECT_EQ(Changes(before), std::vector<std::string>{}) << command;
-  }
+  engine_test::ExpectRefusedUnchanged(
+      {
+          // first-set ports, "000" and numbers that are no port
+          "*9521101123456789#", "*9521132123456789#", "*9521000123456789#", "*9521169123456789#",
+          "*9521136123456789#", "*9522101123#", "*952200012#", "*9523101#12#", "*9523000#12#",
+          "*9530101#11#", "*9530000#11#", "*9530800#11#",
+          // 9521: out of range, too few digits
+          "*9521137268435456#", "*9521137999999999#", "*952113712345678#", "*95211371#",
+          // 9522: a leading zero before more digits
+          "*952213701#", "*952213700000#",
+          // ranges: a first-set first port, a reversed range, a short last port
+          "*95231011371#", "*95231401371#", "*952313714#1#", "*953010113711#", "*953014013711#",
+          "*953013714#11#",
+          // 9530 codes
+          "*9530137#09#", "*9530137#10#", "*9530137#15#", "*9530137#20#", "*9530137#45#",
+          // 9520: only values 1 and 2
+          "*952031234ABCD#", "*952001234ABCD#"},
+      ResetMemoryImage);
 }
 
 TEST(SecondSetPorts, ReadsTakeOneSecondSetPort) {
-  const char* const commands[] = {"*9521101#", "*9521000#",    "*9522132#",    "*9523101##",
-                                  "*9523137140#", "*9530137140#", "*9530112##", "*95203#"};
-  for (const char* command : commands) {
-    ResetMemoryImage();
-    EXPECT_EQ(LineAfter(command), "--P") << command;
-  }
+  engine_test::ExpectRefusedUnchanged(
+      {"*9521101#", "*9521000#", "*9522132#", "*9523101##", "*9523137140#", "*9530137140#",
+       "*9530112##", "*95203#"},
+      ResetMemoryImage);
 }
 
 TEST(SecondSetPorts, OnlyTheFourDigitCodeTestsTheDashOfTheRange) {

@@ -1,7 +1,10 @@
 #pragma once
-// ChangesSince with the row tables of a handler family named: a changed byte
-// inside one of them shows as "area[row]+byte=0xNN", any other as
-// ChangesSince names it.
+// Helpers of the handler-family tests: ChangesSince with the row tables of a
+// family named (a changed byte inside one of them shows as
+// "area[row]+byte=0xNN", any other as ChangesSince names it), and table
+// runners for writes with their reads and for refused entries.
+
+#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +65,44 @@ inline std::vector<std::string> RowChangesSince(const std::vector<std::uint8_t>&
     changes.push_back(change);
   }
   return changes;
+}
+
+// A write, the line after it, the bytes it changes, and a read with its line.
+struct WriteReadCase {
+  const char* write;
+  const char* written;
+  std::vector<std::string> changes;
+  const char* read;
+  const char* shown;
+};
+
+// Runs each case on the image that start() sets up; changesSince names the
+// changed bytes (RowChangesSince with the family's areas).
+template <typename Start, typename ChangesOf>
+void ExpectWritesAndReads(std::initializer_list<WriteReadCase> cases, Start start,
+                          ChangesOf changesSince) {
+  for (const WriteReadCase& c : cases) {
+    start();
+    const auto before = Snapshot();
+    Type(c.write);
+    EXPECT_EQ(Line(), c.written) << c.write;
+    EXPECT_EQ(changesSince(before), c.changes) << c.write;
+    Type(c.read);
+    EXPECT_EQ(Line(), c.shown) << c.read;
+  }
+}
+
+// Types each command on the image that start() sets up: the entry must end
+// in "--P" and leave the image as it was.
+template <typename Start>
+void ExpectRefusedUnchanged(std::initializer_list<const char*> commands, Start start) {
+  for (const char* command : commands) {
+    start();
+    const auto before = Snapshot();
+    Type(command);
+    EXPECT_EQ(Line(), "--P") << command;
+    EXPECT_EQ(ChangesSince(before), std::vector<std::string>{}) << command;
+  }
 }
 
 }  // namespace engine_test
