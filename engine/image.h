@@ -240,6 +240,9 @@ struct MemoryImage {
   // Fix-ups of 619: bank n (1..11) at row n - 1, index b (1..6) at byte
   // b - 1; 1 when its last part other than 2 was the single digit 0.
   std::uint8_t bankLongNumberZeroFlags[11][6];
+
+  // ---- option fields ----------------------------------------------------
+  std::uint8_t standaloneOptionByte;     // bits 2-0: 025
 };
 
 extern MemoryImage g_Image;
@@ -394,6 +397,9 @@ inline auto& g_FileHeaderFields = g_Image.fileHeaderFields;
 
 // ---- command execution --------------------------------------------------
 inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
+
+// ---- option fields --------------------------------------------------------
+inline auto& g_StandaloneOptionByte = g_Image.standaloneOptionByte;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();
