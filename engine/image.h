@@ -243,6 +243,14 @@ struct MemoryImage {
 
   // ---- option fields ----------------------------------------------------
   std::uint8_t standaloneOptionByte;     // bits 2-0: 025
+
+  // ---- small indexed tables ---------------------------------------------
+  // Item n (1..5) at byte n - 1: bits 2-0 (9212), bits 6-4 (9213).
+  std::uint8_t fiveItemBytes[5];
+  // ValueOrDigitRows: item n (1..4) at row n - 1, 4 bytes.
+  //   0 a value 1..12, or 0   1-2 four dial digits, first digit high
+  //   3 not used
+  std::uint8_t valueOrDigitRows[4][4];
 };
 
 extern MemoryImage g_Image;
@@ -400,6 +408,16 @@ inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
 
 // ---- option fields --------------------------------------------------------
 inline auto& g_StandaloneOptionByte = g_Image.standaloneOptionByte;
+
+// ---- small indexed tables -------------------------------------------------
+inline auto& g_FiveItemBytes = g_Image.fiveItemBytes;
+inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
+// DateEntries: bytes 2-41 of directory entry 1.3, which begins the unnamed
+// blocks of list 1 after the 2048 bytes of entry 1.1. Entry e (1..20) at row
+// e - 1: 0 the day as two BCD digits, 1 the month as two BCD digits with
+// bit 7 a flag.
+inline auto& g_DateEntries =
+    *reinterpret_cast<std::uint8_t (*)[20][2]>(g_Image.unnamedSecondBlocks + 2048 + 2);
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

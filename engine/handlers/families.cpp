@@ -5,12 +5,14 @@
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_OptionFieldFamily;
+extern const HandlerFamily g_SmallIndexedTableFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_KeyAssignmentFamily,
       &g_OptionFieldFamily,
+      &g_SmallIndexedTableFamily,
   };
   return kFamilies;
 }

@@ -17,6 +17,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/field_bits.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 
@@ -140,45 +141,13 @@ constexpr SlotBinding kSlots[] = {
 
 // ---- one field of one option byte ------------------------------------------
 
-enum class Bits : std::uint8_t {
-  B10, B32, B54, B76,  // 2-bit fields
-  B210, B654, B765,    // 3-bit fields
-  LowNibble, HighNibble,
-};
-
 struct OptionField {
   std::uint8_t* byte;  // nullptr: the record names no byte
-  Bits bits;
+  FieldBits bits;
 };
 
-void StoreField(const OptionField& f, std::uint8_t value) {
-  switch (f.bits) {
-    case Bits::B10: SetBits10(value, f.byte); break;
-    case Bits::B32: SetBits32(value, f.byte); break;
-    case Bits::B54: SetBits54(value, f.byte); break;
-    case Bits::B76: SetBits76(value, f.byte); break;
-    case Bits::B210: SetBits210(value, f.byte); break;
-    case Bits::B654: SetBits654(value, f.byte); break;
-    case Bits::B765: SetBits765(value, f.byte); break;
-    case Bits::LowNibble: SetLowNibble(value, f.byte); break;
-    case Bits::HighNibble: SetHighNibble(value, f.byte); break;
-  }
-}
-
-std::uint8_t LoadField(const OptionField& f) {
-  switch (f.bits) {
-    case Bits::B10: return GetBits10(f.byte);
-    case Bits::B32: return GetBits32(f.byte);
-    case Bits::B54: return GetBits54(f.byte);
-    case Bits::B76: return GetBits76(f.byte);
-    case Bits::B210: return GetBits210(f.byte);
-    case Bits::B654: return GetBits654(f.byte);
-    case Bits::B765: return GetBits765(f.byte);
-    case Bits::LowNibble: return GetLowNibble(f.byte);
-    case Bits::HighNibble: return GetHighNibble(f.byte);
-  }
-  return 0;
-}
+void StoreField(const OptionField& f, std::uint8_t value) { StoreFieldBits(f.bits, value, f.byte); }
+std::uint8_t LoadField(const OptionField& f) { return LoadFieldBits(f.bits, f.byte); }
 
 unsigned FirstField() { return 4u + g_FourDigitShift; }
 
@@ -230,7 +199,7 @@ NumberRange RangeOfLineNumber(const PortRecord& record, std::uint8_t minimum,
 // ---- targets by kind ---------------------------------------------------------
 
 OptionField ChoiceField(const ProgramNumberRecord& r) {
-  const Bits bits = r.kind == 4 ? Bits::B654 : Bits::B210;
+  const FieldBits bits = r.kind == 4 ? FieldBits::Bits654 : FieldBits::Bits210;
   switch (r.kind) {
     case 1: return {&g_SystemValues[12], bits};
     case 2: return {&g_SystemOptions[19], bits};
@@ -245,40 +214,40 @@ OptionField ChoiceField(const ProgramNumberRecord& r) {
 
 OptionField DigitField(const ProgramNumberRecord& r) {
   switch (r.kind) {
-    case 1: return {&g_SystemValues[17], Bits::B210};
-    case 2: return {AreaPointer(kAreaGroupSystemOptions, r.index), Bits::B765};
-    case 3: return {AreaPointer(kAreaGroupSystemOptions, r.index), Bits::B210};
-    case 4: return {AreaPointer(kAreaGroupOptionBytes40, r.index), Bits::B210};
-    case 5: return {AreaPointer(kAreaGroupOptionBytes40, r.index), Bits::B654};
-    case 7: return {&g_HexValueBlock[8], Bits::B654};
-    case 9: return {&g_ExtraOptionBytes[34], Bits::B654};
-    case 10: return {&g_ExtraOptionBytes[34], Bits::B210};
-    case 11: return {&g_ExtraOptionBytes[35], Bits::LowNibble};
-    case 12: return {&g_SystemOptions[18], Bits::LowNibble};
-    case 13: return {&g_SystemValues[30], Bits::B210};
-    default: return {nullptr, Bits::B210};
+    case 1: return {&g_SystemValues[17], FieldBits::Bits210};
+    case 2: return {AreaPointer(kAreaGroupSystemOptions, r.index), FieldBits::Bits765};
+    case 3: return {AreaPointer(kAreaGroupSystemOptions, r.index), FieldBits::Bits210};
+    case 4: return {AreaPointer(kAreaGroupOptionBytes40, r.index), FieldBits::Bits210};
+    case 5: return {AreaPointer(kAreaGroupOptionBytes40, r.index), FieldBits::Bits654};
+    case 7: return {&g_HexValueBlock[8], FieldBits::Bits654};
+    case 9: return {&g_ExtraOptionBytes[34], FieldBits::Bits654};
+    case 10: return {&g_ExtraOptionBytes[34], FieldBits::Bits210};
+    case 11: return {&g_ExtraOptionBytes[35], FieldBits::LowNibble};
+    case 12: return {&g_SystemOptions[18], FieldBits::LowNibble};
+    case 13: return {&g_SystemValues[30], FieldBits::Bits210};
+    default: return {nullptr, FieldBits::Bits210};
   }
 }
 
 OptionField NibbleField(const ProgramNumberRecord& r) {
   switch (r.kind) {
-    case 1: return {AreaPointer(kAreaGroupSystemOptions, r.index), Bits::LowNibble};
-    case 8: return {AreaPointer(kAreaGroupSystemOptions, r.index), Bits::HighNibble};
-    case 2: return {AreaPointer(kAreaGroupOptionBytes32, r.index), Bits::LowNibble};
-    case 9: return {AreaPointer(kAreaGroupOptionBytes32, r.index), Bits::HighNibble};
-    case kDialDigitNibble: return {&g_SystemOptions[5], Bits::LowNibble};
-    case 13: return {&g_MiscOptionBytes[1], Bits::LowNibble};
-    default: return {nullptr, Bits::LowNibble};
+    case 1: return {AreaPointer(kAreaGroupSystemOptions, r.index), FieldBits::LowNibble};
+    case 8: return {AreaPointer(kAreaGroupSystemOptions, r.index), FieldBits::HighNibble};
+    case 2: return {AreaPointer(kAreaGroupOptionBytes32, r.index), FieldBits::LowNibble};
+    case 9: return {AreaPointer(kAreaGroupOptionBytes32, r.index), FieldBits::HighNibble};
+    case kDialDigitNibble: return {&g_SystemOptions[5], FieldBits::LowNibble};
+    case 13: return {&g_MiscOptionBytes[1], FieldBits::LowNibble};
+    default: return {nullptr, FieldBits::LowNibble};
   }
 }
 
 // Items 1..6 of 9260.
 constexpr struct {
   std::uint8_t byte;  // of g_SystemOptions
-  Bits bits;
+  FieldBits bits;
 } kPairedChoices[] = {
-    {11, Bits::B10}, {11, Bits::B32}, {11, Bits::B54}, {11, Bits::B76},
-    {12, Bits::B10}, {12, Bits::B32},
+    {11, FieldBits::Bits10}, {11, FieldBits::Bits32}, {11, FieldBits::Bits54}, {11, FieldBits::Bits76},
+    {12, FieldBits::Bits10}, {12, FieldBits::Bits32},
 };
 
 OptionField PairedField(std::uint8_t item) {
@@ -287,27 +256,27 @@ OptionField PairedField(std::uint8_t item) {
 
 OptionField IndexedDigitField(const ProgramNumberRecord& r) {
   switch (r.kind) {
-    case 1: return {&g_OptionBytes32[1], Bits::LowNibble};
-    case 2: return {&g_OptionBytes40[12], Bits::LowNibble};
-    case 4: return {&g_OptionBytes32[5], Bits::HighNibble};
-    case 5: return {&g_ExtraOptionBytes[46], Bits::LowNibble};
-    default: return {nullptr, Bits::LowNibble};
+    case 1: return {&g_OptionBytes32[1], FieldBits::LowNibble};
+    case 2: return {&g_OptionBytes40[12], FieldBits::LowNibble};
+    case 4: return {&g_OptionBytes32[5], FieldBits::HighNibble};
+    case 5: return {&g_ExtraOptionBytes[46], FieldBits::LowNibble};
+    default: return {nullptr, FieldBits::LowNibble};
   }
 }
 
 OptionField TwoDigitField(const ProgramNumberRecord& r) {
   switch (r.kind) {
-    case 1: return {AreaPointer(kAreaGroupSystemOptions, r.index), Bits::LowNibble};
-    case 2: return {AreaPointer(kAreaGroupSystemOptions, r.index), Bits::HighNibble};
-    default: return {nullptr, Bits::LowNibble};
+    case 1: return {AreaPointer(kAreaGroupSystemOptions, r.index), FieldBits::LowNibble};
+    case 2: return {AreaPointer(kAreaGroupSystemOptions, r.index), FieldBits::HighNibble};
+    default: return {nullptr, FieldBits::LowNibble};
   }
 }
 
 OptionField SelectorField(const ProgramNumberRecord& r) {
   switch (r.kind) {
-    case 2: return {&g_OptionBytes40[7], Bits::B765};
-    case kSelectorWithGap: return {&g_OptionBytes32[55], Bits::LowNibble};
-    default: return {nullptr, Bits::B210};
+    case 2: return {&g_OptionBytes40[7], FieldBits::Bits765};
+    case kSelectorWithGap: return {&g_OptionBytes32[55], FieldBits::LowNibble};
+    default: return {nullptr, FieldBits::Bits210};
   }
 }
 

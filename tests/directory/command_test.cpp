@@ -50,8 +50,18 @@ const HandlerFamily kFixtureFamily{"read-back fixture", kFixtureRecords, kFixtur
 class CommandTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::vector<const HandlerFamily*> families(AllHandlerFamilies().begin(),
-                                               AllHandlerFamilies().end());
+    // A family that defines the fixture's number or binds its slot gives way.
+    std::vector<const HandlerFamily*> families;
+    for (const HandlerFamily* family : AllHandlerFamilies()) {
+      bool clashes = false;
+      for (const ProgramNumberEntry& entry : family->records) {
+        clashes = clashes || std::strcmp(entry.number, kFixtureRecords[0].number) == 0;
+      }
+      for (const SlotBinding& binding : family->slots) {
+        clashes = clashes || binding.slot == kFixtureSlots[0].slot;
+      }
+      if (!clashes) families.push_back(family);
+    }
     families.push_back(&kFixtureFamily);
     InstallHandlerFamilies(families);
   }
