@@ -251,6 +251,14 @@ struct MemoryImage {
   //   0 a value 1..12, or 0   1-2 four dial digits, first digit high
   //   3 not used
   std::uint8_t valueOrDigitRows[4][4];
+
+  // ---- counters and unit status -----------------------------------------
+  // Four counter bytes per port code c (1..48) at row c; row 0 not used.
+  std::uint8_t portCounters[49][4];
+  // Record n (1..16) at row n - 1; byte 0 bit 7 the flag of 016.
+  std::uint8_t flagRecords16[16][52];
+  // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
+  std::uint8_t unitPortCodes[2];
 };
 
 extern MemoryImage g_Image;
@@ -418,6 +426,11 @@ inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
 // bit 7 a flag.
 inline auto& g_DateEntries =
     *reinterpret_cast<std::uint8_t (*)[20][2]>(g_Image.unnamedSecondBlocks + 2048 + 2);
+
+// ---- counters and unit status ---------------------------------------------
+inline auto& g_PortCounters = g_Image.portCounters;
+inline auto& g_FlagRecords16 = g_Image.flagRecords16;
+inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

@@ -6,6 +6,7 @@ extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_OptionFieldFamily;
 extern const HandlerFamily g_SmallIndexedTableFamily;
+extern const HandlerFamily g_CounterAndUnitStatusFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -13,6 +14,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_KeyAssignmentFamily,
       &g_OptionFieldFamily,
       &g_SmallIndexedTableFamily,
+      &g_CounterAndUnitStatusFamily,
   };
   return kFamilies;
 }

@@ -25,8 +25,8 @@ TEST(ProgramNumberTable, Counts) {
   EXPECT_EQ(blank, 270u);
 
   // Non-blank records so far: the six session entries, the 104 switches,
-  // the three numbers of the key assignment family, the 53 option fields and
-  // the 21 small indexed tables.
+  // the three numbers of the key assignment family, the 53 option fields,
+  // the 21 small indexed tables and the five counter and unit-status numbers.
   // 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
@@ -34,7 +34,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 187u);
+  EXPECT_EQ(defined, 192u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
