@@ -39,12 +39,13 @@ Entry KeyEntry(unsigned code, unsigned key) {
   return {entry[0], entry[1]};
 }
 
-// A handler pair of slot 1 whose write answers 2, for the "--c" line.
+// A handler pair of slot 6 (bound by no family) whose write answers 2, for
+// the "--c" line.
 std::uint8_t DiffersOnReadBack(PortRecord&) { return 2; }
 constexpr ProgramNumberEntry kFixtureRecords[] = {
-    {"050", {0, 0x11, {0x11, 0x11}, 1, 1, 0, 0, 0}},
+    {"050", {0, 0x11, {0x11, 0x11}, 1, 6, 0, 0, 0}},
 };
-constexpr SlotBinding kFixtureSlots[] = {{1, DiffersOnReadBack, nullptr}};
+constexpr SlotBinding kFixtureSlots[] = {{6, DiffersOnReadBack, nullptr}};
 const HandlerFamily kFixtureFamily{"read-back fixture", kFixtureRecords, kFixtureSlots};
 
 class CommandTest : public ::testing::Test {
@@ -202,19 +203,19 @@ TEST_F(CommandTest, NormalizeLeavesLongCommands) {
 
 TEST_F(CommandTest, Normalize619LinksItsParts) {
   const FixCase steps[] = {
-      {"*61901120123456789012#", "*61901120123456789012#"},  // flag 0: part 2 is written
-      {"*61901110 #", "*61901110 #"},                        // part 1 is the single 0
-      {"*61901120123456789012#", "*6190112#"},               // part 2 is read
+      {"*61901120123456789012#", "*61901120123456789012#"},  // flag 0: segment 2 is written
+      {"*61901110 #", "*61901110 #"},                        // segment 1 is the single 0
+      {"*61901120123456789012#", "*6190112#"},               // segment 2 is read
       {"*61901220123456789012#", "*61901220123456789012#"},  // another index
       {"*61902120123456789012#", "*61902120123456789012#"},  // another bank
-      {"*6190111123456789012#", "*6190111123456789012#"},    // part 1 with digits
+      {"*6190111123456789012#", "*6190111123456789012#"},    // segment 1 with digits
       {"*61901120123456789012#", "*61901120123456789012#"},
-      {"*61901100 #", "*61901100 #"},                        // part 0 counts as well
+      {"*61901100 #", "*61901100 #"},                        // segment 0 counts as well
       {"*61901120123456789012#", "*6190112#"},
       {"*6191211x #", "*6191211x #"},                        // bank 12: flags alone
       {"*6190171x #", "*6190171x #"},                        // index 7
       {"*61901120123456789012#", "*6190112#"},
-      {"*61901115 #", "*61901115 #"},                        // part 1 carries 5
+      {"*61901115 #", "*61901115 #"},                        // segment 1 carries 5
       {"*61901120123456789012#", "*61901120123456789012#"},
       // chosen: the data must be the 0 and a blank, as a form pads it
       {"*61911610#", "*61911610#"},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/handlers/small_system_settings.h"
 #include "engine/handlers/system_switches.h"
 #include "engine/image.h"
 
@@ -19,7 +20,8 @@ struct SlotCase {
 TEST(HandlerTables, FixedAndBoundSlots) {
   const SlotCase cases[] = {
       {0, WriteBitSwitch, ReadBitSwitch},
-      {1, RefuseHandler, RefuseHandler},  // not built yet
+      {1, WriteItemFlagPair, ReadItemFlagPair},
+      {6, RefuseHandler, RefuseHandler},  // not built yet
       {22, NoOpHandler, RefuseHandler},   // read half not built yet
       {60, RefuseHandler, RefuseHandler},
       {61, RefuseHandler, NoOpHandler},

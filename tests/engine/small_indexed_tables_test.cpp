@@ -20,7 +20,7 @@ using engine_test::Snapshot;
 using engine_test::Type;
 
 std::vector<std::string> Changes(const std::vector<std::uint8_t>& before) {
-  return engine_test::ChangesNaming(
+  return engine_test::ChangesNamed(
       before, {{"g_OneHotRows", g_OneHotRows, sizeof g_OneHotRows},
                {"g_FiveItemTexts", g_FiveItemTexts, sizeof g_FiveItemTexts},
                {"g_ItemMaskWords", g_ItemMaskWords, sizeof g_ItemMaskWords},
@@ -251,6 +251,29 @@ TEST_F(SmallIndexedTablesTest, ValueOrDigitsClearForms) {
   for (const std::uint8_t* row : g_ValueOrDigitRows) {
     EXPECT_EQ(std::vector<std::uint8_t>(row, row + 4), (std::vector<std::uint8_t>{0, 0, 0, 0x55}));
   }
+}
+
+TEST_F(SmallIndexedTablesTest, ItemTextThroughTheKeypad) {
+  // Each character is a pair of digit keys ("20" = "A"); the last first key
+  // stays in the line's last cell.
+  auto typed = [](std::size_t cells) { return Line().substr(0, cells); };
+  for (std::uint8_t* row : g_FiveItemTexts) std::memset(row, 0x55, 12);
+  Type("*7212202122#");
+  EXPECT_EQ(typed(15), "721=2-ABC     P");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(g_FiveItemTexts[2]), 12),
+            "ABC       \x55\x55");
+  Type("*7212#");
+  EXPECT_EQ(typed(15), "721=2-ABC     c");
+  Type("*72102021222324252627#");
+  EXPECT_EQ(typed(15), "721=0-ABCDEFGHP");
+  Type("*7210#");
+  EXPECT_EQ(typed(15), "721=0-ABCDEFGHc");
+  const auto before = Snapshot();
+  for (const char* keys : {"*721520#", "*7215#"}) {
+    Type(keys);
+    EXPECT_EQ(Line(), "--P") << keys;
+  }
+  EXPECT_EQ(Changes(before), std::vector<std::string>{});
 }
 
 TEST_F(SmallIndexedTablesTest, ItemTextStoresTenCellsAndShowsEight) {
