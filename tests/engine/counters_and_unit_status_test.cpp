@@ -2,27 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/image.h"
 #include "engine/keypad.h"
+#include "change_text.h"
 #include "named_changes.h"
 
 namespace {
 
+using engine_test::Change;
 using engine_test::Line;
 using engine_test::Snapshot;
 using engine_test::Type;
-
-// One change as ChangesSince writes it.
-std::string Change(const char* area, unsigned offset, unsigned value) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%s+%u=0x%02X", area, offset, value);
-  return text;
-}
 
 std::vector<std::string> Changes(const std::vector<std::uint8_t>& before) {
   return engine_test::ChangesNamed(
