@@ -101,6 +101,8 @@ extern const HandlerFamily g_CounterAndUnitStatusFamily = {"counters and unit st
 
 // ---- 009 ---------------------------------------------------------------------------
 
+// chosen: only the pending port is left; g_PendingKey and g_PendingValue,
+// which nothing names for 009, keep what they hold.
 std::uint8_t WritePortCounters(PortRecord& record) {
   const unsigned p = KeyField();
   const std::uint8_t first = CounterPortCode(record, p);

@@ -323,6 +323,8 @@ std::uint8_t ReadItemMask16(PortRecord& record) {
 // ---- slot 32 -------------------------------------------------------------------
 
 std::uint8_t WriteDateEntry(PortRecord& record) {
+  // chosen: the day is read as its two cells at their fixed positions, so a
+  // day typed with one digit is refused (its second cell is the ",").
   const unsigned p = KeyField();
   const std::uint8_t entry = ParseByteField(record, p, 2, 1, 20);
   const std::uint8_t month = ParseByteField(record, p + 3, 2, 0, 12);
