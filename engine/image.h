@@ -175,6 +175,9 @@ struct MemoryImage {
   std::uint8_t portNameListHeads[20];    // 2.7
   std::uint8_t portLetterGroupHeads[20]; // 2.8
   std::uint8_t speedDialAuxArea[1280];   // 2.9
+  // Key pages: 256 bytes per port code, eight pages of 32 bytes; key k
+  // (1..16) of page p (1..8) at 32(p - 1) + 2(k - 1): function-code byte,
+  // value byte.
   std::uint8_t portKeyPages[64][256];    // 2.10, port code c at row c - 1
   // SpeedDialEntry: 1,880 entries of 71 bytes.
   std::uint8_t systemSpeedDial[1880][71]; // 2.11
@@ -240,6 +243,14 @@ struct MemoryImage {
   // Fix-ups of 619: bank n (1..11) at row n - 1, index b (1..6) at byte
   // b - 1; 1 when its last part other than 2 was the single digit 0.
   std::uint8_t bankLongNumberZeroFlags[11][6];
+
+  // ---- programmable-key settings ----------------------------------------
+  // Lock marks, 1 = the key's function cannot be set from the browser.
+  // One-touch key k (1..32) of port code c (1..128) at [c - 1][k - 1].
+  int keyLocks[128][32];
+  // Key k (1..16) of key page p (1..8) of port code c (1..64) at
+  // [c - 1][p - 1][k - 1].
+  std::uint8_t keyPageLocks[64][8][16];
 };
 
 extern MemoryImage g_Image;
@@ -394,6 +405,10 @@ inline auto& g_FileHeaderFields = g_Image.fileHeaderFields;
 
 // ---- command execution --------------------------------------------------
 inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
+
+// ---- programmable-key settings ------------------------------------------
+inline auto& g_KeyLocks = g_Image.keyLocks;
+inline auto& g_KeyPageLocks = g_Image.keyPageLocks;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();
