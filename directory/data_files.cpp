@@ -391,19 +391,34 @@ int WriteDataFile(std::ostream& file, int kind) {
 
 int SaveDataFile(int kind) {
   const fs::path path = DataFilePath();
+  if (g_DataFileName.empty()) return kDataFileFailed;
+  // The lines go to a file beside the target first, which replaces the target
+  // only once every byte is written: a failed save leaves the earlier file.
+  fs::path temporary = path;
+  temporary += ".tmp";
   constexpr auto mode = std::ios::binary | std::ios::out | std::ios::trunc;
-  std::ofstream file(path, mode);
+  std::ofstream file(temporary, mode);
   if (!file.is_open()) {
     // The folder's last level may be missing; a second failure is final.
     std::error_code error;
     fs::create_directory(fs::path(g_DataFolderPath), error);
     file.clear();
-    file.open(path, mode);
+    file.open(temporary, mode);
     if (!file.is_open()) return kDataFileFailed;
   }
   int result = WriteDataFile(file, kind);
   file.close();
-  return file.fail() ? kDataFileFailed : result;
+  std::error_code error;
+  if (result != kDataFileDone || file.fail()) {
+    fs::remove(temporary, error);
+    return kDataFileFailed;
+  }
+  fs::rename(temporary, path, error);
+  if (error) {
+    fs::remove(temporary, error);
+    return kDataFileFailed;
+  }
+  return kDataFileDone;
 }
 
 int LoadDataFile(int kind) {

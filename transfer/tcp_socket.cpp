@@ -99,6 +99,7 @@ int CTcpSocket::Listen(int port, int backlog) {
   local.sin_family = AF_INET;
   local.sin_addr.s_addr = htonl(INADDR_ANY);
   local.sin_port = htons(static_cast<std::uint16_t>(port));
+  // chosen: a port outside 0-65535 fails like a bind the system refuses.
   if (!IsPort(port) || bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
     const int error = IsPort(port) ? errno : EINVAL;
     ShowError("\nバインドに失敗しました。\nerr:" + std::to_string(error));
@@ -114,6 +115,8 @@ int CTcpSocket::Listen(int port, int backlog) {
 int CTcpSocket::Accept(CTcpSocket& client) { return AcceptWaiting(client, milliseconds(0), false); }
 
 int CTcpSocket::AcceptWaiting(CTcpSocket& client, milliseconds timeout, bool filter) {
+  // chosen: a client that holds a socket already is not filled (its handle
+  // would be lost); nothing is accepted then.
   if (&client == this || client.Handle() >= 0) return 0;
   int fd = -1;
   {
@@ -269,6 +272,8 @@ int CTransferSocket::AcceptWithTimeout(CTransferSocket& client) {
   return AcceptWaiting(client, kAcceptTimeout, peerFilter_);
 }
 
+// chosen: the filter is switched on per socket; a text that is not a dotted
+// address still switches it on, so that the socket admits nobody.
 int CTransferSocket::SetPeerFilter(const std::string& address) {
   g_AllowedPeerAddress = address;
   peerFilter_ = true;

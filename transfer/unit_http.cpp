@@ -110,12 +110,14 @@ int CUnitHttp::BuildRequest(int kind, std::string& out) {
     case kRequestDeviceInfo: out = "GET /connection.xml HTTP/1.1\r\n"; break;
     case kRequestFile:
     case kRequestWithCredentials: out = "GET /" + fileName_ + " HTTP/1.1\r\n"; break;
-    default: return 0;
+    default: return 0;  // chosen: no caller asks for another kind
   }
   AppendHeaderLines(kind, 1, out);
   return 1;
 }
 
+// chosen: request 0 gives the header lines of the server's answers, with the
+// status code as the kind, so that both heads are built here.
 int CUnitHttp::AppendHeaderLines(int kind, int request, std::string& out) {
   if (request == 1) {
     if (kind == kRequestFile || kind == kRequestWithCredentials) out += "Host: " + hostText_ + "\r\n";
@@ -189,7 +191,7 @@ int CUnitHttp::ParseRequestLine(std::string_view line) {
 }
 
 int CUnitHttp::ParseHeaderLine(std::string_view line) {
-  if (message_ == nullptr) return 1;
+  if (message_ == nullptr) return 1;  // chosen: no message, nothing to fill
   CHttpMessage& message = *message_;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return 1;
@@ -220,7 +222,7 @@ int CUnitHttp::ParseHeaderLine(std::string_view line) {
       return 1;
     }
   } else {
-    return 1;
+    return 1;  // chosen: before the first transfer no name is recognised
   }
 
   if (is("Connection")) {

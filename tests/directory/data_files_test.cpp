@@ -1,6 +1,9 @@
 #include "directory/data_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cstring>
@@ -326,15 +329,42 @@ TEST_F(DataFilesTest, FilesThatCannotBeWrittenAnswer30) {
     EXPECT_EQ(SaveDataFile(2), kDataFileFailed);
   }
   EXPECT_FALSE(fs::exists(folder_ / "a"));
-  if (!fs::exists("/dev/full")) return;
-  // A device that refuses every write: the full lists fail while they are
-  // written, the header and column lines alone (no books at size code 0) only
-  // when the close sends them.
-  UseFile("/dev", "full");
-  EXPECT_EQ(SaveDataFile(1), kDataFileFailed);
-  EXPECT_EQ(SaveDataFile(2), kDataFileFailed);
-  SetSizeCode(0);
-  EXPECT_EQ(SaveDataFile(2), kDataFileFailed);
+  EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
+}
+
+// Writes fail once the file reaches the given size (as on a full disk).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(DataFilesTest, FailedSaveLeavesTheEarlierFile) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    UseFile(folder_, "kept.vxdat");
+    ASSERT_EQ(SaveDataFile(kind), kDataFileDone);
+    const std::string earlier = ReadFile(folder_ / "kept.vxdat");
+    {
+      FileSizeLimit limit(1000);
+      EXPECT_EQ(SaveDataFile(kind), kDataFileFailed);
+    }
+    EXPECT_EQ(ReadFile(folder_ / "kept.vxdat"), earlier);
+    EXPECT_FALSE(fs::exists(folder_ / "kept.vxdat.tmp"));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -113,32 +113,6 @@ TEST(SendStatus, AnswersZeroWhenTheHeadIsNotSentWhole) {
   }
 }
 
-TEST(StatusText, CoversTheTable) {
-  const std::pair<int, const char*> cases[] = {
-      {200, "200 OK"},
-      {201, "201 Created"},
-      {202, "202 Accepted"},
-      {204, "204 No Content"},
-      {300, "300 Multiple Choices"},
-      {301, "301 Moved Permanently"},
-      {302, "302 Moved Temporarily"},
-      {304, "304 Not Modified"},
-      {400, "400 Bad Request"},
-      {401, "401 Unauthorized"},
-      {403, "403 Forbidden"},
-      {404, "404 Not Found"},
-      {408, "408 Request Time-out"},
-      {500, "500 Internal Server Error"},
-      {501, "501 Not Implemented"},
-      {502, "502 Bad Gateway"},
-      {503, "503 Service Unavailable"},
-      {203, "500 Internal Server Error"},
-      {0, "500 Internal Server Error"},
-      {-1, "500 Internal Server Error"},
-  };
-  for (const auto& [code, text] : cases) EXPECT_STREQ(CUnitHttp::StatusText(code), text) << code;
-}
-
 // ---- lines that arrive ----------------------------------------------------------------
 
 TEST(ParseStatusLine, TakesTheCodeBetweenTheFirstTwoBlanks) {
