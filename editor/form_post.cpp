@@ -31,7 +31,8 @@ constexpr int kSystemEntryFields = 4;  // number, kanji name, kana name, group
 constexpr int kPhoneBookFields = 3;    // number, kanji name, kana name
 constexpr int kOneTouchFields = 2;     // letter, value
 
-// Names that start one group share their first five characters.
+// The later members of a group met again are passed over with the pairs
+// after them whose names share this many first characters.
 constexpr std::size_t kGroupFamilyLength = 5;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -299,22 +300,18 @@ class FormWalk {
   // met again: the walk passes it, its group's later members and the pairs
   // after them that share the prefix's first five characters and start no
   // group of that index, and goes on at the next pair; nothing is found.
-  // chosen: only a field whose name shares those five characters with the
-  // group last started counts as its member; others start a group.
+  // chosen: the index groups start with is that of the group last started;
+  // the first field with an index in the walk starts a group.
   Group FindFieldGroup(const Pair& pair, int wanted) {
     Group group;
     wanted = std::clamp(wanted, 0, FieldFormats::kMaxDataFields);
     const std::string_view prefix = pair.name.substr(0, pair.name.size() - 1);
     const char digit = pair.name.back();
-    const std::string_view family = prefix.substr(0, kGroupFamilyLength);
-    const bool member = groupDigit_.has_value() && digit != *groupDigit_ &&
-                        family == std::string_view(groupPrefix_).substr(0, kGroupFamilyLength);
 
     Pair last = pair;
     int count = 1;
-    if (!member) {
+    if (!groupDigit_ || digit == *groupDigit_) {
       groupDigit_ = digit;
-      groupPrefix_ = std::string(prefix);
       group.values[0] = pair.value;
       while (count < wanted && NextMember(last, prefix, digit, count)) {
         group.values[static_cast<std::size_t>(count)] = last.value;
@@ -326,6 +323,7 @@ class FormWalk {
     }
 
     while (NextMember(last, prefix, digit, count)) ++count;
+    const std::string_view family = prefix.substr(0, kGroupFamilyLength);
     std::size_t pos = last.next;
     while (pos < body_.size()) {
       const Pair next = PairAt(body_, pos);
@@ -355,8 +353,7 @@ class FormWalk {
   std::string_view body_;
   std::optional<std::string> programNumber_;
   FieldFormats formats_;
-  std::optional<char> groupDigit_;
-  std::string groupPrefix_;
+  std::optional<char> groupDigit_;  // the index of the group last started
 };
 
 }  // namespace

@@ -308,4 +308,178 @@ TEST_F(FormPostSettings, AnswersTheNumberOfWalkSteps) {
   EXPECT_EQ(ApplyFormPost("s000n1=1&s000n2=&s000n3=&s000n4=00&s001n1=2"), 3);
 }
 
+// ---- the walk over settings, entries and keys of the program's own numbers ---------
+
+using Bytes = std::vector<unsigned>;
+Bytes Entry(const std::uint8_t* entry) { return {entry[0], entry[1]}; }
+Bytes OneTouchKey(unsigned code, unsigned key) { return Entry(&g_PortKeyTables[code - 1][2 * (key - 1)]); }
+Bytes PageKey(unsigned code, unsigned page, unsigned key) {
+  return Entry(&g_PortKeyPages[code - 1][32 * (page - 1) + 2 * (key - 1)]);
+}
+
+struct Read {
+  int result;
+  std::string number, kana, name;
+  char group;
+  friend bool operator==(const Read&, const Read&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Read& r) {
+    return out << r.result << " [" << r.number << "] [" << Encoded(r.kana) << "] [" << Encoded(r.name)
+               << "] " << r.group;
+  }
+};
+
+Read ReadEntry(int (*get)(int, SpeedDialTextRecord&), int n) {
+  SpeedDialTextRecord record{};
+  const int result = get(n, record);
+  return {result, record.number, record.kana, record.name, record.group};
+}
+Read ReadEntry(int (*get)(int, int, SpeedDialTextRecord&), int position, int k) {
+  SpeedDialTextRecord record{};
+  const int result = get(position, k, record);
+  return {result, record.number, record.kana, record.name, record.group};
+}
+
+class FormPostImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    speed_dial_test::ResetPool();
+    InitPortKeyDefaults();
+    std::memset(g_SpeedDialEditCopy, 0, sizeof g_SpeedDialEditCopy);
+    g_DuplicateCheck = 0;
+    std::memset(g_DuplicateList, 0, sizeof g_DuplicateList);
+    g_DuplicateCount = 0;
+    g_DuplicatePort = 0;
+  }
+  void TearDown() override { g_DuplicateCheck = 0; }
+};
+
+TEST_F(FormPostImage, SettingsChangeTheirBytes) {
+  struct Case {
+    std::string body;
+    std::vector<std::pair<const std::uint8_t*, unsigned>> bytes;  // byte, value after the post
+    std::size_t changes;  // bytes changed outside the sessions
+  } cases[] = {
+      {"h002=1", {{&g_SystemOptions[21], 0x10}}, 1},
+      {"h364_101s=05", {{&g_PortRows4B[0][0], 5}}, 1},
+      {"h364_102sn1=07", {{&g_PortRows4B[1][0], 7}}, 1},
+      {"h364_103s=05%23*0021%23", {{&g_PortRows4B[2][0], 5}}, 1},
+      {"h364_101s=49", {}, 0},  // refused by the handler
+      // 030 is assigned by the fix-ups: key 5 takes function 12 from key 12
+      {"h030_101_05=12", {{&g_PortKeyTables[0][8], 0x0C}, {&g_PortKeyTables[0][9], 0x12},
+                          {&g_PortKeyTables[0][23], 0x00}}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    SetUp();
+    const auto before = engine_test::Snapshot();
+    ApplyFormPost(c.body);
+    for (const auto& [byte, value] : c.bytes) EXPECT_EQ(*byte, value);
+    EXPECT_EQ(engine_test::ChangesSince(before).size(), c.changes);
+  }
+}
+
+TEST_F(FormPostImage, EntryFieldsAreStoredAsOneRecord) {
+  const std::string longNumber = Repeat("1234567890", 3);
+  struct Case {
+    const char* what;
+    std::string body;
+    int position;  // 0 for the system list
+    int entry;
+    Read read;
+  } cases[] = {
+      {"system entry", "s007n1=0312345678&s007n2=" + Posted("漢字") + "&s007n3=" + Posted("ｶﾝｼﾞ") + "&s007n4=03",
+       0, 7, {1, "0312345678", Cp("ｶﾝｼﾞ"), Cp("漢字"), '3'}},
+      {"dial symbols", "s008n1=%2A12%23P-M&s008n2=&s008n3=&s008n4=00", 0, 8, {1, "*12#P-M", "", "", '0'}},
+      {"missing fields", "s010n1=123", 0, 10, {1, "123", "", "", '0'}},
+      {"number cut at 24", "s011n1=" + longNumber, 0, 11, {1, longNumber.substr(0, 24), "", "", '0'}},
+      {"kanji name of 21 characters", "s012n1=1&s012n2=" + Posted(Repeat("漢", 21)), 0, 12,
+       {1, "1", "", Cp(Repeat("漢", 10)), '0'}},
+      {"group of many digits", "s013n1=1&s013n2=&s013n3=&s013n4=0000000000000000000000000000007", 0, 13,
+       {1, "1", "", "", '7'}},
+      {"beyond the memory size", "s600n1=1", 0, 600, {0, "", "", "", '1'}},
+      {"fields of two entries", "s014n1=14&s015n1=15&s014n2=" + Posted("十四"), 0, 14,
+       {1, "14", "", Cp("十四"), '0'}},
+      {"phone-book entry", "t101_980n1=0123&t101_980n2=" + Posted("名前") + "&t101_980n3=" + Posted("ﾅﾏｴ"),
+       101, 980, {1, "0123", Cp("ﾅﾏｴ"), Cp("名前"), '0'}},
+      {"phone-book entry beyond the book", "t101_979n1=1", 101, 979, {0, "", "", "", '1'}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ApplyFormPost(c.body);
+    const Read read = c.position == 0 ? ReadEntry(GetSystemSpeedDial, c.entry)
+                                      : ReadEntry(GetPortSpeedDial, c.position, c.entry);
+    EXPECT_EQ(read, c.read);
+  }
+}
+
+TEST_F(FormPostImage, WithTheCheckOnEntriesGoToTheEditCopyAndDuplicatesAreListed) {
+  g_DuplicateCheck = 1;
+  speed_dial_test::SetEntry(7, "555");  // the live entry stays as it is
+  std::strcpy(g_SpeedDialEditCopy[3].kana, "OLD");  // the page is emptied by its first entry
+  auto entry = [](int n, const char* number) {
+    char text[96];
+    std::snprintf(text, sizeof text, "s%03dn1=%s&s%03dn2=&s%03dn3=&s%03dn4=00&", n, number, n, n, n);
+    return std::string(text);
+  };
+  ApplyFormPost(entry(0, "999") + entry(3, "111") + entry(7, "111") + entry(9, "111"));
+  EXPECT_EQ(ReadEntry(GetSystemSpeedDialEdit, 3), (Read{1, "111", "", "", '0'}));
+  EXPECT_EQ(ReadEntry(GetSystemSpeedDialEdit, 7).number, "111");
+  EXPECT_EQ(ReadEntry(GetSystemSpeedDial, 7).number, "555");
+  EXPECT_EQ(g_DuplicateList[0][0], 3);
+  EXPECT_EQ(g_DuplicateList[0][1], 7);
+  EXPECT_EQ(g_DuplicateCount, 3);  // 7 meets 3, 9 meets 3 and 7
+
+  ApplyFormPost("t102_980n1=55&t102_980n2=&t102_980n3=&t102_985n1=55&t102_985n2=&t102_985n3=");
+  EXPECT_EQ(ReadEntry(GetPortSpeedDialEdit, 102, 985).number, "55");
+  EXPECT_EQ(ReadEntry(GetPortSpeedDial, 102, 985).number, "");
+  EXPECT_EQ(g_DuplicateList[0][0], 980);
+  EXPECT_EQ(g_DuplicateList[0][1], 985);
+  EXPECT_EQ(g_DuplicatePort, 102);
+  EXPECT_EQ(g_DuplicateCount, 1);  // the post set the count to 0 first
+}
+
+TEST_F(FormPostImage, EveryPostStartsWithAnEmptyDuplicateList) {
+  g_DuplicateCount = 4;
+  g_DuplicateList[0][0] = 1;
+  g_DuplicateList[0][1] = 2;
+  g_DuplicateList[49][1] = 9;
+  ApplyFormPost("w001=");
+  EXPECT_EQ(g_DuplicateCount, 0);
+  for (const auto& pair : g_DuplicateList) {
+    EXPECT_EQ(pair[0], 0);
+    EXPECT_EQ(pair[1], 0);
+  }
+}
+
+TEST_F(FormPostImage, KeysAreStoredFromTheirLetterAndValue) {
+  struct Case {
+    std::string body;
+    Bytes (*key)(unsigned, unsigned);  // one-touch key 5 of port code 1, or key 1 of its page 1
+    Bytes bytes;
+  } cases[] = {
+      {"i92_101_05n2=B&i92_101_05n3=120", [](unsigned c, unsigned) { return OneTouchKey(c, 5); }, {0x0C, 0x12}},
+      {"i92_101_05n2=1&i92_101_05n3=012", [](unsigned c, unsigned) { return OneTouchKey(c, 5); }, {0xAB, 0x21}},
+      {"i92_101_05n2=A&i92_101_05n3=", [](unsigned c, unsigned) { return OneTouchKey(c, 5); }, {0x0C, 0x00}},
+      // not applied: a two-character value, no letter
+      {"i92_101_05n2=B&i92_101_05n3=12", [](unsigned c, unsigned) { return OneTouchKey(c, 5); }, {0x0C, 0x05}},
+      {"i92_101_05n2=&i92_101_05n3=120", [](unsigned c, unsigned) { return OneTouchKey(c, 5); }, {0x0C, 0x05}},
+      {"i14_101_101n2=B_12", [](unsigned c, unsigned) { return PageKey(c, 1, 1); }, {0x0C, 0x12}},
+      {"i14_101_101n2=1_012", [](unsigned c, unsigned) { return PageKey(c, 1, 1); }, {0xAB, 0x21}},
+      {"i14_101_101n2=", [](unsigned c, unsigned) { return PageKey(c, 1, 1); }, {0x00, 0x00}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    SetUp();
+    ApplyFormPost(c.body);
+    EXPECT_EQ(c.key(1, 0), c.bytes);
+  }
+}
+
+TEST_F(FormPostImage, AKeyPostedWithALetterItCannotSetIsLocked) {
+  ApplyFormPost("i92_101_05n2=K&i92_101_05n3=012&i14_101_301n2=K_12");
+  EXPECT_EQ(g_KeyLocks[0][4], 1);
+  EXPECT_EQ(g_KeyPageLocks[0][2][0], 1);
+}
+
 }  // namespace
