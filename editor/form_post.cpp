@@ -107,7 +107,7 @@ void RunWriteCommand(std::string command) {
   ExecuteCommand(kCommandWritePort, buffer);
 }
 
-// chosen: a key text longer than the work buffer is not applied, as a command.
+// chosen: a key text that does not fit the work buffer is not applied either.
 void ApplyKeyText(const std::string& text) {
   if (text.size() < kFormWorkBufferSize) ApplyKeySetting(text, 1);
 }
