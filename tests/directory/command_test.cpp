@@ -39,8 +39,8 @@ Entry KeyEntry(unsigned code, unsigned key) {
   return {entry[0], entry[1]};
 }
 
-// A handler pair of slot 6 (bound by no family) whose write answers 2, for
-// the "--c" line.
+// A write half that answers 2, for the "--c" line. Its family is installed
+// alone, so it borrows a number and slot that real families may bind.
 std::uint8_t DiffersOnReadBack(PortRecord&) { return 2; }
 constexpr ProgramNumberEntry kFixtureRecords[] = {
     {"050", {0, 0x11, {0x11, 0x11}, 1, 6, 0, 0, 0}},
@@ -50,23 +50,6 @@ const HandlerFamily kFixtureFamily{"read-back fixture", kFixtureRecords, kFixtur
 
 class CommandTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // A family that defines the fixture's number or binds its slot gives way.
-    std::vector<const HandlerFamily*> families;
-    for (const HandlerFamily* family : AllHandlerFamilies()) {
-      bool clashes = false;
-      for (const ProgramNumberEntry& entry : family->records) {
-        clashes = clashes || std::strcmp(entry.number, kFixtureRecords[0].number) == 0;
-      }
-      for (const SlotBinding& binding : family->slots) {
-        clashes = clashes || binding.slot == kFixtureSlots[0].slot;
-      }
-      if (!clashes) families.push_back(family);
-    }
-    families.push_back(&kFixtureFamily);
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
   void SetUp() override {
     ResetMemoryImage();
     InitPortKeyDefaults();
@@ -111,7 +94,16 @@ TEST_F(CommandTest, RefusedCommandsAnswerNoLine) {
   EXPECT_EQ(g_SystemOptions[21], 0);
 }
 
-TEST_F(CommandTest, ReadBackDifferenceIsAnsweredAsLine) {
+class CommandReadBackTest : public CommandTest {
+ protected:
+  static void SetUpTestSuite() {
+    const HandlerFamily* families[] = {&kFixtureFamily};
+    InstallHandlerFamilies(families);
+  }
+  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
+};
+
+TEST_F(CommandReadBackTest, ReadBackDifferenceIsAnsweredAsLine) {
   EXPECT_EQ(Shown(ExecuteCommand(kCommandWritePort, "*05045#")), "--c");
 }
 
