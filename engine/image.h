@@ -358,6 +358,25 @@ struct MemoryImage {
   std::uint8_t groupSlotMembersB[8][8];  // member m at byte m - 1: a slot 1..30
   std::uint8_t groupSlotItemsB[8][30];   // slot s at byte s - 1: an item 1..48
   std::uint8_t groupSlotValues[8][30];   // slot s at byte s - 1: a value 1..7
+
+  // ---- option fields ----------------------------------------------------
+  std::uint8_t standaloneOptionByte;     // bits 2-0: 025
+
+  // ---- small indexed tables ---------------------------------------------
+  // Item n (1..5) at byte n - 1: bits 2-0 (9212), bits 6-4 (9213).
+  std::uint8_t fiveItemBytes[5];
+  // ValueOrDigitRows: item n (1..4) at row n - 1, 4 bytes.
+  //   0 a value 1..12, or 0   1-2 four dial digits, first digit high
+  //   3 not used
+  std::uint8_t valueOrDigitRows[4][4];
+
+  // ---- counters and unit status -----------------------------------------
+  // Four counter bytes per port code c (1..48) at row c; row 0 not used.
+  std::uint8_t portCounters[49][4];
+  // Record n (1..16) at row n - 1; byte 0 bit 7 the flag of 016.
+  std::uint8_t flagRecords16[16][52];
+  // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
+  std::uint8_t unitPortCodes[2];
 };
 
 extern MemoryImage g_Image;
@@ -556,6 +575,18 @@ inline auto& g_GroupSlotValues = g_Image.groupSlotValues;
 // item i.
 inline auto& g_ItemGroupMasks = *reinterpret_cast<std::uint8_t(*)[sizeof g_Image.itemCodeRows - 4]>(
     &g_Image.itemCodeRows[0][4]);
+
+// ---- option fields --------------------------------------------------------
+inline auto& g_StandaloneOptionByte = g_Image.standaloneOptionByte;
+
+// ---- small indexed tables -------------------------------------------------
+inline auto& g_FiveItemBytes = g_Image.fiveItemBytes;
+inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
+
+// ---- counters and unit status ---------------------------------------------
+inline auto& g_PortCounters = g_Image.portCounters;
+inline auto& g_FlagRecords16 = g_Image.flagRecords16;
+inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

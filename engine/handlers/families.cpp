@@ -9,6 +9,9 @@ extern const HandlerFamily g_SmallSystemSettingsFamily;
 extern const HandlerFamily g_GroupSlotTablesFamily;
 extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
 extern const HandlerFamily g_PortCellsAndPairsFamily;
+extern const HandlerFamily g_OptionFieldFamily;
+extern const HandlerFamily g_SmallIndexedTableFamily;
+extern const HandlerFamily g_CounterAndUnitStatusFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -19,6 +22,9 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_GroupSlotTablesFamily,
       &g_CodesAndFeatureNumbersFamily,
       &g_PortCellsAndPairsFamily,
+      &g_OptionFieldFamily,
+      &g_SmallIndexedTableFamily,
+      &g_CounterAndUnitStatusFamily,
   };
   return kFamilies;
 }
