@@ -4,11 +4,13 @@
 
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
+extern const HandlerFamily g_LineSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_KeyAssignmentFamily,
+      &g_LineSettingFamily,
   };
   return kFamilies;
 }

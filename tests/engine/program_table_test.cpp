@@ -24,8 +24,8 @@ TEST(ProgramNumberTable, Counts) {
   }
   EXPECT_EQ(blank, 270u);
 
-  // Non-blank records so far: the six session entries, the 104 switches and
-  // the three numbers of the key assignment family.
+  // Non-blank records so far: the six session entries, the 104 switches, the
+  // three numbers of the key assignment family and the 21 line settings.
   // 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
@@ -33,7 +33,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 113u);
+  EXPECT_EQ(defined, 134u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
