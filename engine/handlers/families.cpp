@@ -5,12 +5,14 @@
 extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_LineSettingFamily;
+extern const HandlerFamily g_DialNumberTableFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
       &g_KeyAssignmentFamily,
       &g_LineSettingFamily,
+      &g_DialNumberTableFamily,
   };
   return kFamilies;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/handlers/dial_number_tables.h"
 #include "engine/handlers/system_switches.h"
 #include "engine/image.h"
 
@@ -23,7 +24,7 @@ TEST(HandlerTables, FixedAndBoundSlots) {
       {22, NoOpHandler, RefuseHandler},   // read half not built yet
       {60, RefuseHandler, RefuseHandler},
       {61, RefuseHandler, NoOpHandler},
-      {107, NoOpHandler, RefuseHandler},
+      {107, NoOpHandler, ReadStatusInfo},
       {115, NoOpHandler, NoOpHandler},
       {169, NoOpHandler, NoOpHandler},
       {174, RefuseHandler, RefuseHandler},
