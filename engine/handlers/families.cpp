@@ -6,6 +6,7 @@ extern const HandlerFamily g_SystemSwitchFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_LineSettingFamily;
 extern const HandlerFamily g_DialNumberTableFamily;
+extern const HandlerFamily g_WeeklyTimeTableFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -13,6 +14,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_KeyAssignmentFamily,
       &g_LineSettingFamily,
       &g_DialNumberTableFamily,
+      &g_WeeklyTimeTableFamily,
   };
   return kFamilies;
 }
