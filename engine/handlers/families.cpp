@@ -7,6 +7,7 @@ extern const HandlerFamily g_KeyAssignmentFamily;
 extern const HandlerFamily g_LineSettingFamily;
 extern const HandlerFamily g_DialNumberTableFamily;
 extern const HandlerFamily g_WeeklyTimeTableFamily;
+extern const HandlerFamily g_SixWayOptionFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -15,6 +16,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_LineSettingFamily,
       &g_DialNumberTableFamily,
       &g_WeeklyTimeTableFamily,
+      &g_SixWayOptionFamily,
   };
   return kFamilies;
 }

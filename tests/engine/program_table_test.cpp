@@ -25,8 +25,8 @@ TEST(ProgramNumberTable, Counts) {
   EXPECT_EQ(blank, 270u);
 
   // Non-blank records so far: the six session entries, the 104 switches, the
-  // three numbers of the key assignment family, the 21 line settings and the
-  // 18 numbers of the dial-number tables, and 085 and 698.
+  // three numbers of the key assignment family, 21 line settings, 18 numbers
+  // of the dial-number tables, 2 weekly time tables and 9 six-way options.
   // 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
@@ -34,7 +34,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 154u);
+  EXPECT_EQ(defined, 163u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
