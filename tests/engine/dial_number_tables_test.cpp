@@ -7,20 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "area_changes.h"
+#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine_test_support.h"
 
 namespace {
 
-using engine_test::Change;
-using engine_test::Line;
-using engine_test::Snapshot;
-using engine_test::Type;
-using Changes = std::set<std::string>;
+using namespace engine_test;
 
-Changes ChangesSince(const std::vector<std::uint8_t>& before) {
-  return engine_test::ChangesIn(
+Changes AreaChanges(const std::vector<std::uint8_t>& before) {
+  return ChangesIn(
       before, {{"g_NumberTable142", g_NumberTable142, sizeof g_NumberTable142},
                {"g_NumberTable690", g_NumberTable690, sizeof g_NumberTable690},
                {"g_NumberTable168", g_NumberTable168, sizeof g_NumberTable168},
@@ -31,11 +27,7 @@ Changes ChangesSince(const std::vector<std::uint8_t>& before) {
                {"g_SystemDigitByte", &g_SystemDigitByte, sizeof g_SystemDigitByte}});
 }
 
-class DialNumberTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
+using DialNumberTablesTest = FreshImageTest;
 
 // ---- slot 102 -------------------------------------------------------------------
 
@@ -88,7 +80,7 @@ TEST_F(DialNumberTablesTest, NumbersAreStoredFirstDigitHighAndReadBack) {
     Changes full;
     const unsigned codes[] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0x12, 0x34, 0x56};
     for (unsigned b = 0; b < t.digits / 2; ++b) full.insert(Change(t.area, last + b, codes[b]));
-    EXPECT_EQ(ChangesSince(zero), full);
+    EXPECT_EQ(AreaChanges(zero), full);
     Type("*" + std::string(t.number) + Key(t, t.count) + "#");
     EXPECT_EQ(Line(), std::string(t.number) + "=" + Key(t, t.count) + "-" + FullNumber(t) + "c");
 
@@ -97,7 +89,7 @@ TEST_F(DialNumberTablesTest, NumbersAreStoredFirstDigitHighAndReadBack) {
     EXPECT_EQ(Line(), Written(t, 1, "102"));
     full.insert(Change(t.area, 0, 0x1A));
     full.insert(Change(t.area, 1, 0x20));
-    EXPECT_EQ(ChangesSince(zero), full);
+    EXPECT_EQ(AreaChanges(zero), full);
     Type("*" + std::string(t.number) + Key(t, 1) + "#");
     EXPECT_EQ(Line(), std::string(t.number) + "=" + Key(t, 1) + "-102c");
   }
@@ -114,9 +106,9 @@ TEST_F(DialNumberTablesTest, ClearingTextEmptiesOneEntry) {
     const std::string zeros(t.entryClearZeros, '0');
     Type(Keys(t, 2, zeros));
     EXPECT_EQ(Line(), Written(t, 2, zeros));
-    EXPECT_EQ(ChangesSince(first).size(), t.digits / 2);  // entry 2 back to zero
+    EXPECT_EQ(AreaChanges(first).size(), t.digits / 2);  // entry 2 back to zero
     Type(Keys(t, 1, zeros));
-    EXPECT_EQ(ChangesSince(zero), Changes{});
+    EXPECT_EQ(AreaChanges(zero), Changes{});
     Type("*" + std::string(t.number) + Key(t, 1) + "#");
     EXPECT_EQ(Line(), std::string(t.number) + "=" + Key(t, 1) + "-c");
   }
@@ -136,7 +128,7 @@ TEST_F(DialNumberTablesTest, EntryZeroClearsTheWholeTableOrIsRefused) {
         Type(Keys(t, 0, digits));
         EXPECT_EQ(Line(), "--P") << digits;
       }
-      EXPECT_EQ(ChangesSince(filled), Changes{});
+      EXPECT_EQ(AreaChanges(filled), Changes{});
       continue;
     }
     // Entry 00 takes only the whole-table text.
@@ -145,10 +137,10 @@ TEST_F(DialNumberTablesTest, EntryZeroClearsTheWholeTableOrIsRefused) {
       Type(Keys(t, 0, digits));
       EXPECT_EQ(Line(), "--P") << digits;
     }
-    EXPECT_EQ(ChangesSince(filled), Changes{});
+    EXPECT_EQ(AreaChanges(filled), Changes{});
     Type(Keys(t, 0, clear));
     EXPECT_EQ(Line(), Written(t, 0, clear));
-    EXPECT_EQ(ChangesSince(zero), Changes{});
+    EXPECT_EQ(AreaChanges(zero), Changes{});
   }
 }
 
@@ -168,15 +160,13 @@ TEST_F(DialNumberTablesTest, RefusedEntries) {
     SCOPED_TRACE(t.number);
     ResetMemoryImage();
     const auto zero = Snapshot();
-    if (t.count < (t.keyDigits == 1 ? 9u : 99u)) {
-      Type(Keys(t, t.count + 1, "5"));
-      EXPECT_EQ(Line(), "--P");
-    }
-    Type("*" + std::string(t.number) + Key(t, 0) + "#");
+    Type(Keys(t, t.count + 1, "5"));
     EXPECT_EQ(Line(), "--P");
-    Type("*" + std::string(t.number) + Key(t, t.count + 1 > 99 ? 99 : t.count + 1) + "#");
+    Type("*" + std::string(t.number) + Key(t, 0) + "#");  // reads start at entry 1
     EXPECT_EQ(Line(), "--P");
-    EXPECT_EQ(ChangesSince(zero), Changes{});
+    Type("*" + std::string(t.number) + Key(t, t.count + 1) + "#");
+    EXPECT_EQ(Line(), "--P");
+    EXPECT_EQ(AreaChanges(zero), Changes{});
   }
 }
 
@@ -189,13 +179,7 @@ TEST_F(DialNumberTablesTest, FieldTakesNoMoreThanTheTableDigits) {
 
 // ---- slot 106 -------------------------------------------------------------------
 
-struct NibbleCase {
-  const char* keys;
-  const char* line;
-  Changes changes;
-};
-
-const NibbleCase kNibbles[] = {
+const KeysCase kNibbles[] = {
     {"*0475#", "047=5P", {Change("g_OptionBytes40", 15, 0x05)}},
     {"*0748#", "074=8P", {Change("g_OptionBytes40", 15, 0x80)}},
     {"*0757#", "075=7P", {Change("g_OptionBytes40", 17, 0x70)}},
@@ -206,16 +190,7 @@ const NibbleCase kNibbles[] = {
     {"*92159#", "--P", {}},
 };
 
-TEST_F(DialNumberTablesTest, DigitNibbles) {
-  for (const NibbleCase& c : kNibbles) {
-    SCOPED_TRACE(c.keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(c.keys);
-    EXPECT_EQ(Line(), c.line);
-    EXPECT_EQ(ChangesSince(zero), c.changes);
-  }
-}
+TEST_F(DialNumberTablesTest, DigitNibbles) { ExpectCases(kNibbles, AreaChanges); }
 
 TEST_F(DialNumberTablesTest, NibbleKeepsTheOtherHalf) {
   g_OptionBytes40[15] = 0x53;
@@ -226,50 +201,32 @@ TEST_F(DialNumberTablesTest, NibbleKeepsTheOtherHalf) {
   EXPECT_EQ(g_OptionBytes40[15], 0x20);
   Type("*92151#");
   EXPECT_EQ(g_SystemDigitByte, 0x17);
-  const std::pair<const char*, const char*> kShown[] = {
+  const ShownLine kShown[] = {
       {"*047#", "047=0c"}, {"*074#", "074=2c"},   {"*075#", "075=0c"},
       {"*9214#", "9214=7c"}, {"*9215#", "9215=1c"},
   };
-  for (const auto& [keys, line] : kShown) {
-    Type(keys);
-    EXPECT_EQ(Line(), line);
-  }
+  ExpectLines(kShown);
 }
 
 // ---- slot 108 -------------------------------------------------------------------
 
-struct CodeCase {
-  const char* keys;
-  const char* line;
-  Changes changes;  // from entry 3 holding "5678"
-};
-
-const CodeCase kCodes[] = {
+const KeysCase kCodes[] = {
     {"*9306112#", "9306=1-12P", {Change("g_OptionBytes32", 38, 0x12)}},
     {"*930681234#", "9306=8-1234P",
      {Change("g_OptionBytes32", 52, 0x12), Change("g_OptionBytes32", 53, 0x34)}},
-    {"*9306312#", "9306=3-12P",
-     {Change("g_OptionBytes32", 42, 0x12), Change("g_OptionBytes32", 43, 0x00)}},
+    {"*930635678#*9306312#", "9306=3-12P", {Change("g_OptionBytes32", 42, 0x12)}},
     {"*93063000#", "9306=3-000P",
      {Change("g_OptionBytes32", 42, 0xAA), Change("g_OptionBytes32", 43, 0xA0)}},
-    {"*9306300000#", "9306=3-00000P",
-     {Change("g_OptionBytes32", 42, 0x00), Change("g_OptionBytes32", 43, 0x00)}},
-    {"*9306312345#", "--P", {}},
-    {"*9306300001#", "--P", {}},
-    {"*930601#", "--P", {}},
-    {"*930691#", "--P", {}},
+    {"*930635678#*9306300000#", "9306=3-00000P", {}},
+    {"*930635678#*9306300001#", "--P",
+     {Change("g_OptionBytes32", 42, 0x56), Change("g_OptionBytes32", 43, 0x78)}},
 };
 
+const char* const kRefusedCodes[] = {"*9306312345#", "*9306300001#", "*930601#", "*930691#"};
+
 TEST_F(DialNumberTablesTest, FourDigitCodes) {
-  for (const CodeCase& c : kCodes) {
-    SCOPED_TRACE(c.keys);
-    ResetMemoryImage();
-    Type("*930635678#");
-    const auto before = Snapshot();
-    Type(c.keys);
-    EXPECT_EQ(Line(), c.line);
-    EXPECT_EQ(engine_test::ChangesIn(before, {}), c.changes);
-  }
+  ExpectCases(kCodes, AreaChanges);
+  ExpectRefused(kRefusedCodes, AreaChanges);
 }
 
 TEST_F(DialNumberTablesTest, FourDigitCodeReads) {
@@ -285,7 +242,7 @@ TEST_F(DialNumberTablesTest, FourDigitCodeReads) {
 // ---- system information ---------------------------------------------------------
 
 TEST_F(DialNumberTablesTest, SystemInformationOfAFreshImage) {
-  const std::pair<const char*, const char*> kShown[] = {
+  const ShownLine kShown[] = {
       {"*00400#", "004=00-0000c"}, {"*00401#", "004=01-0000c"}, {"*00402#", "004=02-0000c"},
       {"*00409#", "004=09-0000c"}, {"*00490#", "004=90-0000c"}, {"*00498#", "004=98-0000c"},
       {"*00499#", "004=99-0000c"}, {"*00403#", "--P"},          {"*00411#", "--P"},
@@ -294,11 +251,7 @@ TEST_F(DialNumberTablesTest, SystemInformationOfAFreshImage) {
       {"*02091#", "020=91-      c"}, {"*02002#", "--P"},        {"*02011#", "--P"},
       {"*003#", "003=       ,  c"}, {"*021#", "021=1c"},        {"*9410#", "9410=0c"},
   };
-  for (const auto& [keys, line] : kShown) {
-    SCOPED_TRACE(keys);
-    Type(keys);
-    EXPECT_EQ(Line(), line);
-  }
+  ExpectLines(kShown);
 }
 
 TEST_F(DialNumberTablesTest, SystemInformationShowsWhatTheImageHolds) {
@@ -321,7 +274,7 @@ TEST_F(DialNumberTablesTest, SystemInformationShowsWhatTheImageHolds) {
   g_SlotKinds[6] = 12;  // a kind without slot information
   g_SlotInfoStore[6][0] = 2;
 
-  const std::pair<const char*, const char*> kShown[] = {
+  const ShownLine kShown[] = {
       {"*00400#", "004=00-ABCDc"}, {"*00498#", "004=98-1234c"}, {"*00499#", "004=99-F000c"},
       {"*00490#", "004=90-0234c"},  // the sum in 16 bits
       {"*00411#", "004=11-4E07c"}, {"*00412#", "--P"},
@@ -329,11 +282,7 @@ TEST_F(DialNumberTablesTest, SystemInformationShowsWhatTheImageHolds) {
       {"*02011#", "020=11-XYZ---c"}, {"*02012#", "--P"},
       {"*003#", "003=V1.23AB,CDc"}, {"*9410#", "9410=3c"},
   };
-  for (const auto& [keys, line] : kShown) {
-    SCOPED_TRACE(keys);
-    Type(keys);
-    EXPECT_EQ(Line(), line);
-  }
+  ExpectLines(kShown);
 }
 
 TEST_F(DialNumberTablesTest, StatusDigit) {

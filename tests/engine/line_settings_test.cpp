@@ -4,23 +4,18 @@
 
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "area_changes.h"
+#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine_test_support.h"
 
 namespace {
 
-using engine_test::Change;
-using engine_test::Line;
-using engine_test::Snapshot;
-using engine_test::Type;
-using Changes = std::set<std::string>;
+using namespace engine_test;
 
-Changes ChangesSince(const std::vector<std::uint8_t>& before) {
-  return engine_test::ChangesIn(
+Changes AreaChanges(const std::vector<std::uint8_t>& before) {
+  return ChangesIn(
       before, {{"g_LineRecords20", g_LineRecords20, sizeof g_LineRecords20},
                {"g_LineRecords16", g_LineRecords16, sizeof g_LineRecords16},
                {"g_LineRows12", g_LineRows12, sizeof g_LineRows12},
@@ -29,11 +24,7 @@ Changes ChangesSince(const std::vector<std::uint8_t>& before) {
                {"g_LineRows4", g_LineRows4, sizeof g_LineRows4}});
 }
 
-class LineSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
+using LineSettingsTest = FreshImageTest;
 
 // ---- slot 83 --------------------------------------------------------------------
 
@@ -75,7 +66,7 @@ TEST_F(LineSettingsTest, EachBitSetsAndClearsOnlyItsLines) {
 
     Type("*" + n + "03#1#");
     EXPECT_EQ(Line(), n + "=03,-1P");
-    EXPECT_EQ(ChangesSince(zero), BitChanges(c, 3, 3));
+    EXPECT_EQ(AreaChanges(zero), BitChanges(c, 3, 3));
     Type("*" + n + "03##");
     EXPECT_EQ(Line(), n + "=03,-1c");
     Type("*" + n + "04##");
@@ -83,11 +74,11 @@ TEST_F(LineSettingsTest, EachBitSetsAndClearsOnlyItsLines) {
 
     Type("*" + n + "02111#");
     EXPECT_EQ(Line(), n + "=02,11-1P");
-    EXPECT_EQ(ChangesSince(zero), BitChanges(c, 2, 11));
+    EXPECT_EQ(AreaChanges(zero), BitChanges(c, 2, 11));
 
     Type("*" + n + "01120#");
     EXPECT_EQ(Line(), n + "=01,12-0P");
-    EXPECT_EQ(ChangesSince(zero), Changes{});
+    EXPECT_EQ(AreaChanges(zero), Changes{});
   }
 }
 
@@ -118,13 +109,7 @@ TEST_F(LineSettingsTest, NextDigitStartsANewLine) {
 
 // ---- the other pairs --------------------------------------------------------------
 
-struct WriteCase {
-  const char* keys;
-  const char* line;
-  Changes changes;
-};
-
-const WriteCase kWrites[] = {
+const KeysCase kWrites[] = {
     // slot 86: modes 0-2
     {"*10003#2#", "100=03,-2P", {Change("g_LineRecords20", 40, 0x02)}},
     {"*04003#1#", "040=03,-1P",
@@ -154,16 +139,7 @@ const WriteCase kWrites[] = {
     {"*33103#01#", "331=03,-0,1P", {Change("g_LineRecords20", 53, 0x08)}},
 };
 
-TEST_F(LineSettingsTest, Writes) {
-  for (const WriteCase& c : kWrites) {
-    SCOPED_TRACE(c.keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(c.keys);
-    EXPECT_EQ(Line(), c.line);
-    EXPECT_EQ(ChangesSince(zero), c.changes);
-  }
-}
+TEST_F(LineSettingsTest, Writes) { ExpectCases(kWrites, AreaChanges); }
 
 TEST_F(LineSettingsTest, RangeOf331SetsBothFlagsOnEveryLine) {
   Type("*331011210#");
@@ -174,32 +150,15 @@ TEST_F(LineSettingsTest, RangeOf331SetsBothFlagsOnEveryLine) {
   }
 }
 
-struct ReadCase {
-  const char* write;
-  const char* read;
-  const char* line;
+// A write, then the read of the same line or of a line never written.
+const ShownLine kReads[] = {
+    {"*10003#2#*10003##", "100=03,-2c"},     {"*04003#1#*04003##", "040=03,-1c"},
+    {"*10103#23#*10103##", "101=03,-2,3c"},  {"*64012#31#*64012##", "640=12,-3,1c"},
+    {"*30003#50#*30003##", "300=03,-5,0c"},  {"*60003#01#*60003##", "600=03,-0,1c"},
+    {"*33103#10#*33103##", "331=03,-1,0c"},  {"*10103#23#*10104##", "101=04,-0,0c"},
 };
 
-const ReadCase kReads[] = {
-    {"*10003#2#", "*10003##", "100=03,-2c"},
-    {"*04003#1#", "*04003##", "040=03,-1c"},
-    {"*10103#23#", "*10103##", "101=03,-2,3c"},
-    {"*64012#31#", "*64012##", "640=12,-3,1c"},
-    {"*30003#50#", "*30003##", "300=03,-5,0c"},
-    {"*60003#01#", "*60003##", "600=03,-0,1c"},
-    {"*33103#10#", "*33103##", "331=03,-1,0c"},
-    {"*10103#23#", "*10104##", "101=04,-0,0c"},
-};
-
-TEST_F(LineSettingsTest, ReadsShowTheStoredValues) {
-  for (const ReadCase& c : kReads) {
-    SCOPED_TRACE(c.read);
-    ResetMemoryImage();
-    Type(c.write);
-    Type(c.read);
-    EXPECT_EQ(Line(), c.line);
-  }
-}
+TEST_F(LineSettingsTest, ReadsShowTheStoredValues) { ExpectLines(kReads); }
 
 // Every refusal shows "--P" and changes nothing.
 const char* const kRefused[] = {
@@ -225,16 +184,7 @@ const char* const kRefused[] = {
     "*10001123#",
 };
 
-TEST_F(LineSettingsTest, Refusals) {
-  for (const char* keys : kRefused) {
-    SCOPED_TRACE(keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(keys);
-    EXPECT_EQ(Line(), "--P");
-    EXPECT_EQ(ChangesSince(zero), Changes{});
-  }
-}
+TEST_F(LineSettingsTest, Refusals) { ExpectRefused(kRefused, AreaChanges); }
 
 TEST_F(LineSettingsTest, FourDigitRange) {
   Type("*93620512" "1#");
@@ -256,16 +206,12 @@ TEST_F(LineSettingsTest, SettingsOfOneLineDoNotOverlap) {
     Type("*" + std::string(c.number) + "03##");
     EXPECT_EQ(Line(), std::string(c.number) + "=03,-1c");
   }
-  const std::pair<const char*, const char*> kShown[] = {
+  const ShownLine kShown[] = {
       {"*10003##", "100=03,-2c"},    {"*04003##", "040=03,-2c"},   {"*10103##", "101=03,-3,3c"},
       {"*64003##", "640=03,-3,3c"}, {"*30003##", "300=03,-5,5c"}, {"*60003##", "600=03,-1,1c"},
       {"*33103##", "331=03,-1,1c"},
   };
-  for (const auto& [read, line] : kShown) {
-    SCOPED_TRACE(read);
-    Type(read);
-    EXPECT_EQ(Line(), line);
-  }
+  ExpectLines(kShown);
 }
 
 }  // namespace

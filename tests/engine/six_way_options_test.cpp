@@ -7,40 +7,26 @@
 #include <utility>
 #include <vector>
 
-#include "area_changes.h"
+#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine_test_support.h"
 
 namespace {
 
-using engine_test::Change;
-using engine_test::Line;
-using engine_test::Snapshot;
-using engine_test::Type;
-using Changes = std::set<std::string>;
+using namespace engine_test;
 
-Changes ChangesSince(const std::vector<std::uint8_t>& before) {
-  return engine_test::ChangesIn(
+Changes AreaChanges(const std::vector<std::uint8_t>& before) {
+  return ChangesIn(
       before, {{"g_KeyLayoutRequest", &g_KeyLayoutRequest, sizeof g_KeyLayoutRequest},
                {"g_NibbleOptionByte", &g_NibbleOptionByte, sizeof g_NibbleOptionByte},
                {"g_LineRecords16", g_LineRecords16, sizeof g_LineRecords16}});
 }
 
-class SixWayOptionsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
-
-struct WriteCase {
-  const char* keys;
-  const char* line;
-  Changes changes;
-};
+using SixWayOptionsTest = FreshImageTest;
 
 // ---- slot 153 -------------------------------------------------------------------
 
-const WriteCase kSixWay[] = {
+const KeysCase kSixWay[] = {
     {"*0333#", "033=3P", {Change("g_KeyLayoutRequest", 0, 0x03)}},
     {"*0365#", "036=5P", {Change("g_NibbleOptionByte", 0, 0x05)}},
     {"*0374#", "037=4P", {Change("g_NibbleOptionByte", 0, 0x40)}},
@@ -52,16 +38,7 @@ const WriteCase kSixWay[] = {
     {"*0446#", "--P", {}},
 };
 
-TEST_F(SixWayOptionsTest, SixWayWrites) {
-  for (const WriteCase& c : kSixWay) {
-    SCOPED_TRACE(c.keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(c.keys);
-    EXPECT_EQ(Line(), c.line);
-    EXPECT_EQ(ChangesSince(zero), c.changes);
-  }
-}
+TEST_F(SixWayOptionsTest, SixWayWrites) { ExpectCases(kSixWay, AreaChanges); }
 
 TEST_F(SixWayOptionsTest, EachChangesOnlyItsOwnBits) {
   g_NibbleOptionByte = 0x77;
@@ -80,18 +57,15 @@ TEST_F(SixWayOptionsTest, SixWayReads) {
   g_KeyLayoutRequest = 0x0C;
   g_NibbleOptionByte = 0x52;
   g_OptionBytes40[22] = 0x13;
-  const std::pair<const char*, const char*> kShown[] = {
+  const ShownLine kShown[] = {
       {"*033#", "033=Cc"}, {"*036#", "036=2c"}, {"*037#", "037=5c"}, {"*044#", "044=3c"},
   };
-  for (const auto& [keys, line] : kShown) {
-    Type(keys);
-    EXPECT_EQ(Line(), line);
-  }
+  ExpectLines(kShown);
 }
 
 // ---- slot 154 -------------------------------------------------------------------
 
-const WriteCase kItems[] = {
+const KeysCase kItems[] = {
     {"*923013#", "9230=1-3P", {Change("g_ExtraOptionBytes", 17, 0x03)}},
     {"*923025#", "9230=2-5P", {Change("g_ExtraOptionBytes", 17, 0x50)}},
     {"*923034#", "9230=3-4P", {Change("g_ExtraOptionBytes", 18, 0x04)}},
@@ -101,29 +75,17 @@ const WriteCase kItems[] = {
     {"*923016#", "--P", {}},
 };
 
-TEST_F(SixWayOptionsTest, ItemNibbles) {
-  for (const WriteCase& c : kItems) {
-    SCOPED_TRACE(c.keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(c.keys);
-    EXPECT_EQ(Line(), c.line);
-    EXPECT_EQ(ChangesSince(zero), c.changes);
-  }
-}
+TEST_F(SixWayOptionsTest, ItemNibbles) { ExpectCases(kItems, AreaChanges); }
 
 TEST_F(SixWayOptionsTest, ItemsSharingAByteKeepEachOther) {
   Type("*923013#*923025#*923032#*923044#*923020#");
   EXPECT_EQ(g_ExtraOptionBytes[17], 0x03);
   EXPECT_EQ(g_ExtraOptionBytes[18], 0x42);
-  const std::pair<const char*, const char*> kShown[] = {
+  const ShownLine kShown[] = {
       {"*92301#", "9230=1-3c"}, {"*92302#", "9230=2-0c"}, {"*92303#", "9230=3-2c"},
       {"*92304#", "9230=4-4c"}, {"*92305#", "--P"},       {"*92300#", "--P"},
   };
-  for (const auto& [keys, line] : kShown) {
-    Type(keys);
-    EXPECT_EQ(Line(), line);
-  }
+  ExpectLines(kShown);
 }
 
 // ---- slot 155 -------------------------------------------------------------------
@@ -144,7 +106,7 @@ TEST_F(SixWayOptionsTest, LineClassFields) {
     const auto zero = Snapshot();
     Type("*" + n + "03#5#");
     EXPECT_EQ(Line(), n + "=03,-5P");
-    EXPECT_EQ(ChangesSince(zero), Changes{Change("g_LineRecords16", 32 + c.byte, 5u << c.shift)});
+    EXPECT_EQ(AreaChanges(zero), Changes{Change("g_LineRecords16", 32 + c.byte, 5u << c.shift)});
     Type("*" + n + "03#");
     EXPECT_EQ(Line(), n + "=03,-");
     Type("#");
@@ -156,13 +118,13 @@ TEST_F(SixWayOptionsTest, LineClassFields) {
     for (unsigned line = 0; line < 12; ++line) {
       all.insert(Change("g_LineRecords16", 16 * line + c.byte, 7u << c.shift));
     }
-    EXPECT_EQ(ChangesSince(zero), all);
+    EXPECT_EQ(AreaChanges(zero), all);
 
     Type("*" + n + "05060#");
     EXPECT_EQ(Line(), n + "=05,06-0P");
     all.erase(Change("g_LineRecords16", 16 * 4 + c.byte, 7u << c.shift));
     all.erase(Change("g_LineRecords16", 16 * 5 + c.byte, 7u << c.shift));
-    EXPECT_EQ(ChangesSince(zero), all);
+    EXPECT_EQ(AreaChanges(zero), all);
   }
 }
 
@@ -184,14 +146,7 @@ TEST_F(SixWayOptionsTest, RefusedLineClassEntries) {
       "*0710112#",    // reads take only the single form
       "*07113##",
   };
-  for (const char* keys : kRefused) {
-    SCOPED_TRACE(keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(keys);
-    EXPECT_EQ(Line(), "--P");
-    EXPECT_EQ(ChangesSince(zero), Changes{});
-  }
+  ExpectRefused(kRefused, AreaChanges);
 }
 
 }  // namespace

@@ -7,29 +7,21 @@
 #include <utility>
 #include <vector>
 
-#include "area_changes.h"
+#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine_test_support.h"
 
 namespace {
 
-using engine_test::Change;
-using engine_test::Line;
-using engine_test::Snapshot;
-using engine_test::Type;
-using Changes = std::set<std::string>;
+using namespace engine_test;
 
-Changes ChangesSince(const std::vector<std::uint8_t>& before) {
-  return engine_test::ChangesIn(
+Changes AreaChanges(const std::vector<std::uint8_t>& before) {
+  return ChangesIn(
       before, {{"g_WeeklyTimeTable", g_WeeklyTimeTable, sizeof g_WeeklyTimeTable},
                {"g_TimeBandTable", g_TimeBandTable, sizeof g_TimeBandTable}});
 }
 
-class WeeklyTimeTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
+using WeeklyTimeTablesTest = FreshImageTest;
 
 // ---- 085 ----------------------------------------------------------------------
 
@@ -43,7 +35,7 @@ TEST_F(WeeklyTimeTablesTest, DayTimesAndModeAreStoredAndRead) {
   const auto zero = Snapshot();
   Type("*0853083017152#");
   EXPECT_EQ(Line(), "085=3-0830,1715,2P");
-  EXPECT_EQ(ChangesSince(zero), Day3Changes());
+  EXPECT_EQ(AreaChanges(zero), Day3Changes());
   Type("*0853#");
   EXPECT_EQ(Line(), "085=3-0830,1715,2c");
   Type("*0854#");
@@ -73,7 +65,7 @@ TEST_F(WeeklyTimeTablesTest, DoubleZeroClearsADayOrTheWeek) {
   EXPECT_EQ(Line(), "085=2-0830,1715,2c");
   Type("*085700#");
   EXPECT_EQ(Line(), "085=7-00P");
-  EXPECT_EQ(ChangesSince(zero), Changes{});
+  EXPECT_EQ(AreaChanges(zero), Changes{});
 }
 
 TEST_F(WeeklyTimeTablesTest, ADayWithOneModeMissingIsNotSet) {
@@ -96,14 +88,7 @@ TEST_F(WeeklyTimeTablesTest, RefusedDayEntries) {
       "*0853000#",        // three digits
       "*0853001#",
   };
-  for (const char* keys : kRefused) {
-    SCOPED_TRACE(keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(keys);
-    EXPECT_EQ(Line(), "--P");
-    EXPECT_EQ(ChangesSince(zero), Changes{});
-  }
+  ExpectRefused(kRefused, AreaChanges);
 }
 
 TEST_F(WeeklyTimeTablesTest, TheSecondTimeMustBeComplete) {
@@ -132,7 +117,7 @@ TEST_F(WeeklyTimeTablesTest, BandTimesAreStoredAndRead) {
   const auto zero = Snapshot();
   Type("*698012308301715#");
   EXPECT_EQ(Line(), "698=01,2,3-0830,1715P");
-  EXPECT_EQ(ChangesSince(zero), CellChanges(1, 2, 3));
+  EXPECT_EQ(AreaChanges(zero), CellChanges(1, 2, 3));
   Type("*6980123#");
   EXPECT_EQ(Line(), "698=01,2,3-0830,1715c");
   Type("*6980124#");
@@ -160,7 +145,7 @@ TEST_F(WeeklyTimeTablesTest, TableAndDayKeysFanOut) {
     for (unsigned t : c.tables) {
       for (unsigned d : c.days) expected.merge(CellChanges(t, d, 1));
     }
-    EXPECT_EQ(ChangesSince(zero), expected);
+    EXPECT_EQ(AreaChanges(zero), expected);
   }
   ResetMemoryImage();
   Type("*698992108301715#");
@@ -192,7 +177,7 @@ TEST_F(WeeklyTimeTablesTest, TimeLimits) {
                             std::string(c.times + 4, 4) + "c");
     } else {
       EXPECT_EQ(Line(), "--P");
-      EXPECT_EQ(ChangesSince(zero), Changes{});
+      EXPECT_EQ(AreaChanges(zero), Changes{});
     }
   }
 }
@@ -211,7 +196,7 @@ TEST_F(WeeklyTimeTablesTest, DoubleZeroClearsBandsAndKeepsTheOtherCellBytes) {
   for (const std::string& change : CellChanges(3, 3, 2)) {
     cleared.insert(change.substr(0, change.find('=')) + "=0x00");
   }
-  EXPECT_EQ(ChangesSince(filled), cleared);
+  EXPECT_EQ(AreaChanges(filled), cleared);
 
   Type("*698033000#");
   EXPECT_EQ(Line(), "698=03,3,0-00P");
@@ -238,14 +223,7 @@ TEST_F(WeeklyTimeTablesTest, RefusedBandEntries) {
       "*6980171#",
       "*6980120#",
   };
-  for (const char* keys : kRefused) {
-    SCOPED_TRACE(keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(keys);
-    EXPECT_EQ(Line(), "--P");
-    EXPECT_EQ(ChangesSince(zero), Changes{});
-  }
+  ExpectRefused(kRefused, AreaChanges);
 }
 
 }  // namespace
