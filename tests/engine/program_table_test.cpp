@@ -25,8 +25,10 @@ TEST(ProgramNumberTable, Counts) {
   EXPECT_EQ(blank, 270u);
 
   // Non-blank records so far: the six session entries, the 104 switches, the
-  // three numbers of the key assignment family, 21 line settings, 18 numbers
-  // of the dial-number tables, 2 weekly time tables and 9 six-way options.
+  // 37 choice fields, the three numbers of the key assignment family, the 10
+  // small system settings, the 5 group slot tables, the 9 codes and feature
+  // numbers, the 2 port cells and pairs, 21 line settings, 18 numbers of the
+  // dial-number tables, 2 weekly time tables and 9 six-way options.
   // 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
@@ -34,7 +36,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 163u);
+  EXPECT_EQ(defined, 226u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
