@@ -9,6 +9,7 @@
 
 #include "handler_cases.h"
 #include "engine/image.h"
+#include "engine/startup.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -307,6 +308,19 @@ TEST_F(DialNumberTablesTest, ShortSlotFieldIsRefused) {
   g_SlotInfoStore[7][0] = 1;
   Type("*00411#");
   EXPECT_EQ(Line(), "--P");
+}
+
+// The factory state seen through the handlers.
+TEST_F(DialNumberTablesTest, StartUpValues) {
+  InitMemoryImage();
+  const ShownLine kShown[] = {
+      {"*0351#", "035=1-104c"},        {"*0352#", "035=2-0120c"},   {"*0353#", "035=3-0800c"},
+      {"*14201#", "142=01-0990c"},     {"*14202#", "142=02-1890990c"}, {"*14210#", "142=10-0062c"},
+      {"*14211#", "142=11-c"},         {"*047#", "047=3c"},         {"*074#", "074=5c"},
+      {"*075#", "075=7c"},             {"*93061#", "9306=1-184c"},  {"*93062#", "9306=2-186c"},
+      {"*021#", "021=1c"},             {"*9410#", "9410=0c"},
+  };
+  ExpectLines(kShown);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "handler_cases.h"
 #include "engine/image.h"
+#include "engine/startup.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -210,6 +211,18 @@ TEST_F(LineSettingsTest, SettingsOfOneLineDoNotOverlap) {
       {"*10003##", "100=03,-2c"},    {"*04003##", "040=03,-2c"},   {"*10103##", "101=03,-3,3c"},
       {"*64003##", "640=03,-3,3c"}, {"*30003##", "300=03,-5,5c"}, {"*60003##", "600=03,-1,1c"},
       {"*33103##", "331=03,-1,1c"},
+  };
+  ExpectLines(kShown);
+}
+
+// The factory state seen through the handlers.
+TEST_F(LineSettingsTest, StartUpValues) {
+  InitMemoryImage();
+  const ShownLine kShown[] = {
+      {"*14503##", "145=03,-1c"},     {"*930203##", "9302=03,-1c"},  {"*936212##", "9362=12,-1c"},
+      {"*10203##", "102=03,-0c"},     {"*06803##", "068=03,-1c"},    {"*06903##", "069=03,-0c"},
+      {"*07203##", "072=03,-1c"},     {"*914203##", "9142=03,-0c"},  {"*10003##", "100=03,-0c"},
+      {"*04003##", "040=03,-0c"},     {"*10103##", "101=03,-0,0c"},  {"*30003##", "300=03,-0,0c"},
   };
   ExpectLines(kShown);
 }

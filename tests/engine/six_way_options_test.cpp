@@ -9,6 +9,7 @@
 
 #include "handler_cases.h"
 #include "engine/image.h"
+#include "engine/startup.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -147,6 +148,16 @@ TEST_F(SixWayOptionsTest, RefusedLineClassEntries) {
       "*07113##",
   };
   ExpectRefused(kRefused, AreaChanges);
+}
+
+// The factory state seen through the handlers.
+TEST_F(SixWayOptionsTest, StartUpValues) {
+  InitMemoryImage();
+  const ShownLine kShown[] = {
+      {"*044#", "044=3c"},         {"*92301#", "9230=1-0c"},    {"*06603##", "066=03,-4c"},
+      {"*06703##", "067=03,-4c"},  {"*07003##", "070=03,-3c"},  {"*07103##", "071=03,-5c"},
+  };
+  ExpectLines(kShown);
 }
 
 }  // namespace

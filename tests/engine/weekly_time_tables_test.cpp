@@ -9,6 +9,7 @@
 
 #include "handler_cases.h"
 #include "engine/image.h"
+#include "engine/startup.h"
 #include "engine_test_support.h"
 
 namespace {
@@ -224,6 +225,23 @@ TEST_F(WeeklyTimeTablesTest, RefusedBandEntries) {
       "*6980120#",
   };
   ExpectRefused(kRefused, AreaChanges);
+}
+
+// The factory state: bytes 4-6 of the band cells of tables 1-11 are set;
+// the times leave them.
+TEST_F(WeeklyTimeTablesTest, BandTimesKeepTheFactoryCellBytes) {
+  InitMemoryImage();
+  Type("*6980101#");
+  EXPECT_EQ(Line(), "698=01,0,1-0000,0000c");
+  const auto before = Snapshot();
+  Type("*698117408301715#");
+  EXPECT_EQ(Line(), "698=11,7,4-0830,1715P");
+  Changes expected;
+  for (unsigned d = 0; d < 7; ++d) expected.merge(CellChanges(11, d, 4));
+  EXPECT_EQ(AreaChanges(before), expected);
+  Type("*698117000#");
+  EXPECT_EQ(AreaChanges(before), Changes{});
+  EXPECT_EQ(g_TimeBandTable[11][6][3][4], 0x07);
 }
 
 }  // namespace
