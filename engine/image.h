@@ -114,6 +114,31 @@ struct SecondBlockFields {
   std::uint8_t dateEntries[20][2];
 };
 
+// ---- dial-number tables and system information: element types -----------
+
+// SystemInformation: what the read-only numbers 003, 004, 020, 021 and 9410
+// show, 48 bytes. Nothing in this system writes it.
+//
+// OFFSET SIZE DESCRIPTION
+//      0   12 counters of 004 keys 00, 01, 02, 09, 98, 99: 16-bit words, low
+//             byte first
+//     12   24 texts of 020 keys 00, 01, 90, 91: six characters each, ended
+//             early by 0 or 0xFF
+//     36    9 version text of 003
+//     45    1 status flag byte of 021 (0: 021 shows "1")
+//     46    1 status byte of 021 (bit 4)
+//     47    1 system mode byte of 9410
+// chosen: one block; the counters and texts in the order of their keys.
+struct SystemInformation {
+  std::uint8_t counters[6][2];
+  std::uint8_t texts[4][6];
+  std::uint8_t versionText[9];
+  std::uint8_t statusFlag;
+  std::uint8_t statusByte;
+  std::uint8_t modeByte;
+};
+static_assert(sizeof(SystemInformation) == 48);
+
 struct MemoryImage {
   // ---- keypad sessions and dispatch -------------------------------------
   PortRecord portRecords[132];
@@ -269,6 +294,30 @@ struct MemoryImage {
   // Cells of 8 bytes: table t (0..12), day d (0..6), band b (1..4) at
   // byte 224t + 32d + 8(b - 1).
   std::uint8_t timeBandTable[13][7][4][8];
+
+  // ---- line settings ------------------------------------------------------
+  std::uint8_t lineRows4C[12][4];        // line n at row n - 1; byte 3 bit 4: 327
+
+  // ---- dial-number tables and system information --------------------------
+  // Dial-number tables: entry e at row e - 1, dial digits first digit high
+  // (that of 035 is laid out with the factory defaults).
+  std::uint8_t numberTable690[8][8];     // 16 digits
+  std::uint8_t numberTable168[32][6];    // 12 digits
+  std::uint8_t numberTable9308[16][8];   // 16 digits
+  std::uint8_t numberTable089[40][8];    // 16 digits
+  std::uint8_t numberTable423[40][8];    // 16 digits
+  std::uint8_t systemDigitByte;          // low nibble 9214, high nibble 9215
+  SystemInformation systemInformation;
+
+  // ---- weekly time tables ---------------------------------------------------
+  // Day d (0..6) at row d:
+  //   0 bits 6-4, 3-0  second time: minute tens, units
+  //   1 bits 7-6 mode, 5-4, 3-0  second time: hour tens, units
+  //   2, 3  the same for the first time
+  std::uint8_t weeklyTimeTable[7][4];
+
+  // ---- six-way options ------------------------------------------------------
+  std::uint8_t nibbleOptionByte;         // low nibble 036, high nibble 037
 
   // ---- option areas of the setting handlers -----------------------------
   union {
@@ -507,6 +556,29 @@ inline auto& g_HexLists = g_Image.hexLists;
 inline auto& g_FlaggedValues167 = g_Image.flaggedValues167;
 inline auto& g_LineTexts9284 = g_Image.lineTexts9284;
 inline auto& g_TimeBandTable = g_Image.timeBandTable;
+
+// ---- line settings --------------------------------------------------------
+inline auto& g_LineRows4C = g_Image.lineRows4C;
+
+// ---- dial-number tables and system information ----------------------------
+inline auto& g_NumberTable690 = g_Image.numberTable690;
+inline auto& g_NumberTable168 = g_Image.numberTable168;
+inline auto& g_NumberTable9308 = g_Image.numberTable9308;
+inline auto& g_NumberTable089 = g_Image.numberTable089;
+inline auto& g_NumberTable423 = g_Image.numberTable423;
+inline auto& g_SystemDigitByte = g_Image.systemDigitByte;
+inline auto& g_SystemCounters = g_Image.systemInformation.counters;
+inline auto& g_SystemTexts = g_Image.systemInformation.texts;
+inline auto& g_SystemVersionText = g_Image.systemInformation.versionText;
+inline auto& g_SystemStatusFlag = g_Image.systemInformation.statusFlag;
+inline auto& g_SystemStatusByte = g_Image.systemInformation.statusByte;
+inline auto& g_SystemModeByte = g_Image.systemInformation.modeByte;
+
+// ---- weekly time tables -----------------------------------------------------
+inline auto& g_WeeklyTimeTable = g_Image.weeklyTimeTable;
+
+// ---- six-way options --------------------------------------------------------
+inline auto& g_NibbleOptionByte = g_Image.nibbleOptionByte;
 
 // ---- option areas of the setting handlers -------------------------------
 inline auto& g_SystemOptions = g_Image.systemOptions;

@@ -12,6 +12,10 @@ extern const HandlerFamily g_PortCellsAndPairsFamily;
 extern const HandlerFamily g_OptionFieldFamily;
 extern const HandlerFamily g_SmallIndexedTableFamily;
 extern const HandlerFamily g_CounterAndUnitStatusFamily;
+extern const HandlerFamily g_LineSettingFamily;
+extern const HandlerFamily g_DialNumberTableFamily;
+extern const HandlerFamily g_WeeklyTimeTableFamily;
+extern const HandlerFamily g_SixWayOptionFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -25,6 +29,10 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_OptionFieldFamily,
       &g_SmallIndexedTableFamily,
       &g_CounterAndUnitStatusFamily,
+      &g_LineSettingFamily,
+      &g_DialNumberTableFamily,
+      &g_WeeklyTimeTableFamily,
+      &g_SixWayOptionFamily,
   };
   return kFamilies;
 }
