@@ -346,7 +346,8 @@ int CDeviceSession::ReceiveDeviceInfoBody(std::string& body) {
     while (got < length) {
       // chosen: each receive waits as long as the lines of the head; a unit
       // that stops sending fails the check instead of holding the program.
-      const int n = connection.Read(body.data() + got, length - got, std::chrono::seconds(kDeviceInfoSeconds));
+      const int n =
+          connection.Read(body.data() + got, length - got, std::chrono::seconds(kDeviceInfoSeconds));
       if (n <= 0) return 0;
       got += n;
     }

@@ -2,8 +2,8 @@
 // write, the files that the unit fetches.
 
 #include <algorithm>
-#include <iterator>
 #include <climits>
+#include <iterator>
 #include <sstream>
 
 #include "directory/unit_xml.h"
@@ -21,19 +21,19 @@ constexpr std::string_view kFileListName = "file_list.xml";
 // The data names the server hands out when a file of that name lies in the
 // data folder, besides nandemo101.txt-nandemo128.txt (not 111 and 112).
 constexpr std::string_view kServedDataNames[] = {
-    "data-set.txt",   "dset-000.txt", "dset-100.txt",   "dset-200.txt",   "dset-300.txt",
-    "dset-310.txt",   "dset-312.txt", "dset-313.txt",   "dset-314.txt",   "dset-320.txt",
-    "dset-330.txt",   "dset-340.txt", "dset-350.txt",   "dset-360.txt",   "dset-370.txt",
-    "dset-380.txt",   "dset-390.txt", "dset-400.txt",   "dset-500.txt",   "dset-600.txt",
-    "dset-700.txt",   "dset-800.txt", "dset-9000.txt",  "sys-tan.txt",    "sys-tan000.txt",
-    "sys-tan500.txt", "tel-tan.txt",  "one-touch.txt",  "nandemo.txt",
+    "data-set.txt",   "dset-000.txt",   "dset-100.txt", "dset-200.txt",  "dset-300.txt",  "dset-310.txt",
+    "dset-312.txt",   "dset-313.txt",   "dset-314.txt", "dset-320.txt",  "dset-330.txt",  "dset-340.txt",
+    "dset-350.txt",   "dset-360.txt",   "dset-370.txt", "dset-380.txt",  "dset-390.txt",  "dset-400.txt",
+    "dset-500.txt",   "dset-600.txt",   "dset-700.txt", "dset-800.txt",  "dset-9000.txt", "sys-tan.txt",
+    "sys-tan000.txt", "sys-tan500.txt", "tel-tan.txt",  "one-touch.txt", "nandemo.txt",
 };
 
 // The number n of "nandemo<n>.txt", else 0.
 int NandemoNumber(std::string_view name) {
   constexpr std::string_view prefix = "nandemo";
   constexpr std::string_view suffix = ".txt";
-  if (name.size() != prefix.size() + 3 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+  if (name.size() != prefix.size() + 3 + suffix.size() || !name.starts_with(prefix) ||
+      !name.ends_with(suffix)) {
     return 0;
   }
   int number = 0;
@@ -46,7 +46,8 @@ int NandemoNumber(std::string_view name) {
 
 // name: in lower case.
 bool IsServedDataName(std::string_view name) {
-  if (std::find(std::begin(kServedDataNames), std::end(kServedDataNames), name) != std::end(kServedDataNames)) {
+  if (std::find(std::begin(kServedDataNames), std::end(kServedDataNames), name) !=
+      std::end(kServedDataNames)) {
     return true;
   }
   const int n = NandemoNumber(name);
@@ -174,7 +175,8 @@ int CDeviceSession::ServiceProcess(int /*direction*/) {
     return 0;
   }
   const int length = static_cast<int>(body.size());
-  if (state_ == kStateTransferring) PostTransferProgressRange(progressStart_, progressStart_ + progressStep_, length);
+  if (state_ == kStateTransferring)
+    PostTransferProgressRange(progressStart_, progressStart_ + progressStep_, length);
 
   platform::CurrentClock().Sleep(1000ms);
   message_->contentLength = length;

@@ -46,7 +46,8 @@ std::vector<std::string> NamesIn(const fs::path& folder) {
 
 TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
   // A unit that sends connection.xml without a length, ended by its </root> line.
-  const std::string deviceInfo = "HTTP/1.1 200 OK\r\nServer: unit\r\n\r\n" + ConnectionXml("5.01", "Vx/M", "1234");
+  const std::string deviceInfo =
+      "HTTP/1.1 200 OK\r\nServer: unit\r\n\r\n" + ConnectionXml("5.01", "Vx/M", "1234");
   session_.SetMainUnitAddress("localhost", unit_.Port());
   unit_.Start([&](FakeMainUnit& unit) {
     unit.AnswerDeviceInfo(deviceInfo);
@@ -87,12 +88,14 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
   const std::string header = HeaderLineAt(clock_);
   const platform::LocalTime now = platform::ToLocalTime(clock_.Now());
   char stamp[16];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute);
+  std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                now.minute);
   EXPECT_EQ(header.substr(0, 12), stamp);
   EXPECT_EQ(ReadFile(folder_ / "sys-tan.txt"),
             header + kSysTanColumns + Cp("001,1234,山田,ﾔﾏﾀﾞ,01\r\n002,5678,Masuda,ﾏｽﾀﾞ,02\r\n") + "\r\n");
-  EXPECT_EQ(ReadFile(folder_ / "tel-tan.txt"),
-            header + kTelTanColumns + Cp("101,980,0312345678,ﾔﾏﾀﾞ,山田\r\n101,981,045,ｽｽﾞｷ,鈴木\r\n") + "\r\n");
+  EXPECT_EQ(
+      ReadFile(folder_ / "tel-tan.txt"),
+      header + kTelTanColumns + Cp("101,980,0312345678,ﾔﾏﾀﾞ,山田\r\n101,981,045,ｽｽﾞｷ,鈴木\r\n") + "\r\n");
   EXPECT_TRUE(session_.PendingNames().empty());
   EXPECT_EQ(session_.FirmwareVersion(), "5.01");
   EXPECT_EQ(session_.Firmware501(), 1);
@@ -122,7 +125,8 @@ TEST_F(SessionTest, WriteServesTheListAndEachFileTheUnitFetches) {
   const std::string telDocument = telOut.str();
   ASSERT_NE(telDocument.find("101_980s"), std::string::npos) << telDocument;
 
-  const char* fetched[] = {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt", "/tel-tan.txt"};
+  const char* fetched[] = {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt",
+                           "/tel-tan.txt"};
   unit_.Start([&](FakeMainUnit& unit) {
     unit.AnswerDeviceInfo(GoodDeviceInfo("1.00"));
     unit.ConnectBack(session_.ListeningPortInUse());
@@ -164,22 +168,24 @@ TEST_F(SessionTest, WriteServesTheListAndEachFileTheUnitFetches) {
 TEST_F(SessionTest, DeviceCheckFailuresEndTheTransferBeforeTheUnitConnects) {
   struct Case {
     const char* what;
-    std::string answer;       // to GET /connection.xml
-    bool closeAtOnce;         // the unit closes after its answer
-    const char* typed;        // the password the user typed
+    std::string answer;  // to GET /connection.xml
+    bool closeAtOnce;    // the unit closes after its answer
+    const char* typed;   // the password the user typed
     std::optional<std::string> box;
   };
   const std::string longLine = "X-Filler: " + std::string(1100, 'x') + "\r\n";
   const Case cases[] = {
       {"busy", UnitAnswer("404 Not Found", ""), false, "1234", "主装置使用中です。"},
-      {"server error", UnitAnswer("500 Internal Server Error", ""), false, "1234", "データ受信に失敗しました。"},
+      {"server error", UnitAnswer("500 Internal Server Error", ""), false, "1234",
+       "データ受信に失敗しました。"},
       {"moved", UnitAnswer("301 Moved Permanently", ""), false, "1234", "データ受信に失敗しました。"},
       {"no status line", "HELLO\r\n\r\n", false, "1234", "受信データのヘッダが異常です。"},
       {"status without reason", "HTTP/1.1 200\r\n\r\n", false, "1234", "受信データのヘッダが異常です。"},
       {"header line too long", "HTTP/1.1 200 OK\r\n" + longLine + "\r\n", false, "1234",
        "受信データのヘッダが異常です。"},
       {"closed at once", "", true, "1234", "主装置からの装置データの受信に失敗しました。"},
-      {"not a document", UnitAnswer("200 OK", "no xml"), false, "1234", "受信ファイルの読み込みに失敗しました。"},
+      {"not a document", UnitAnswer("200 OK", "no xml"), false, "1234",
+       "受信ファイルの読み込みに失敗しました。"},
       {"body cut short", "HTTP/1.1 200 OK\r\nContent-Length: 500\r\n\r\n<root>", true, "1234", std::nullopt},
       {"model in other case", UnitAnswer("200 OK", ConnectionXml("5.01", "vx/m", "1234")), false, "1234",
        "主装置種別エラー発生"},
@@ -302,7 +308,8 @@ TEST_F(SessionTest, BoxesHaveNoOwnerWithoutAProgressWindow) {
   ASSERT_NE(progress_.View(), nullptr);
   ui_.DestroyWindow(progress_.View()->Handle());
   session_.SetMainUnitAddress("127.0.0.1", 0);
-  ui_.ExpectMessageBox({.text = "コネクト失敗", .caption = "エラー", .icon = ui::Icon::Warning}, ui::Answer::Ok);
+  ui_.ExpectMessageBox({.text = "コネクト失敗", .caption = "エラー", .icon = ui::Icon::Warning},
+                       ui::Answer::Ok);
   EXPECT_EQ(session_.Download(0), -1);
 }
 
@@ -331,7 +338,8 @@ TEST_F(SessionTest, WorkFilesAreNewUniqueAndPrivate) {
     EXPECT_EQ(fs::path(path).parent_path(), folder_ / "Vel2_M");
     EXPECT_TRUE(path.ends_with(".tmp")) << path;
     EXPECT_EQ(fs::file_size(path), 0u);
-    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
   }
   session_.SetDataFolder((folder_ / "missing").string());
   EXPECT_EQ(session_.CreateTempFile(), "");

@@ -166,7 +166,8 @@ inline std::string UnitAnswer(std::string_view status, std::string_view body) {
 }
 
 // connection.xml of a unit.
-inline std::string ConnectionXml(std::string_view firmware, std::string_view type, std::string_view password) {
+inline std::string ConnectionXml(std::string_view firmware, std::string_view type,
+                                 std::string_view password) {
   return "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<root>\r\n<fw_ver>" + std::string(firmware) +
          "</fw_ver>\r\n<dev_type>" + std::string(type) + "</dev_type>\r\n<password>" + std::string(password) +
          "</password>\r\n</root>\r\n";
