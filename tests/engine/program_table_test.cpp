@@ -24,16 +24,17 @@ TEST(ProgramNumberTable, Counts) {
   }
   EXPECT_EQ(blank, 270u);
 
-  // Non-blank records so far: the six session entries, the 104 switches and
-  // the three numbers of the key assignment family.
-  // 553 when every family is built.
+  // Non-blank records so far: the six session entries, the 104 switches, the
+  // 37 choice fields, the three numbers of the key assignment family, the 10
+  // small system settings, the 5 group slot tables, the 9 codes and feature
+  // numbers and the 2 port cells and pairs. 553 when every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
     for (std::size_t n = 0; n < kProgramNumberGroups[g].count; ++n) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 113u);
+  EXPECT_EQ(defined, 176u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
