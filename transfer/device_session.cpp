@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "directory/unit_xml.h"
+#include "engine/factory_defaults.h"
 #include "platform/clock.h"
 #include "transfer/work_files.h"
 #include "transfer/xml_reader.h"
@@ -32,10 +33,9 @@ bool TakeElement(const CXmlReader& reader, const char* name, std::string& value)
 
 }  // namespace
 
-// chosen: the typed password starts empty; every transfer of the main dialog
-// sets it first.
+// The typed password starts as the build's factory-default access code.
 CDeviceSession::CDeviceSession(ui::Window owner, int listeningPort)
-    : owner_(owner), listeningPort_(listeningPort) {}
+    : owner_(owner), typedPassword_(kFactoryAccessCode), listeningPort_(listeningPort) {}
 
 CDeviceSession::~CDeviceSession() = default;
 

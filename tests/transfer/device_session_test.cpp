@@ -14,6 +14,7 @@
 
 #include "directory/data_file_format.h"
 #include "directory/unit_xml.h"
+#include "engine/factory_defaults.h"
 #include "tests/transfer/session_fixture.h"
 
 namespace {
@@ -302,6 +303,20 @@ TEST_F(SessionTest, TheUnitMustConnectBackFromItsOwnAddress) {
   EXPECT_EQ(session_.Download(0), -1);
   unit_.Join();
   EXPECT_EQ(unit_.log, (std::vector<std::string>{kGetConnectionXml, "<closed>"}));
+}
+
+TEST_F(SessionTest, UntilAPasswordIsTypedTheFactoryAccessCodeIsChecked) {
+  CDeviceSession session({}, 0);
+  session.SetDataFolder(folder_.string());
+  session.SetMainUnitAddress("127.0.0.1", unit_.Port());
+  // The password check passes: the transfer goes on to wait for the unit.
+  ExpectError("主装置との接続に失敗しました。");
+  unit_.Start([&](FakeMainUnit& unit) {
+    unit.AnswerDeviceInfo(UnitAnswer("200 OK", ConnectionXml("5.01", "Vx/M", kFactoryAccessCode)));
+    unit.ConnectBackFrom("127.0.0.2", session.ListeningPortInUse());
+  });
+  EXPECT_EQ(session.Download(0), -1);
+  unit_.Join();
 }
 
 TEST_F(SessionTest, BoxesHaveNoOwnerWithoutAProgressWindow) {
