@@ -253,6 +253,21 @@ TEST_F(SessionTest, FirmwareFlagsFollowTheLastVersionReported) {
   }
 }
 
+TEST_F(SessionTest, TheSystemListIsSplitInTheDialectOfTheLastTransfer) {
+  WriteFile(folder_ / "sys-tan.txt", "H\r\nC\r\n001,1234,A,B,0\r\n");
+  session_.SplitSysTanFile();
+  EXPECT_NE(ReadFile(folder_ / "sys-tan000.txt").find("001,1234,A,B,0,\n\n"), std::string::npos);
+
+  ExpectError("主装置種別エラー発生");
+  unit_.Start([&](FakeMainUnit& unit) {
+    unit.AnswerDeviceInfo(UnitAnswer("200 OK", ConnectionXml("1.00", "Other", "1234")));
+  });
+  EXPECT_EQ(session_.Download(0), -1);
+  unit_.Join();
+  session_.SplitSysTanFile();
+  EXPECT_NE(ReadFile(folder_ / "sys-tan000.txt").find("001s1234sAsBs0,\n\n"), std::string::npos);
+}
+
 TEST_F(SessionTest, AUnitThatDoesNotAnswerTimesOutAfterThreeSeconds) {
   ExpectError("主装置との接続がタイムアウトしました。");
   unit_.Start([&](FakeMainUnit& unit) {

@@ -25,15 +25,17 @@
 // The transfer progress window: what was posted to it, in order.
 class RecordingProgressWindow : public ui::DialogLogic {
  public:
-  const ui::DialogTemplate& Template() const override { return template_; }
+  const ui::DialogTemplate& Template() const override {
+    // Outlives the object: the base class destroys the window.
+    static const ui::DialogTemplate kTemplate{.id = 339, .caption = ui::kTransferProgressCaption};
+    return kTemplate;
+  }
   void OnMessage(unsigned message, std::intptr_t value) override {
     if (message == ui::WM_PRG_SETPOS) positions.push_back(static_cast<int>(value));
     if (message >= ui::WM_PRG_SETSTART && message <= ui::WM_PRG_SETRANGE) ranges.push_back(value);
   }
   std::vector<int> positions;         // WM_PRG_SETPOS
   std::vector<std::intptr_t> ranges;  // WM_PRG_SETSTART, SETEND, SETRANGE in threes
- private:
-  ui::DialogTemplate template_{.id = 339, .caption = ui::kTransferProgressCaption};
 };
 
 // Removes nothing from the system's ARP table.
