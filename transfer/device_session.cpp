@@ -55,22 +55,21 @@ void CDeviceSession::SetPassword(const std::string& password) { typedPassword_ =
 fs::path CDeviceSession::WorkFolder() const { return fs::path(dataFolder_) / kWorkFolderName; }
 
 int CDeviceSession::Download(int mode) {
-  pendingNames_ = {"sys-tan.txt", "tel-tan.txt"};
-  fileCount_ = 2;
-  mode_ = mode;
-  const int result = RunTransfer(kDirectionRead);
-  connectSocket_.reset();
-  listenSocket_.reset();
-  listeningPortInUse_ = 0;
-  return result;
+  return TransferFiles({"sys-tan.txt", "tel-tan.txt"}, kDirectionRead, mode);
 }
 
 int CDeviceSession::Upload(int mode) {
   // The main unit fetches tel-tan.txt twice.
-  pendingNames_ = {"sys-tan000.txt", "sys-tan500.txt", "tel-tan.txt", "tel-tan.txt"};
-  fileCount_ = 4;
+  return TransferFiles({"sys-tan000.txt", "sys-tan500.txt", "tel-tan.txt", "tel-tan.txt"}, kDirectionWrite,
+                       mode);
+}
+
+int CDeviceSession::TransferFiles(std::vector<std::string> names, int direction, int mode) {
+  pendingNames_ = std::move(names);
+  fileCount_ = static_cast<int>(pendingNames_.size());
   mode_ = mode;
-  const int result = RunTransfer(kDirectionWrite);
+  const int result = RunTransfer(direction);
+  // Each transfer makes its sockets anew.
   connectSocket_.reset();
   listenSocket_.reset();
   listeningPortInUse_ = 0;
@@ -138,6 +137,22 @@ std::string CDeviceSession::CreateTempFile() {
   std::error_code error;
   if (!fs::is_directory(folder, error)) fs::create_directory(folder, error);
   return MakeUniqueWorkFile(folder);
+}
+
+CDeviceSession::StatusRead CDeviceSession::RequestStatusLine(CTransferSocket& connection, int kind,
+                                                             int seconds, std::string& line) {
+  std::string request;
+  BuildRequest(kind, request);
+  if (connection.SendLine(request) != static_cast<int>(request.size()) + 2) {
+    ShowError("送信が正常に終了しませんでした");
+    return StatusRead::NotSent;
+  }
+  char buffer[kLineBufferSize];
+  int wait = seconds;
+  const int length = connection.ReadLineWithTimeout(buffer, sizeof buffer, wait);
+  if (length <= 0) return wait == -1 ? StatusRead::TimedOut : StatusRead::Nothing;
+  line.assign(buffer, static_cast<std::size_t>(length));
+  return StatusRead::Line;
 }
 
 // ---- the transfer ---------------------------------------------------------------
@@ -272,23 +287,22 @@ int CDeviceSession::GetDeviceInfo() {
   CTransferSocket& connection = *connectSocket_;
   if (message_ == nullptr) NewMessage();
 
-  std::string request;
-  BuildRequest(kRequestDeviceInfo, request);
-  if (connection.SendLine(request) != static_cast<int>(request.size()) + 2) {
-    ShowError("送信が正常に終了しませんでした");
-    return 0;
-  }
-  char line[kLineBufferSize];
-  int seconds = kDeviceInfoSeconds;
-  const int length = connection.ReadLineWithTimeout(line, sizeof line, seconds);
-  // chosen: an empty line, as the peer closing at once, counts as nothing received.
-  if (length <= 0) {
-    ShowError(seconds == -1 ? kTimedOutText : "主装置からの装置データの受信に失敗しました。");
-    return 0;
+  std::string line;
+  switch (RequestStatusLine(connection, kRequestDeviceInfo, kDeviceInfoSeconds, line)) {
+    case StatusRead::Line:
+      break;
+    case StatusRead::NotSent:
+      return 0;
+    case StatusRead::TimedOut:
+      ShowError(kTimedOutText);
+      return 0;
+    // chosen: an empty line, as the peer closing at once, counts as nothing received.
+    case StatusRead::Nothing:
+      ShowError("主装置からの装置データの受信に失敗しました。");
+      return 0;
   }
   // chosen: a head refused for its limits is told like a malformed status line.
-  if (ParseStatusLine(std::string_view(line, static_cast<std::size_t>(length))) == 0 ||
-      ReadHeaderLines(connection, kDeviceInfoSeconds) == HeadEnd::Refused) {
+  if (ParseStatusLine(line) == 0 || ReadHeaderLines(connection, kDeviceInfoSeconds) == HeadEnd::Refused) {
     ShowError("受信データのヘッダが異常です。");
     return 0;
   }

@@ -115,9 +115,22 @@ class CDeviceSession : public CUnitHttp {
   void RemovePending(const std::string& name);
   // A request line and its head on the accepted connection; 1 / 0.
   int ReadRequest();
+  // How the status line of an answer to the PC's request came.
+  enum class StatusRead {
+    Line,      // a status line (not yet parsed)
+    NotSent,   // the request did not go out whole; its message is shown
+    TimedOut,  // no line within the wait
+    Nothing,   // an empty line, the peer closing, a read error
+  };
+  // Sends the request of the kind and reads the status line of the answer,
+  // waiting at most seconds.
+  StatusRead RequestStatusLine(CTransferSocket& connection, int kind, int seconds, std::string& line);
   // One exchange of the PC's request kind on the accepted connection: request
   // sent, status line and head read. 1 / 0.
   int RequestAndReadHead(int kind);
+  // Download and Upload: the pending names, the transfer, and its sockets
+  // deleted after it.
+  int TransferFiles(std::vector<std::string> names, int direction, int mode);
   // The body of connection.xml on the outgoing connection; 1 / 0.
   int ReceiveDeviceInfoBody(std::string& body);
   void CloseSockets();

@@ -23,20 +23,10 @@ constexpr int kAnswerSeconds = 200;
 
 int CDeviceSession::RequestAndReadHead(int kind) {
   CTransferSocket& connection = *acceptSocket_;
-  std::string request;
-  BuildRequest(kind, request);
-  if (connection.SendLine(request) != static_cast<int>(request.size()) + 2) {
-    ShowError("送信が正常に終了しませんでした");
-    return 0;
-  }
-  char line[kLineBufferSize];
-  int seconds = kAnswerSeconds;
-  const int length = connection.ReadLineWithTimeout(line, sizeof line, seconds);
-  if (length <= 0) {
-    if (seconds == -1) ShowError("主装置との接続がタイムアウトしました。");
-    return 0;
-  }
-  if (ParseStatusLine(std::string_view(line, static_cast<std::size_t>(length))) == 0) return 0;
+  std::string line;
+  const StatusRead read = RequestStatusLine(connection, kind, kAnswerSeconds, line);
+  if (read == StatusRead::TimedOut) ShowError("主装置との接続がタイムアウトしました。");
+  if (read != StatusRead::Line || ParseStatusLine(line) == 0) return 0;
   // The body of an answer is read only after the second request.
   return ReadHeaderLines(connection, 0) == HeadEnd::Refused ? 0 : 1;
 }

@@ -63,11 +63,7 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
     WriteFile(folder_ / "sys-tan.txt", "old sys-tan");
     WriteFile(folder_ / "tel-tan.txt", "old tel-tan");
     FakeMainUnit unit;
-    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
-    unit.Start([&](FakeMainUnit& u) {
-      u.AnswerDeviceInfo(GoodDeviceInfo());
-      u.ConnectBack(session_.ListeningPortInUse());
-      FetchFileList(u);
+    StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
       for (const std::string& answer : c.sysTanAnswers) {
         u.ReadRequest();
         u.Send(answer);

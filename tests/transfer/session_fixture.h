@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,18 @@ class SessionTest : public TempFolderTest {
     unit.ReadAnswer();
     unit.Send(UnitRequest("/file_list.xml", ":1234"));
     unit.ReadAnswer();
+  }
+
+  // Starts a unit that passes the device check, connects back and fetches the
+  // file list, then goes on as rest says.
+  void StartUnitPastTheFileList(FakeMainUnit& unit, std::function<void(FakeMainUnit&)> rest) {
+    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
+    unit.Start([this, rest = std::move(rest)](FakeMainUnit& u) {
+      u.AnswerDeviceInfo(GoodDeviceInfo());
+      u.ConnectBack(session_.ListeningPortInUse());
+      FetchFileList(u);
+      rest(u);
+    });
   }
 
   ui::TestUi ui_;

@@ -109,11 +109,7 @@ TEST_F(UnitServerTest, TheWriteEndsOnlyWithTheSecondTelTan) {
 TEST_F(UnitServerTest, AnyServedNameMayGoOutOnceTheListHas) {
   WriteFile(folder_ / "dset-9000.txt", "dset bytes");
   FakeMainUnit unit;
-  session_.SetMainUnitAddress("127.0.0.1", unit.Port());
-  unit.Start([&](FakeMainUnit& u) {
-    u.AnswerDeviceInfo(GoodDeviceInfo());
-    u.ConnectBack(session_.ListeningPortInUse());
-    FetchFileList(u);
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
     u.Send(UnitRequest("/DSET-9000.TXT"));
     u.ReadAnswer();
     u.Send(UnitRequest("/DSET-9000.TXT", ":1234"));
