@@ -166,14 +166,14 @@ int CDeviceSession::RunTransfer(int direction) {
   PostPosition(0);
   progressStep_ = 5;
   progressStart_ = 0;
-  // The file list of a write names this PC's address on the connection to the
-  // unit, so it is written once that connection stands. Without a file list
-  // (no name pending, no work file) the unit could only be answered 404: the
-  // transfer ends here.
-  if (ConnectDevice() == 0 || WriteFileList(direction) == 0) {
+  if (ConnectDevice() == 0) {
     if (connectSocket_ != nullptr) connectSocket_->Close();
     return -1;
   }
+  // The file list of a write names this PC's address on the connection to the
+  // unit, so it is written once that connection stands. Without one the unit's
+  // request for it is answered 404.
+  WriteFileList(direction);
   if (ListenDevice() == 0) {
     CloseSockets();
     return -1;
@@ -203,6 +203,7 @@ int CDeviceSession::RunTransfer(int direction) {
   acceptSocket_ = std::make_unique<CTransferSocket>();
   int position = 5;
   PostPosition(position);
+  // chosen: a RunTransfer of its own, without a file count, steps as for one file.
   progressStep_ = 95 / (fileCount_ > 0 ? fileCount_ : 1);
   progressStart_ = 5;
   PostTransferProgressRange(5, 5 + progressStep_, INT_MAX);

@@ -69,6 +69,7 @@ std::string FileListTag(std::string_view name) {
 }  // namespace
 
 int CDeviceSession::WriteFileList(int direction) {
+  fileListPath_.clear();  // the list of an earlier transfer is never served
   if (pendingNames_.empty()) return 0;
   fileListPath_ = CreateTempFile();
   if (fileListPath_.empty()) return 0;
@@ -82,7 +83,14 @@ int CDeviceSession::WriteFileList(int direction) {
     list += "<" + tag + ">" + address + "/" + name + "</" + tag + ">\r\n";
   }
   list += "</root>\r\n";
-  return WriteWorkFile(fileListPath_, list) ? 1 : 0;
+  if (!WriteWorkFile(fileListPath_, list)) {
+    // A list cut short is not served.
+    std::error_code ignored;
+    fs::remove(fileListPath_, ignored);
+    fileListPath_.clear();
+    return 0;
+  }
+  return 1;
 }
 
 int CDeviceSession::ReadRequest() {

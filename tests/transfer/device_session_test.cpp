@@ -268,17 +268,39 @@ TEST_F(SessionTest, TheSystemListIsSplitInTheDialectOfTheLastTransfer) {
   EXPECT_NE(ReadFile(folder_ / "sys-tan000.txt").find("001s1234sAsBs0,\n\n"), std::string::npos);
 }
 
-TEST_F(SessionTest, AUnitThatDoesNotAnswerTimesOutAfterThreeSeconds) {
-  ExpectError("主装置との接続がタイムアウトしました。");
+TEST_F(SessionTest, AUnitThatStopsSendingTimesOutAfterThreeSeconds) {
+  const char* answers[] = {
+      "",                                                            // no status line
+      "HTTP/1.1 200 OK\r\n\r\n<root>\r\n<fw_ver>5.01</fw_ver>\r\n",  // no end of the document
+  };
+  for (const char* answer : answers) {
+    SCOPED_TRACE(answer);
+    FakeMainUnit unit;
+    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
+    ExpectError("主装置との接続がタイムアウトしました。");
+    unit.Start([&](FakeMainUnit& u) {
+      u.AnswerDeviceInfo(answer);
+      u.ReadRestOfPc();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(session_.Download(0), -1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    unit.Join();
+    EXPECT_GE(waited, 2900ms);
+    EXPECT_EQ(unit.log, (std::vector<std::string>{kGetConnectionXml, ""}));
+    ui_.Verify();
+  }
+}
+
+TEST_F(SessionTest, AWorkFolderThatCannotBeMadeFailsTheDeviceCheck) {
+  WriteFile(folder_ / "Vel2_M", "a file in the way");
+  ExpectError("受信データファイルの作成に失敗しました。");
   unit_.Start([&](FakeMainUnit& unit) {
-    unit.AnswerDeviceInfo("");
+    unit.AnswerDeviceInfo(GoodDeviceInfo());
     unit.ReadRestOfPc();
   });
-  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(session_.Download(0), -1);
-  const auto waited = std::chrono::steady_clock::now() - start;
   unit_.Join();
-  EXPECT_GE(waited, 2900ms);
   EXPECT_EQ(unit_.log, (std::vector<std::string>{kGetConnectionXml, ""}));
 }
 
