@@ -182,21 +182,19 @@ int CDeviceSession::RunTransfer(int direction) {
   listenSocket_->SetPeerFilter(connectSocket_->GetPeerAddress());
 
   NewMessage();
-  const char* refusal = nullptr;
-  if (GetDeviceInfo() == 0) {
-    refusal = "";
-  } else if (deviceType_ != kDeviceType) {
-    refusal = "主装置種別エラー発生";
-  } else if (typedPassword_ != unitPassword_) {
-    refusal = "パスワードエラーです。";
-  }
-  if (refusal != nullptr) {
-    if (*refusal != '\0') ShowError(refusal);
-    CloseSockets();
-    DeleteMessage();
-    return -1;
+  int checked = GetDeviceInfo();
+  if (checked == 1 && deviceType_ != kDeviceType) {
+    ShowError("主装置種別エラー発生");
+    checked = 0;
+  } else if (checked == 1 && typedPassword_ != unitPassword_) {
+    ShowError("パスワードエラーです。");
+    checked = 0;
   }
   DeleteMessage();
+  if (checked == 0) {
+    CloseSockets();
+    return -1;
+  }
 
   state_ = kStateFileList;
   connectionAccepted_ = 0;

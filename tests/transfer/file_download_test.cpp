@@ -89,4 +89,21 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
   }
 }
 
+TEST_F(SessionTest, ADataFileThatCannotBeWrittenFailsTheRead) {
+  // Every write to the device fails with "no space left".
+  std::filesystem::create_symlink("/dev/full", folder_ / "sys-tan.txt");
+  FakeMainUnit unit;
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
+    u.ReadRequest();
+    u.Send(UnitAnswer("401 Unauthorized", ""));
+    u.ReadRequest();
+    u.Send(UnitAnswer("200 OK", kSysTanDocument));
+    u.ReadRequest();
+  });
+  EXPECT_EQ(session_.Download(0), -1);
+  unit.Join();
+  EXPECT_EQ(unit.log.back(), "<closed>");
+  EXPECT_EQ(session_.PendingNames(), (std::vector<std::string>{"sys-tan.txt", "tel-tan.txt"}));
+}
+
 }  // namespace
