@@ -6,7 +6,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/image.h"
-#include "engine/special_entries.h"
+#include "engine/entry_modes.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ constexpr KeypadRow kRows[] = {
     {StateDataField,
      {DataFieldDigit, S, ConfirmDataEntry, DataFieldHexDigit, DataFieldBackspace, R}},
     {StateDataComplete, {R, S, ConfirmCompleteData, R, CompleteDataBackspace, R}},
-    // the special entries (engine/special_entries.h)
+    // the special entries (engine/entry_modes.h)
     {StateTextFirstKey, {TextFirstKey, S, TextFieldConfirm, R, R, R}},
     {StateTextSecondKey, {TextSecondKey, S, R, R, R, R}},
     {StateTextComplete, {R, S, TextCompleteConfirm, R, R, R}},

@@ -7,7 +7,7 @@
 #include "engine/image.h"
 #include "engine/image_directory.h"
 #include "engine/port_keys.h"
-#include "engine/special_entries.h"
+#include "engine/entry_modes.h"
 #include "engine/speed_dial.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/codes_and_feature_numbers.h"
 #include "engine/image.h"
 
 namespace {
@@ -77,12 +78,6 @@ constexpr SlotBinding kSlots[] = {
 };
 
 constexpr std::uint8_t kBad = 255;
-
-// 00, 07-14, 20-24, 30-34, 40-44, 50-54, 60-64.
-constexpr auto g_CodeValidMapB = MakeCodeMap<65>([](unsigned tens, unsigned units) {
-  const unsigned code = 10 * tens + units;
-  return code == 0 || (code >= 7 && code <= 14) || (tens >= 2 && units <= 4);
-});
 
 unsigned At(unsigned p) { return p + g_FourDigitShift; }
 

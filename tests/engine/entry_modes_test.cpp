@@ -1,4 +1,4 @@
-#include "engine/special_entries.h"
+#include "engine/entry_modes.h"
 
 #include <gtest/gtest.h>
 
