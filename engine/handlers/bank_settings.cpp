@@ -102,6 +102,7 @@ std::uint8_t* ByteOf(BankByte at, std::uint8_t bank) {
 }
 
 // The entry of a table by kind 1..N, nullptr for any other kind.
+// chosen: a record whose kind names no field is refused, read and write.
 template <typename T, std::size_t N>
 const T* ByKind(const T (&table)[N]) {
   const std::uint8_t kind = CurrentProgramRecord().kind;

@@ -21,6 +21,9 @@ constexpr std::array<std::uint8_t, N> MakeCodeMap(Valid valid) {
   return map;
 }
 
+// chosen: maps A and C cover the codes their numbers parse (00-44, 00-46);
+// map B is g_CodeValidMapB (engine/handlers/codes_and_feature_numbers.h).
+
 // 00, 09, 11-14, 21-24, 31-34, 41-44.
 inline constexpr auto g_CodeValidMapA = MakeCodeMap<45>([](unsigned tens, unsigned units) {
   return (tens == 0 && (units == 0 || units == 9)) || (tens >= 1 && units >= 1 && units <= 4);

@@ -295,6 +295,7 @@ std::uint8_t WriteCircuitNumber(PortRecord& record) {
     return CircuitMarker(l) == kCircuitUnnumbered ? 0 : 2;
   }
   const auto a = static_cast<std::uint8_t>((row[1] & kClassBits) | number);
+  // The test compares bits 4-0 of byte 0, so only those are passed.
   if (CircuitValueTakenSingle(l, a, row[0] & kValueBits)) return 1;
   row[1] = a;
   CircuitMarker(l) = 0;
