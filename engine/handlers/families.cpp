@@ -19,6 +19,8 @@ extern const HandlerFamily g_SixWayOptionFamily;
 extern const HandlerFamily g_BankSettingFamily;
 extern const HandlerFamily g_CircuitSettingFamily;
 extern const HandlerFamily g_SecondSetPortFamily;
+extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
+extern const HandlerFamily g_PortSwitchFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -39,6 +41,8 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_BankSettingFamily,
       &g_CircuitSettingFamily,
       &g_SecondSetPortFamily,
+      &g_SystemClearAndAccessCodeFamily,
+      &g_PortSwitchFamily,
   };
   return kFamilies;
 }
