@@ -12,28 +12,21 @@
 #include "editor/page_values.h"
 #include "engine/image.h"
 #include "platform/cp932.h"
+#include "tests/editor/page_test_support.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/temp_folder.h"
 #include "ui/scripted/gtest_ui.h"
 
 namespace {
 
+using page_test::Repeat;
+using page_test::ReadAll;
+
 namespace fs = std::filesystem;
 using speed_dial_test::Cp;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteAll(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
 }
 
 TEST(PageFilePath, RootAndUrlPathWithSlashes) {

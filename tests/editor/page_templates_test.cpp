@@ -14,18 +14,16 @@
 #include "editor/page_field_table.h"
 #include "editor/page_files.h"
 #include "platform/cp932.h"
+#include "tests/editor/page_test_support.h"
 
 namespace {
+
+using page_test::ReadAll;
 
 namespace fs = std::filesystem;
 
 fs::path TemplateFolder() {
   return fs::path(VX_TEST_DATA).parent_path().parent_path().parent_path() / "HTMLFiles";
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 struct Field {

@@ -13,9 +13,12 @@
 #include "engine/handler_family.h"
 #include "engine/image.h"
 #include "platform/cp932.h"
+#include "tests/editor/page_test_support.h"
 #include "tests/engine/speed_dial_fixture.h"
 
 namespace {
+
+using page_test::Repeat;
 
 using speed_dial_test::Cp;
 
@@ -76,12 +79,6 @@ std::vector<std::string> Read(std::string_view name) {
   const int count = ReadFieldValues(name, values);
   EXPECT_EQ(count, values.count);
   return Values(values);
-}
-
-std::string Repeat(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
 }
 
 // ---- names and commands -------------------------------------------------------
