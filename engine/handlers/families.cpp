@@ -9,6 +9,18 @@ extern const HandlerFamily g_SmallSystemSettingsFamily;
 extern const HandlerFamily g_GroupSlotTablesFamily;
 extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
 extern const HandlerFamily g_PortCellsAndPairsFamily;
+extern const HandlerFamily g_OptionFieldFamily;
+extern const HandlerFamily g_SmallIndexedTableFamily;
+extern const HandlerFamily g_CounterAndUnitStatusFamily;
+extern const HandlerFamily g_LineSettingFamily;
+extern const HandlerFamily g_DialNumberTableFamily;
+extern const HandlerFamily g_WeeklyTimeTableFamily;
+extern const HandlerFamily g_SixWayOptionFamily;
+extern const HandlerFamily g_BankSettingFamily;
+extern const HandlerFamily g_CircuitSettingFamily;
+extern const HandlerFamily g_SecondSetPortFamily;
+extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
+extern const HandlerFamily g_PortSwitchFamily;
 extern const HandlerFamily g_NumberTablesAndPairsFamily;
 extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
 extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
@@ -22,6 +34,18 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_GroupSlotTablesFamily,
       &g_CodesAndFeatureNumbersFamily,
       &g_PortCellsAndPairsFamily,
+      &g_OptionFieldFamily,
+      &g_SmallIndexedTableFamily,
+      &g_CounterAndUnitStatusFamily,
+      &g_LineSettingFamily,
+      &g_DialNumberTableFamily,
+      &g_WeeklyTimeTableFamily,
+      &g_SixWayOptionFamily,
+      &g_BankSettingFamily,
+      &g_CircuitSettingFamily,
+      &g_SecondSetPortFamily,
+      &g_SystemClearAndAccessCodeFamily,
+      &g_PortSwitchFamily,
       &g_NumberTablesAndPairsFamily,
       &g_DigitOptionsAndExternalRecordsFamily,
       &g_ItemValuesTextsAndPortsFamily,
