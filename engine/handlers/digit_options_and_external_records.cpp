@@ -16,7 +16,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/accessor_field.h"
+#include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -80,11 +80,11 @@ namespace {
 
 constexpr std::uint8_t kZeroDigitValue = 10;
 
-AccessorField DigitOptionOfKind() {
+SettingField DigitOptionOfKind() {
   switch (Kind()) {
-    case 2: return {&g_DigitOptionBytes[0], SetLowNibble, GetLowNibble, 0, 10};
-    case 3: return {&g_DigitOptionBytes[8], SetLowNibble, GetLowNibble, 0, 10};
-    case 4: return {&g_DigitOptionBytes[10], SetLowNibble, GetLowNibble, 0, 10};
+    case 2: return {&g_DigitOptionBytes[0], FieldBits::LowNibble, 0, 10};
+    case 3: return {&g_DigitOptionBytes[8], FieldBits::LowNibble, 0, 10};
+    case 4: return {&g_DigitOptionBytes[10], FieldBits::LowNibble, 0, 10};
     default: return {};
   }
 }
@@ -92,7 +92,7 @@ AccessorField DigitOptionOfKind() {
 }  // namespace
 
 std::uint8_t WriteDigitOption(PortRecord& record) {
-  const AccessorField field = DigitOptionOfKind();
+  const SettingField field = DigitOptionOfKind();
   if (field.byte == nullptr) return 1;
   const unsigned p = 4 + Shift();
   std::uint8_t value;
@@ -107,7 +107,7 @@ std::uint8_t WriteDigitOption(PortRecord& record) {
 }
 
 std::uint8_t ReadDigitOption(PortRecord& record) {
-  const AccessorField field = DigitOptionOfKind();
+  const SettingField field = DigitOptionOfKind();
   if (field.byte == nullptr) return 1;
   const std::uint8_t value = field.Value();
   if (value == 0) {
@@ -125,15 +125,15 @@ std::uint8_t ReadDigitOption(PortRecord& record) {
 namespace {
 
 struct Choice {
-  AccessorField field;      // field.byte nullptr for an unknown kind
+  SettingField field;       // field.byte nullptr for an unknown kind
   std::uint8_t stored = 0;  // what is stored for choice 1
 };
 
 Choice ChoiceOfKind() {
   switch (Kind()) {
-    case 1: return {{&g_SystemOptions[6], SetBits765, GetBits765, 1, 6}, 0};
-    case 2: return {{&g_ChoiceByte186, SetBits210, GetBits210, 1, 6}, 0};
-    case 3: return {{&g_MiscOptionBytes[4], SetBits654, GetBits654, 1, 4}, 1};
+    case 1: return {{&g_SystemOptions[6], FieldBits::Bits765, 1, 6}, 0};
+    case 2: return {{&g_ChoiceByte186, FieldBits::Bits210, 1, 6}, 0};
+    case 3: return {{&g_MiscOptionBytes[4], FieldBits::Bits654, 1, 4}, 1};
     default: return {};
   }
 }
@@ -358,15 +358,15 @@ std::uint8_t ReadEntryFlag(PortRecord& record) {
 
 namespace {
 
-AccessorField ParseExternalField(const PortRecord& record) {
+SettingField ParseExternalField(const PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
   if (n == kBad) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
   switch (Kind()) {
-    case 1: return {&rec[0], SetBits10, GetBits10, 0, 2};
-    case 2: return {&rec[2], SetBits210, GetBits210, 0, 4};
-    case 3: return {&rec[0], SetBits54, GetBits54, 0, 3};
-    case 4: return {&rec[0], SetBits76, GetBits76, 0, 3};
+    case 1: return {&rec[0], FieldBits::Bits10, 0, 2};
+    case 2: return {&rec[2], FieldBits::Bits210, 0, 4};
+    case 3: return {&rec[0], FieldBits::Bits54, 0, 3};
+    case 4: return {&rec[0], FieldBits::Bits76, 0, 3};
     default: return {};
   }
 }

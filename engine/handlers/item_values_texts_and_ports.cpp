@@ -13,7 +13,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/accessor_field.h"
+#include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -127,28 +127,28 @@ std::uint8_t ReadItemValue05Pair(PortRecord& record) {
 namespace {
 
 struct SmallValue {
-  AccessorField field;  // field.byte nullptr for an unknown kind
+  SettingField field;  // field.byte nullptr for an unknown kind
   unsigned digits = 2;
 };
 
 SmallValue NibbleValueOfKind() {
   switch (Kind()) {
-    case 1: return {{&g_OptionBytes40[3], SetLowNibble, GetLowNibble, 0, 10}};
-    case 3: return {{&g_ExtraOptionBytes[13], SetLowNibble, GetLowNibble, 0, 10}};
-    case 4: return {{&g_MiscOptionBytes[3], SetBits654, GetBits654, 0, 5}, 1};
+    case 1: return {{&g_OptionBytes40[3], FieldBits::LowNibble, 0, 10}};
+    case 3: return {{&g_ExtraOptionBytes[13], FieldBits::LowNibble, 0, 10}};
+    case 4: return {{&g_MiscOptionBytes[3], FieldBits::Bits654, 0, 5}, 1};
     default: return {};
   }
 }
 
 SmallValue ByteValueOfKind() {
   switch (Kind()) {
-    case 1: return {{&g_OptionBytes40[10], SetByteValue, GetByteValue, 0, 30}};
-    case 5: return {{&g_ExtraOptionBytes[10], SetByteValue, GetByteValue, 1, 30}};
+    case 1: return {{&g_OptionBytes40[10], std::nullopt, 0, 30}};
+    case 5: return {{&g_ExtraOptionBytes[10], std::nullopt, 1, 30}};
     default: return {};
   }
 }
 
-SmallValue ByteValue18() { return {{&g_NumberOptionBytes[3], SetByteValue, GetByteValue, 1, 18}}; }
+SmallValue ByteValue18() { return {{&g_NumberOptionBytes[3], std::nullopt, 1, 18}}; }
 
 std::uint8_t WriteSmallValue(const PortRecord& record, const SmallValue& target) {
   return WriteTypedField(record, 4 + Shift(), target.digits, target.field);
