@@ -433,6 +433,16 @@ struct MemoryImage {
   // chosen: one byte per line.
   std::uint8_t linePortTable[12];
   std::uint8_t numberCodeNotice;         // bit 0: 9300 was stored
+
+  // ---- digit options and external records -------------------------------
+  // Entry n (1..4) of 019 at row n - 1: byte 0 the number (1-based) of the
+  // PortRecord whose flag bit it sets, 0 for none; bytes 1-2 not used here.
+  std::uint8_t entryPortRefs[4][3];
+
+  // ---- item values, texts and ports -------------------------------------
+  // Entry n (1..10) of 370 at byte n - 1: a port code, each in one entry at
+  // most.
+  std::uint8_t uniquePortList10[10];
 };
 
 extern MemoryImage g_Image;
@@ -670,6 +680,12 @@ inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
 // ---- system clear, access codes and system numbers ------------------------
 inline auto& g_LinePortTable = g_Image.linePortTable;
 inline auto& g_NumberCodeNotice = g_Image.numberCodeNotice;
+
+// ---- digit options and external records ---------------------------------
+inline auto& g_EntryPortRefs = g_Image.entryPortRefs;
+
+// ---- item values, texts and ports -----------------------------------------
+inline auto& g_UniquePortList10 = g_Image.uniquePortList10;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

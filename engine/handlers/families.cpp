@@ -21,6 +21,9 @@ extern const HandlerFamily g_CircuitSettingFamily;
 extern const HandlerFamily g_SecondSetPortFamily;
 extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
 extern const HandlerFamily g_PortSwitchFamily;
+extern const HandlerFamily g_NumberTablesAndPairsFamily;
+extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
+extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -43,6 +46,9 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SecondSetPortFamily,
       &g_SystemClearAndAccessCodeFamily,
       &g_PortSwitchFamily,
+      &g_NumberTablesAndPairsFamily,
+      &g_DigitOptionsAndExternalRecordsFamily,
+      &g_ItemValuesTextsAndPortsFamily,
   };
   return kFamilies;
 }
