@@ -219,9 +219,7 @@ std::uint8_t WriteTextEntries8(PortRecord& record) {
 std::uint8_t ReadTextEntries8(PortRecord& record) {
   const std::uint8_t e = ParseByteField(record, 4 + Shift(), 1, 1, kTexts);
   if (e == kBad) return 1;
-  for (unsigned i = 0; i < kTextCells; ++i) {
-    AppendLineChar(record, static_cast<char>(g_TextRows8[e - 1][i]));
-  }
+  AppendPaddedText(record, g_TextRows8[e - 1], kTextCells);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/image.h"
+#include "engine/keypad.h"
 #include "engine/startup.h"
 #include "named_changes.h"
 
@@ -164,6 +165,20 @@ TEST(TextEntries8, Reads) {
                 std::memcpy(g_TextRows8[0], "AB", 2);
                 std::memcpy(g_TextRows8[7], "ABCDEFGHIJKL", 12);
               });
+}
+
+// What a reader of the line sees: FeedKey's copy stops at a 0 byte.
+std::string FedLine(const char* keys) {
+  for (const char* k = keys; *k != 0; ++k) FeedKey(static_cast<std::uint8_t>(*k));
+  return std::string(g_DisplayCopy, 27);
+}
+
+TEST(TextEntries8, TextNeverWrittenReadsAsBlanks) {
+  ResetMemoryImage();
+  InitMemoryImage();
+  EXPECT_EQ(FedLine("*6791#"), "679=1-            c        ");
+  ResetMemoryImage();
+  EXPECT_EQ(FedLine("*6798#"), "679=8-            c        ");
 }
 
 TEST(ItemPortAssign, Writes) {
