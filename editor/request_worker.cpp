@@ -1,0 +1,367 @@
+#include "editor/request_worker.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <utility>
+
+#include "platform/clock.h"
+#include "transfer/text_codecs.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr std::string_view kContentLengthHeader = "Content-Length: ";
+constexpr std::string_view kContentTypeHeader = "Content-Type: ";
+constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+
+struct StatusEntry {
+  int code;
+  const char* text;
+};
+
+constexpr StatusEntry kStatusTexts[] = {
+    {200, "200 OK"},
+    {201, "201 Created"},
+    {202, "202 Accepted"},
+    {204, "204 No Content"},
+    {300, "300 Multiple Choices"},
+    {301, "301 Moved Permanently"},
+    {302, "302 Moved Temporarily"},
+    {304, "304 Not Modified"},
+    {400, "400 Bad Request"},
+    {401, "401 Unauthorized"},
+    {403, "403 Forbidden"},
+    {404, "404 Not Found"},
+    {500, "500 Internal Server Error"},
+    {501, "501 Not Implemented"},
+    {502, "502 Bad Gateway"},
+    {503, "503 Service Unavailable"},
+};
+
+constexpr const char* kContentTypeTexts[] = {
+    "application/octet-stream",           // any other code
+    "text/plain",                         // 1
+    "text/html",                          // 2
+    "image/gif",                          // 3
+    "image/jpeg",                         // 4
+    "image/bmp",                          // 5
+    "application/octet-stream",           // 6
+    "application/x-www-form-urlencoded",  // 7
+};
+
+struct ExtensionEntry {
+  std::string_view extension;
+  int type;
+};
+
+constexpr ExtensionEntry kExtensionTypes[] = {
+    {".txt", kTextPlain}, {".html", kTextHtml}, {".htm", kTextHtml},
+    {".gif", kImageGif},  {".jpeg", kImageJpeg}, {".bmp", kImageBmp},
+};
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kWhite = " \t\r\n\v\f";
+  const std::size_t first = text.find_first_not_of(kWhite);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kWhite) - first + 1);
+}
+
+// The value of the leading decimal digits; 0 when there is none.
+int LeadingDecimal(std::string_view text) {
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+bool HasParentSegment(std::string_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('\\', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Percent-encodes every byte of a path that may not stand in a URL as it is;
+// backslashes become "/".
+std::string PathForUrl(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (c == '\\') {
+      url += '/';
+    } else if (plain) {
+      url += c;
+    } else {
+      url += '%';
+      url += kHex[byte >> 4];
+      url += kHex[byte & 0x0F];
+    }
+  }
+  return url;
+}
+
+// ---- the page and form modules ------------------------------------------------
+// Every call of the worker into them.
+
+// The temporary page built from the template of a registered page.
+bool BuildTemplatePage(CEasyHttpWorker& /*worker*/, const std::string& /*urlPath*/,
+                       const std::string& /*fileName*/) {
+  return false;
+}
+
+// The value script of the path; nothing when none was written.
+std::optional<std::string> BuildValueScript(CEasyHttpWorker& /*worker*/, const std::string& /*urlPath*/) {
+  return std::nullopt;
+}
+
+void ApplyForm(std::string_view /*body*/) {}
+
+void ReportDuplicatesOfPost(int /*pageNumber*/, bool /*systemList*/) {}
+
+}  // namespace
+
+const char* HttpStatusText(int code) {
+  for (const StatusEntry& entry : kStatusTexts) {
+    if (entry.code == code) return entry.text;
+  }
+  return "200 OK";
+}
+
+const char* ContentTypeText(int code) {
+  const bool known = code >= kTextPlain && code <= kFormUrlEncoded;
+  return kContentTypeTexts[known ? code : 0];
+}
+
+int ContentTypeOf(std::string_view fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string_view::npos) return kOctetStream;
+  const std::string_view extension = fileName.substr(dot);
+  for (const ExtensionEntry& entry : kExtensionTypes) {
+    if (entry.extension == extension) return entry.type;
+  }
+  return kOctetStream;
+}
+
+std::string HttpDate(std::chrono::system_clock::time_point time) {
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const std::time_t t = std::chrono::system_clock::to_time_t(time);
+  std::tm fields{};
+  gmtime_r(&t, &fields);
+  char text[40];
+  std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[fields.tm_wday % 7],
+                fields.tm_mday, kMonths[fields.tm_mon % 12], fields.tm_year + 1900, fields.tm_hour,
+                fields.tm_min, fields.tm_sec);
+  return text;
+}
+
+CEasyHttpWorker::CEasyHttpWorker(const HttpServerConfig& config, std::unique_ptr<CByteStream> client,
+                                 ui::Window owner, CEasyHttpServer* server, std::string address)
+    : config_(config), owner_(owner), client_(std::move(client)), server_(server), address_(std::move(address)) {}
+
+CEasyHttpWorker::~CEasyHttpWorker() = default;
+
+bool CEasyHttpWorker::InitInstance() {
+  if (client_ == nullptr || server_ == nullptr) return false;
+  ui::CriticalSectionLock lock(server_->GetCriticalSection());
+  config_.refreshAfterPost = 0;
+  if (ReadRequest()) SendResponse();
+  return false;
+}
+
+int CEasyHttpWorker::ExitInstance() {
+  body_ = std::string();
+  client_.reset();  // a socket closes with its object
+  return 0;
+}
+
+bool CEasyHttpWorker::ReadRequest() {
+  char line[kRequestLineBufferSize];
+  int length = client_->ReadLine(line, sizeof line);
+  if (length > kMaxRequestLineLength) {
+    refusal_ = RequestRefusal::RequestLineTooLong;
+    return false;
+  }
+  requestLine_.assign(line, length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (ParseRequestLine(requestLine_, urlPath_) == 0) return false;
+
+  for (int lines = 0;; ++lines) {
+    length = client_->ReadLine(line, sizeof line);
+    if (length <= 0) break;  // the empty line, an error, or the client closed
+    if (length > kMaxRequestLineLength) {
+      refusal_ = RequestRefusal::HeaderLineTooLong;
+      return false;
+    }
+    if (lines == kMaxRequestHeaderLines) {
+      refusal_ = RequestRefusal::TooManyHeaderLines;
+      return false;
+    }
+    ParseHeaderLine(std::string_view(line, static_cast<std::size_t>(length)));
+  }
+
+  if (contentLengthText_.empty()) return true;
+  if (contentLength_ > config_.maximumBody) {
+    refusal_ = RequestRefusal::BodyTooLarge;
+    return false;
+  }
+  // chosen: the body buffer holds what was announced, not the maximum body.
+  body_.assign(static_cast<std::size_t>(contentLength_), '\0');
+  const int received = client_->ReceiveAll(body_.data(), contentLength_, kBodyTimeoutSeconds);
+  body_.resize(received > 0 ? static_cast<std::size_t>(received) : 0);
+  if (contentTypeText_ == kFormContentType) ApplyPostedForm();
+  return true;
+}
+
+int CEasyHttpWorker::ParseRequestLine(std::string_view line, std::string& path) {
+  const std::size_t first = line.find(' ');
+  if (first == std::string_view::npos) {
+    refusal_ = RequestRefusal::NoBlankInRequestLine;
+    return 0;
+  }
+  const std::size_t last = line.rfind(' ');
+  std::string_view target = first < last ? line.substr(first + 1, last - first - 1) : std::string_view();
+  target = target.substr(0, target.find('?'));
+  std::string decoded = CTextCodec::UrlDecode(target);
+  std::replace(decoded.begin(), decoded.end(), '/', '\\');
+  if (decoded.size() > kMaxUrlPath) {
+    refusal_ = RequestRefusal::PathTooLong;
+  } else if (HasParentSegment(decoded)) {
+    refusal_ = RequestRefusal::PathOutsideRoot;
+  }
+  path = std::move(decoded);
+  return 1;
+}
+
+void CEasyHttpWorker::ParseHeaderLine(std::string_view line) {
+  if (line.starts_with(kContentLengthHeader)) {
+    contentLengthText_ = Trim(line.substr(kContentLengthHeader.size()));
+    contentLength_ = LeadingDecimal(std::string_view(contentLengthText_).substr(0, kContentLengthDigits));
+  } else if (line.starts_with(kContentTypeHeader)) {
+    contentTypeText_ = Trim(line.substr(kContentTypeHeader.size()));
+  }
+}
+
+void CEasyHttpWorker::ApplyPostedForm() {
+  ApplyForm(body_);
+  const bool systemList = urlPath_.find("16tansyuku_") != std::string::npos;
+  int pageNumber = 0;
+  if (systemList || urlPath_.find("17tel_") != std::string::npos) {
+    server_->SetDataPosted(1);
+    // The three digits after the first field's kind letter.
+    pageNumber = LeadingDecimal(std::string_view(body_).substr(std::min<std::size_t>(1, body_.size()), 3));
+  }
+  ReportDuplicatesOfPost(pageNumber, systemList);
+  config_.refreshAfterPost = 1;
+}
+
+void CEasyHttpWorker::SendResponse() {
+  if (refusal_ == RequestRefusal::PathTooLong || refusal_ == RequestRefusal::PathOutsideRoot) {
+    SendResponseHeader(404, kOctetStream, 0);
+    return;
+  }
+  std::string fileName;
+  bool generated = false;
+  if (server_->LookupPage(urlPath_) == 1) {
+    fileName = server_->MakeTempPageName();
+    if (!BuildTemplatePage(*this, urlPath_, fileName)) fileName.clear();
+    generated = true;
+  } else if (urlPath_.find("m.js") != std::string::npos) {
+    // A value script is always generated, also where a file of its name lies.
+    fileName = BuildValueScript(*this, urlPath_).value_or(std::string());
+    generated = true;
+  } else {
+    fileName = config_.rootFolder + urlPath_;
+    if (!fileName.empty() && (fileName.back() == '\\' || fileName.back() == '/')) {
+      fileName += config_.indexFile;
+    }
+  }
+  fileName = ToFileName(fileName);
+  // A generated file lives only while its request is answered.
+  struct Removal {
+    const std::string* name;
+    void Now() {
+      if (name != nullptr && !name->empty()) std::remove(name->c_str());
+      name = nullptr;
+    }
+    ~Removal() { Now(); }
+  } removal{generated ? &fileName : nullptr};
+
+  struct stat status {};
+  // chosen: only a regular file is served; a folder is not found.
+  if (fileName.empty() || stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    SendResponseHeader(404, kOctetStream, 0);
+    return;
+  }
+  SendResponseHeader(200, ContentTypeOf(fileName), static_cast<std::int64_t>(status.st_size));
+  std::FILE* file = std::fopen(fileName.c_str(), "rb");
+  if (file == nullptr) return;
+  const bool sent = SendFileBody(file);
+  if (std::fclose(file) != 0) ShowError("一時ファイルCloseERR。: " + std::to_string(errno));
+  removal.Now();
+
+  if (config_.refreshAfterPost == 1 && sent) {
+    WaitAfterPost();
+    SendRefreshTrailer();
+    WaitAfterPost();
+  }
+}
+
+bool CEasyHttpWorker::SendFileBody(std::FILE* file) {
+  char block[kSendBlockSize];
+  for (int fullBlocks = 0;;) {
+    const std::size_t read = std::fread(block, 1, sizeof block, file);
+    if (read > 0 && client_->SendWithProgress(block, static_cast<int>(read), 0) != static_cast<int>(read)) {
+      return false;
+    }
+    if (read < sizeof block) return true;
+    if (++fullBlocks % kBlocksBetweenPauses == 0) platform::CurrentClock().Sleep(kSendPause);
+  }
+}
+
+void CEasyHttpWorker::SendResponseHeader(int status, int contentType, std::int64_t bodyLength) {
+  client_->SendLine(std::string("HTTP/1.0 ") + HttpStatusText(status));
+  client_->SendLine("Date: " + HttpDate(platform::CurrentClock().Now()));
+  client_->SendLine("Server: " + config_.serverName);
+  if (bodyLength > 0) {
+    client_->SendLine(std::string("Content-Type: ") + ContentTypeText(contentType));
+    client_->SendLine("Content-Length: " + std::to_string(bodyLength));
+  }
+  client_->SendLine("Cache-Control: no-cache");
+  client_->SendLine("");
+}
+
+void CEasyHttpWorker::WaitAfterPost() const {
+  for (int round = 0; round < kRefreshWaitRounds && !server_->StopRequested(); ++round) {
+    platform::CurrentClock().Sleep(kRefreshWaitRound);
+  }
+}
+
+// chosen: the trailer sends the browser back to the page it posted, at the
+// address by which it reached this server.
+void CEasyHttpWorker::SendRefreshTrailer() {
+  const std::string trailer = "<html>\r\n<head>\r\n<meta http-equiv=\"Refresh\" content=\"0;URL=http://" +
+                              address_ + PathForUrl(urlPath_) +
+                              "\">\r\n</head>\r\n</html>\r\n</body>\r\n</html>\r\n";
+  client_->SendWithProgress(trailer.data(), static_cast<int>(trailer.size()), 0);
+}
+
+void CEasyHttpWorker::ShowError(const std::string& text) const {
+  if (ui::Ui* host = ui::CurrentOrNull()) {
+    host->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner_});
+  }
+}
