@@ -9,8 +9,10 @@
 #include <optional>
 #include <utility>
 
+#include "directory/speed_dial_store.h"
 #include "platform/clock.h"
 #include "transfer/text_codecs.h"
+#include "transfer/unit_http.h"
 #include "ui/ui.h"
 
 namespace {
@@ -18,30 +20,6 @@ namespace {
 constexpr std::string_view kContentLengthHeader = "Content-Length: ";
 constexpr std::string_view kContentTypeHeader = "Content-Type: ";
 constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
-
-struct StatusEntry {
-  int code;
-  const char* text;
-};
-
-constexpr StatusEntry kStatusTexts[] = {
-    {200, "200 OK"},
-    {201, "201 Created"},
-    {202, "202 Accepted"},
-    {204, "204 No Content"},
-    {300, "300 Multiple Choices"},
-    {301, "301 Moved Permanently"},
-    {302, "302 Moved Temporarily"},
-    {304, "304 Not Modified"},
-    {400, "400 Bad Request"},
-    {401, "401 Unauthorized"},
-    {403, "403 Forbidden"},
-    {404, "404 Not Found"},
-    {500, "500 Internal Server Error"},
-    {501, "501 Not Implemented"},
-    {502, "502 Bad Gateway"},
-    {503, "503 Service Unavailable"},
-};
 
 constexpr const char* kContentTypeTexts[] = {
     "application/octet-stream",           // any other code
@@ -134,11 +112,12 @@ void ReportDuplicatesOfPost(int /*pageNumber*/, bool /*systemList*/) {}
 
 }  // namespace
 
+// The texts are those of the transfer's table, which also has 408; a code
+// that table lacks gives "500 ...", which begins with another number.
 const char* HttpStatusText(int code) {
-  for (const StatusEntry& entry : kStatusTexts) {
-    if (entry.code == code) return entry.text;
-  }
-  return "200 OK";
+  const char* text = CUnitHttp::StatusText(code);
+  const bool listed = code != 408 && std::string_view(text).substr(0, 4) == std::to_string(code) + " ";
+  return listed ? text : "200 OK";
 }
 
 const char* ContentTypeText(int code) {
@@ -267,6 +246,7 @@ void CEasyHttpWorker::ApplyPostedForm() {
   }
   ReportDuplicatesOfPost(pageNumber, systemList);
   config_.refreshAfterPost = 1;
+  g_PhoneBookDataLoaded = 1;
 }
 
 void CEasyHttpWorker::SendResponse() {

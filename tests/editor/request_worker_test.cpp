@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "directory/speed_dial_store.h"
 #include "platform/clock.h"
 #include "tests/transfer/memory_stream.h"
 #include "tests/transfer/temp_folder.h"
@@ -243,8 +244,10 @@ TEST_F(RequestWorkerTest, AFormPostOfAPhoneBookPageSetsTheFlagsAndRefreshesThePa
   const std::string request = "POST /16tansyuku_01m.html HTTP/1.0\r\n"
                               "Content-Type: application/x-www-form-urlencoded\r\n"
                               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  g_PhoneBookDataLoaded = 0;
   const std::string written = Serve(request);
   EXPECT_EQ(server_.GetDataPosted(), 1);
+  EXPECT_EQ(g_PhoneBookDataLoaded, 1);
   const std::size_t end = written.find("\r\n\r\n");
   ASSERT_NE(end, std::string::npos);
   EXPECT_EQ(written.substr(end + 4), page +
@@ -298,8 +301,12 @@ TEST_F(RequestWorkerTest, AFormOfAnotherPageLeavesTheDataPostedFlag) {
 }
 
 TEST(RequestWorkerHead, TheTablesOfStatusAndContentType) {
-  EXPECT_STREQ(HttpStatusText(404), "404 Not Found");
-  EXPECT_STREQ(HttpStatusText(418), "200 OK");
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {{200, "200 OK"},    {404, "404 Not Found"}, {500, "500 Internal Server Error"},
+               {503, "503 Service Unavailable"}, {408, "200 OK"}, {418, "200 OK"}, {5000, "200 OK"}};
+  for (const Case& c : cases) EXPECT_STREQ(HttpStatusText(c.code), c.text) << c.code;
   EXPECT_STREQ(ContentTypeText(7), "application/x-www-form-urlencoded");
   EXPECT_STREQ(ContentTypeText(0), "application/octet-stream");
   EXPECT_STREQ(ContentTypeText(8), "application/octet-stream");
