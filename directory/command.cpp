@@ -182,16 +182,16 @@ void EndClearingValue(WorkCommand& command, std::string_view number) {
   }
 }
 
-// ---- 619: part 2 follows a part posted as the single digit 0 --------------
+// ---- 619: segment 2 follows a segment posted as the single digit 0 ---------
 
-// Bank at 4-5, index at 6, part at 7, data from 8.
+// Bank at 4-5, index at 6, segment at 7, data from 8.
 void LinkBankLongNumberParts(WorkCommand& command) {
   const int bank = command.Digits(4, 2);
   const int index = command.Digits(6, 1);
   if (bank < 1 || bank > 11 || index < 1 || index > 6) return;
   std::uint8_t& zeroFlag = g_BankLongNumberZeroFlags[bank - 1][index - 1];
   if (command.At(7) == '2') {
-    if (zeroFlag == 1) command.EndAfter(7);  // read part 2 instead of writing it
+    if (zeroFlag == 1) command.EndAfter(7);  // read segment 2 instead of writing it
   } else {
     zeroFlag = command.Holds(8, "0 ") ? 1 : 0;
   }

@@ -61,6 +61,84 @@ struct DataFileHeaderFields {
 };
 static_assert(sizeof(DataFileHeaderFields) == 166);
 
+// ---- factory defaults: element types -------------------------------------
+
+// SystemOptionFields: g_SystemOptions seen as its fields, 48 bytes.
+//
+// OFFSET SIZE DESCRIPTION
+//      0   28 option bytes (g_AreaPointerTable entries 0-26)
+//     28    2 g_SystemPassword: access code 000, 4 dial digits, first high
+//     30    2 g_SecondAccessCode: access code 083, as 000
+//     32    2 option bytes (entries 27, 28)
+//     34    8 port list of 335
+//     42    2 g_MaintenancePorts: two port codes, 0 = none
+//     44    4 option bytes (entries 29-31 and byte 47)
+// chosen: the access codes fill bytes 28-31, which no option uses.
+struct SystemOptionFields {
+  std::uint8_t options[28];
+  std::uint8_t systemPassword[2];
+  std::uint8_t secondAccessCode[2];
+  std::uint8_t options32[2];
+  std::uint8_t portList335[8];
+  std::uint8_t maintenancePorts[2];
+  std::uint8_t options44[4];
+};
+static_assert(sizeof(SystemOptionFields) == 48);
+
+// ExtraOptionFields: the 438-byte block of g_ExtraOptionBytes seen as its
+// head and the external records that begin at its byte 48.
+//
+// OFFSET SIZE DESCRIPTION
+//      0   48 g_ExtraOptionBytes proper
+//     48  156 g_ExternalRecords: records 0..3 of 39 bytes
+//    204  234 not used
+struct ExtraOptionFields {
+  std::uint8_t head[48];
+  std::uint8_t externalRecords[4][39];
+  std::uint8_t rest[234];
+};
+static_assert(sizeof(ExtraOptionFields) == 438);
+
+// SecondBlockFields: the unnamed blocks of directory list 1, back to back in
+// directory order; entry 1.3 holds g_DateEntries from its byte 2.
+//
+// OFFSET SIZE DESCRIPTION
+//      0 2048 entry 1.1 (and 1.0)
+//   2048    2 entry 1.3 bytes 0-1
+//   2050   40 g_DateEntries: 20 entries {day, month} in BCD, bit 7 of the
+//             month a flag
+//   2090      the further unnamed entries
+struct SecondBlockFields {
+  std::uint8_t entry1[2048];
+  std::uint8_t entry3Head[2];
+  std::uint8_t dateEntries[20][2];
+};
+
+// ---- dial-number tables and system information: element types -----------
+
+// SystemInformation: what the read-only numbers 003, 004, 020, 021 and 9410
+// show, 48 bytes. Nothing in this system writes it.
+//
+// OFFSET SIZE DESCRIPTION
+//      0   12 counters of 004 keys 00, 01, 02, 09, 98, 99: 16-bit words, low
+//             byte first
+//     12   24 texts of 020 keys 00, 01, 90, 91: six characters each, ended
+//             early by 0 or 0xFF
+//     36    9 version text of 003
+//     45    1 status flag byte of 021 (0: 021 shows "1")
+//     46    1 status byte of 021 (bit 4)
+//     47    1 system mode byte of 9410
+// chosen: one block; the counters and texts in the order of their keys.
+struct SystemInformation {
+  std::uint8_t counters[6][2];
+  std::uint8_t texts[4][6];
+  std::uint8_t versionText[9];
+  std::uint8_t statusFlag;
+  std::uint8_t statusByte;
+  std::uint8_t modeByte;
+};
+static_assert(sizeof(SystemInformation) == 48);
+
 struct MemoryImage {
   // ---- keypad sessions and dispatch -------------------------------------
   PortRecord portRecords[132];
@@ -162,7 +240,10 @@ struct MemoryImage {
   std::uint8_t portNames[2560];          // 1.34
   std::uint8_t systemInfoBlock[4624];    // 1.39
   // Unnamed blocks of list 1 (its entries 0 and 1 share the first).
-  std::uint8_t unnamedSecondBlocks[31391];
+  union {
+    std::uint8_t unnamedSecondBlocks[31391];
+    SecondBlockFields secondBlockFields;
+  };
 
   // ---- directory data (directory list 2) --------------------------------
   std::uint8_t directorySignature[4];    // 2.0 and 2.1
@@ -214,14 +295,44 @@ struct MemoryImage {
   // byte 224t + 32d + 8(b - 1).
   std::uint8_t timeBandTable[13][7][4][8];
 
+  // ---- line settings ------------------------------------------------------
+  std::uint8_t lineRows4C[12][4];        // line n at row n - 1; byte 3 bit 4: 327
+
+  // ---- dial-number tables and system information --------------------------
+  // Dial-number tables: entry e at row e - 1, dial digits first digit high
+  // (that of 035 is laid out with the factory defaults).
+  std::uint8_t numberTable690[8][8];     // 16 digits
+  std::uint8_t numberTable168[32][6];    // 12 digits
+  std::uint8_t numberTable9308[16][8];   // 16 digits
+  std::uint8_t numberTable089[40][8];    // 16 digits
+  std::uint8_t numberTable423[40][8];    // 16 digits
+  std::uint8_t systemDigitByte;          // low nibble 9214, high nibble 9215
+  SystemInformation systemInformation;
+
+  // ---- weekly time tables ---------------------------------------------------
+  // Day d (0..6) at row d:
+  //   0 bits 6-4, 3-0  second time: minute tens, units
+  //   1 bits 7-6 mode, 5-4, 3-0  second time: hour tens, units
+  //   2, 3  the same for the first time
+  std::uint8_t weeklyTimeTable[7][4];
+
+  // ---- six-way options ------------------------------------------------------
+  std::uint8_t nibbleOptionByte;         // low nibble 036, high nibble 037
+
   // ---- option areas of the setting handlers -----------------------------
-  std::uint8_t systemOptions[48];       // bytes 42-43: g_MaintenancePorts
+  union {
+    std::uint8_t systemOptions[48];     // bytes 42-43: g_MaintenancePorts
+    SystemOptionFields systemOptionFields;
+  };
   std::uint8_t optionBytes32[56];
   std::uint8_t optionBytes40[24];
   std::uint8_t optionBytes58[201];
   std::uint8_t optionBytes63[24];       // chosen: 24 bytes, the last used is 23
   std::uint8_t optionBytes80[16];       // chosen: 16 bytes, the last used is 15
-  std::uint8_t extraOptionBytes[438];
+  union {
+    std::uint8_t extraOptionBytes[438];
+    ExtraOptionFields extraOptionFields;  // from byte 48: g_ExternalRecords
+  };
   std::uint8_t hexValueBlock[12];       // 0-3, 4-7: the two values of 9520; 8: switches
   // 0: switches; from 8: ten rows of 16 bytes (five groups of lists A and B).
   std::uint8_t memberGroupBlock[168];   // chosen: 168 bytes, 8 + 10 x 16
@@ -235,6 +346,40 @@ struct MemoryImage {
   //   0-3 address (9405)   4-5 port number (9404)   6 bit 0 switch (9403)
   //   7-10 address (9406)  12-13 port number (9409)  14 bit 0 switch (9411)
   std::uint8_t secondLanSettings[16];
+
+  // ---- special keypad entries -------------------------------------------
+  std::uint8_t displayLanguage;          // bit 7 set: English prompts
+
+  // ---- factory defaults ---------------------------------------------------
+  // Areas outside the block directory that only their handlers lay out.
+  // Per-port rows are row c - 1 for port code c (1..128).
+  std::uint8_t portRows8[128][8];        // 0 bits 5-4, 1 bits 6-4 and 2-0, 2 bits 7-6
+  // IpPortRows: 8 bytes per port code; only the eight IP ports are set.
+  //   0-3 address (9401)   4 bits 1-0 selector (9419)   6-7 port number (9421)
+  std::uint8_t ipPortRows[128][8];
+  std::uint8_t lanAddress[4];            // first octet first
+  std::uint8_t lanSubnetMask[4];
+  std::uint8_t lanGateway[4];
+  std::uint8_t lanPortNumber[2];         // 16-bit word (9402)
+  std::uint8_t ipAddressTable[27][4];    // entries 0, 1: 9420 items 14, 15
+  std::uint8_t ipPeerRows[2][6];         // peer n at row n - 1: address, port number
+  // BankRecords262: bank b (1..11) at row b; row 0 is not addressed.
+  //   0-19 codes and fields of the bank settings
+  //   22 + 12(e - 1), entry e (1..20): 0-7 16 dial digits (615),
+  //      8 low nibble type, 9 low nibble p and high nibble q (616)
+  std::uint8_t bankRecords262[12][262];
+  std::uint8_t rows694[4][4];            // key k at row k - 1: 0 low nibble, 1 a byte
+  // ExtendedRows: 16 rows of 16 bytes: 0-11 members, 12 a value 0..31,
+  // 13 low nibble a value 0..7, 14 a value 1..11.
+  std::uint8_t extendedRows[16][16];
+  // ThreeDigitGrid: four groups of 16 rows of six 16-bit words.
+  std::uint8_t threeDigitGrid[4][16][12];
+  // Typed numbers: entry e at row e - 1: 0 the type, 1-3 up to 6 dial digits,
+  // first digit high.
+  std::uint8_t typedNumbers161[32][4];
+  std::uint8_t typedNumbers165[16][4];
+  std::uint8_t typedNumbers166[16][4];
+  std::uint8_t numberTable035[3][8];     // entry e at row e - 1, 16 dial digits
 
   // ---- data-file header -------------------------------------------------
   DataFileHeaderFields fileHeaderFields;
@@ -251,6 +396,36 @@ struct MemoryImage {
   // Key k (1..16) of key page p (1..8) of port code c (1..64) at
   // [c - 1][p - 1][k - 1].
   std::uint8_t keyPageLocks[64][8][16];
+
+  // ---- small system settings --------------------------------------------
+  // Hourly mode tables of 9319: table t (0..2) at row t; byte k holds the
+  // hours 2k (bits 7-6 half 0, 5-4 half 1) and 2k + 1 (bits 3-2, 1-0).
+  std::uint8_t hourlyModeTable[3][12];
+
+  // ---- group slot tables ------------------------------------------------
+  // Group g (1..7) at row g; row 0 is not used.
+  std::uint8_t groupSlotMembersB[8][8];  // member m at byte m - 1: a slot 1..30
+  std::uint8_t groupSlotItemsB[8][30];   // slot s at byte s - 1: an item 1..48
+  std::uint8_t groupSlotValues[8][30];   // slot s at byte s - 1: a value 1..7
+
+  // ---- option fields ----------------------------------------------------
+  std::uint8_t standaloneOptionByte;     // bits 2-0: 025
+
+  // ---- small indexed tables ---------------------------------------------
+  // Item n (1..5) at byte n - 1: bits 2-0 (9212), bits 6-4 (9213).
+  std::uint8_t fiveItemBytes[5];
+  // ValueOrDigitRows: item n (1..4) at row n - 1, 4 bytes.
+  //   0 a value 1..12, or 0   1-2 four dial digits, first digit high
+  //   3 not used
+  std::uint8_t valueOrDigitRows[4][4];
+
+  // ---- counters and unit status -----------------------------------------
+  // Four counter bytes per port code c (1..48) at row c; row 0 not used.
+  std::uint8_t portCounters[49][4];
+  // Record n (1..16) at row n - 1; byte 0 bit 7 the flag of 016.
+  std::uint8_t flagRecords16[16][52];
+  // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
+  std::uint8_t unitPortCodes[2];
 };
 
 extern MemoryImage g_Image;
@@ -382,6 +557,29 @@ inline auto& g_FlaggedValues167 = g_Image.flaggedValues167;
 inline auto& g_LineTexts9284 = g_Image.lineTexts9284;
 inline auto& g_TimeBandTable = g_Image.timeBandTable;
 
+// ---- line settings --------------------------------------------------------
+inline auto& g_LineRows4C = g_Image.lineRows4C;
+
+// ---- dial-number tables and system information ----------------------------
+inline auto& g_NumberTable690 = g_Image.numberTable690;
+inline auto& g_NumberTable168 = g_Image.numberTable168;
+inline auto& g_NumberTable9308 = g_Image.numberTable9308;
+inline auto& g_NumberTable089 = g_Image.numberTable089;
+inline auto& g_NumberTable423 = g_Image.numberTable423;
+inline auto& g_SystemDigitByte = g_Image.systemDigitByte;
+inline auto& g_SystemCounters = g_Image.systemInformation.counters;
+inline auto& g_SystemTexts = g_Image.systemInformation.texts;
+inline auto& g_SystemVersionText = g_Image.systemInformation.versionText;
+inline auto& g_SystemStatusFlag = g_Image.systemInformation.statusFlag;
+inline auto& g_SystemStatusByte = g_Image.systemInformation.statusByte;
+inline auto& g_SystemModeByte = g_Image.systemInformation.modeByte;
+
+// ---- weekly time tables -----------------------------------------------------
+inline auto& g_WeeklyTimeTable = g_Image.weeklyTimeTable;
+
+// ---- six-way options --------------------------------------------------------
+inline auto& g_NibbleOptionByte = g_Image.nibbleOptionByte;
+
 // ---- option areas of the setting handlers -------------------------------
 inline auto& g_SystemOptions = g_Image.systemOptions;
 inline auto& g_OptionBytes32 = g_Image.optionBytes32;
@@ -400,6 +598,32 @@ inline auto& g_MiscOptionBytesE = g_Image.miscOptionBytesE;
 inline auto& g_MiscOptionByteF = g_Image.miscOptionByteF;
 inline auto& g_SecondLanSettings = g_Image.secondLanSettings;
 
+// ---- special keypad entries ---------------------------------------------
+inline auto& g_DisplayLanguage = g_Image.displayLanguage;
+inline auto& g_MaintenancePorts = g_Image.systemOptionFields.maintenancePorts;
+
+// ---- factory defaults ---------------------------------------------------
+inline auto& g_SystemPassword = g_Image.systemOptionFields.systemPassword;
+inline auto& g_SecondAccessCode = g_Image.systemOptionFields.secondAccessCode;
+inline auto& g_ExternalRecords = g_Image.extraOptionFields.externalRecords;
+inline auto& g_DateEntries = g_Image.secondBlockFields.dateEntries;
+inline auto& g_PortRows8 = g_Image.portRows8;
+inline auto& g_IpPortRows = g_Image.ipPortRows;
+inline auto& g_LanAddress = g_Image.lanAddress;
+inline auto& g_LanSubnetMask = g_Image.lanSubnetMask;
+inline auto& g_LanGateway = g_Image.lanGateway;
+inline auto& g_LanPortNumber = g_Image.lanPortNumber;
+inline auto& g_IpAddressTable = g_Image.ipAddressTable;
+inline auto& g_IpPeerRows = g_Image.ipPeerRows;
+inline auto& g_BankRecords262 = g_Image.bankRecords262;
+inline auto& g_Rows694 = g_Image.rows694;
+inline auto& g_ExtendedRows = g_Image.extendedRows;
+inline auto& g_ThreeDigitGrid = g_Image.threeDigitGrid;
+inline auto& g_TypedNumbers161 = g_Image.typedNumbers161;
+inline auto& g_TypedNumbers165 = g_Image.typedNumbers165;
+inline auto& g_TypedNumbers166 = g_Image.typedNumbers166;
+inline auto& g_NumberTable035 = g_Image.numberTable035;
+
 // ---- data-file header ---------------------------------------------------
 inline auto& g_FileHeaderFields = g_Image.fileHeaderFields;
 
@@ -409,6 +633,32 @@ inline auto& g_BankLongNumberZeroFlags = g_Image.bankLongNumberZeroFlags;
 // ---- programmable-key settings ------------------------------------------
 inline auto& g_KeyLocks = g_Image.keyLocks;
 inline auto& g_KeyPageLocks = g_Image.keyPageLocks;
+
+// ---- small system settings ----------------------------------------------
+inline auto& g_HourlyModeTable = g_Image.hourlyModeTable;
+
+// ---- group slot tables --------------------------------------------------
+inline auto& g_GroupSlotMembersB = g_Image.groupSlotMembersB;
+inline auto& g_GroupSlotItemsB = g_Image.groupSlotItemsB;
+inline auto& g_GroupSlotValues = g_Image.groupSlotValues;
+// g_ItemGroupMasks: 48 entries of 6 bytes from g_ItemCodeRows byte 4, item i
+// at byte 6(i - 1); only the first 16-bit word of each (bytes 4-5 of item row
+// i - 1) is used: bit g set while a slot of group g in g_GroupSlotItems holds
+// item i.
+inline auto& g_ItemGroupMasks = *reinterpret_cast<std::uint8_t(*)[sizeof g_Image.itemCodeRows - 4]>(
+    &g_Image.itemCodeRows[0][4]);
+
+// ---- option fields --------------------------------------------------------
+inline auto& g_StandaloneOptionByte = g_Image.standaloneOptionByte;
+
+// ---- small indexed tables -------------------------------------------------
+inline auto& g_FiveItemBytes = g_Image.fiveItemBytes;
+inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
+
+// ---- counters and unit status ---------------------------------------------
+inline auto& g_PortCounters = g_Image.portCounters;
+inline auto& g_FlagRecords16 = g_Image.flagRecords16;
+inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

@@ -6,6 +6,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/image.h"
+#include "engine/entry_modes.h"
 
 namespace {
 
@@ -27,14 +28,6 @@ void BlankFrom(PortRecord& r, unsigned position) {
   for (unsigned p = position; p < PortRecord::kLineCells; ++p) r.line[p] = ' ';
 }
 
-// Takes the last typed character off the line.
-void EraseLast(PortRecord& r) {
-  if (r.length > 0) {
-    --r.length;
-    PutLineChar(r, r.length, ' ');
-  }
-}
-
 // After a read or write that left entry open, the first key retypes the line
 // from the resume position on.
 void ResumeIfShown(PortRecord& r) {
@@ -42,18 +35,6 @@ void ResumeIfShown(PortRecord& r) {
     r.length = r.resumePosition;
     r.valueShown = 0;
     BlankFrom(r, r.length);
-  }
-}
-
-// Continue at the record's resume field after a read or write, or end.
-void ResumeOrEnd(PortRecord& r, const ProgramNumberRecord& rec, std::uint8_t endState) {
-  if (rec.resumeField != 0) {
-    r.field = rec.resumeField;
-    r.valueShown = kValueShown;
-    r.digitCount = 0;
-    r.state = StateKeyField;
-  } else {
-    r.state = endState;
   }
 }
 
@@ -69,8 +50,8 @@ void BackToProgramNumber(PortRecord& r) {
 // Backspace at the start of a later field: erase the separator and the last
 // digit of the previous field, unless that field was left empty.
 void EraseSeparator(PortRecord& r) {
-  EraseLast(r);
-  if (r.length > 0 && !IsSeparator(r.line[r.length - 1])) EraseLast(r);
+  EraseLastChar(r);
+  if (r.length > 0 && !IsSeparator(r.line[r.length - 1])) EraseLastChar(r);
   r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
 }
 
@@ -136,10 +117,10 @@ void LongProgramNumberDigit(PortRecord& r) {
   if (r.length == 4) EnterFirstField(r);
 }
 
-void ProgramNumberBackspace(PortRecord& r) { EraseLast(r); }
+void ProgramNumberBackspace(PortRecord& r) { EraseLastChar(r); }
 
 void LongProgramNumberBackspace(PortRecord& r) {
-  EraseLast(r);
+  EraseLastChar(r);
   if (r.length == 0) {
     r.line[4] = ' ';
     r.line[3] = '=';
@@ -241,12 +222,7 @@ void ConfirmDataEntry(PortRecord& r) {
 
 void ConfirmCompleteData(PortRecord& r) { WriteEntry(r); }
 
-void CompleteDataBackspace(PortRecord& r) {
-  --r.field;
-  EraseLast(r);
-  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
-  r.state = StateDataField;
-}
+void CompleteDataBackspace(PortRecord& r) { BackIntoLastField(r, StateDataField); }
 
 // ---- StateReadOnly ----------------------------------------------------------------
 // Numbers without data fields, every blank number among them: "#" reads.
@@ -282,8 +258,6 @@ struct KeypadRow {
 constexpr KeypadCell R = RejectKey;
 constexpr KeypadCell S = StartProgramEntry;
 
-// The text, memory and system-clear states have only "*" so far; the cells
-// named in their comments replace R.
 constexpr KeypadRow kRows[] = {
     {StateIdle, {R, S, R, R, R, R}},
     {StateProgramNumber, {ProgramNumberDigit, S, R, R, ProgramNumberBackspace, R}},
@@ -292,30 +266,19 @@ constexpr KeypadRow kRows[] = {
     {StateDataField,
      {DataFieldDigit, S, ConfirmDataEntry, DataFieldHexDigit, DataFieldBackspace, R}},
     {StateDataComplete, {R, S, ConfirmCompleteData, R, CompleteDataBackspace, R}},
-    // digit TextFirstKey, "#" TextFieldConfirm
-    {StateTextFirstKey, {R, S, R, R, R, R}},
-    // digit TextSecondKey
-    {StateTextSecondKey, {R, S, R, R, R, R}},
-    // "#" TextCompleteConfirm
-    {StateTextComplete, {R, S, R, R, R, R}},
-    // digit and "A"-"F" MemoryAddressFirstDigit
-    {StateMemoryAddressFirst, {R, S, R, R, R, R}},
-    // digit and "A"-"F" MemoryAddressDigit
-    {StateMemoryAddress, {R, S, R, R, R, R}},
-    // digit and "A"-"F" MemoryValueFirstDigit
-    {StateMemoryValueShown, {R, S, R, R, R, R}},
-    // digit and "A"-"F" MemoryValueSecondDigit
-    {StateMemoryValueDigit, {R, S, R, R, R, R}},
-    // "#" MemoryWriteByte
-    {StateMemoryValueComplete, {R, S, R, R, R, R}},
-    // digit ClearCodeDigit, backspace DataFieldBackspace
-    {StateClearCode, {R, S, R, R, R, R}},
-    // "#" ClearCodeConfirm, backspace ClearCodeBackspace
-    {StateClearCodeComplete, {R, S, R, R, R, R}},
-    // digit ClearAnswerDigit
-    {StateClearConfirm, {R, S, R, R, R, R}},
-    // "#" ClearAnswerConfirm, backspace ClearAnswerBackspace
-    {StateClearConfirmComplete, {R, S, R, R, R, R}},
+    // the special entries (engine/entry_modes.h)
+    {StateTextFirstKey, {TextFirstKey, S, TextFieldConfirm, R, R, R}},
+    {StateTextSecondKey, {TextSecondKey, S, R, R, R, R}},
+    {StateTextComplete, {R, S, TextCompleteConfirm, R, R, R}},
+    {StateMemoryAddressFirst, {MemoryAddressFirstDigit, S, R, MemoryAddressFirstDigit, R, R}},
+    {StateMemoryAddress, {MemoryAddressDigit, S, R, MemoryAddressDigit, R, R}},
+    {StateMemoryValueShown, {MemoryValueFirstDigit, S, R, MemoryValueFirstDigit, R, R}},
+    {StateMemoryValueDigit, {MemoryValueSecondDigit, S, R, MemoryValueSecondDigit, R, R}},
+    {StateMemoryValueComplete, {R, S, MemoryWriteByte, R, R, R}},
+    {StateClearCode, {ClearCodeDigit, S, R, R, DataFieldBackspace, R}},
+    {StateClearCodeComplete, {R, S, ClearCodeConfirm, R, ClearCodeBackspace, R}},
+    {StateClearConfirm, {ClearAnswerDigit, S, R, R, R, R}},
+    {StateClearConfirmComplete, {R, S, ClearAnswerConfirm, R, ClearAnswerBackspace, R}},
     {StateReadOnly, {R, S, ReadOnlyConfirm, R, ReadOnlyBackspace, R}},
 };
 
@@ -360,11 +323,36 @@ void RejectKey(PortRecord&) {
   g_KeyResult = 0;
 }
 
+void EraseLastChar(PortRecord& r) {
+  if (r.length > 0) {
+    --r.length;
+    PutLineChar(r, r.length, ' ');
+  }
+}
+
+void BackIntoLastField(PortRecord& r, std::uint8_t state) {
+  --r.field;
+  EraseLastChar(r);
+  r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
+  r.state = state;
+}
+
+void ResumeOrEnd(PortRecord& r, const ProgramNumberRecord& rec, std::uint8_t endState) {
+  if (rec.resumeField != 0) {
+    r.field = rec.resumeField;
+    r.valueShown = kValueShown;
+    r.digitCount = 0;
+    r.state = StateKeyField;
+  } else {
+    r.state = endState;
+  }
+}
+
 void DataFieldBackspace(PortRecord& r) {
   if (r.valueShown != 0) return;
   if (r.digitCount > 0) {
     --r.digitCount;
-    EraseLast(r);
+    EraseLastChar(r);
     return;
   }
   if (r.field <= 1) {

@@ -68,6 +68,16 @@ using KeypadCell = void (*)(PortRecord& record);
 void StartProgramEntry(PortRecord& record);
 // A key the state does not take: g_KeyAccepted and g_KeyResult become 0.
 void RejectKey(PortRecord& record);
+// Takes the last typed character off the line.
+void EraseLastChar(PortRecord& record);
+// Backspace after a complete field: back into it, its last character erased,
+// in the given state.
+void BackIntoLastField(PortRecord& record, std::uint8_t state);
+// After a read or write: continue at the record's resume field (its value
+// shown, so that the next digit retypes the line from there), or go to
+// endState when the record has none.
+void ResumeOrEnd(PortRecord& record, const ProgramNumberRecord& programRecord,
+                 std::uint8_t endState);
 // Backspace in a data field (also the system clear's code).
 void DataFieldBackspace(PortRecord& record);
 // The number of digits ("0"-"9", and "A"-"F" of hexadecimal fields) at the

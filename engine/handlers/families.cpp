@@ -3,12 +3,36 @@
 #include "engine/handler_family.h"
 
 extern const HandlerFamily g_SystemSwitchFamily;
+extern const HandlerFamily g_SystemChoiceFamily;
 extern const HandlerFamily g_KeyAssignmentFamily;
+extern const HandlerFamily g_SmallSystemSettingsFamily;
+extern const HandlerFamily g_GroupSlotTablesFamily;
+extern const HandlerFamily g_CodesAndFeatureNumbersFamily;
+extern const HandlerFamily g_PortCellsAndPairsFamily;
+extern const HandlerFamily g_OptionFieldFamily;
+extern const HandlerFamily g_SmallIndexedTableFamily;
+extern const HandlerFamily g_CounterAndUnitStatusFamily;
+extern const HandlerFamily g_LineSettingFamily;
+extern const HandlerFamily g_DialNumberTableFamily;
+extern const HandlerFamily g_WeeklyTimeTableFamily;
+extern const HandlerFamily g_SixWayOptionFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
       &g_SystemSwitchFamily,
+      &g_SystemChoiceFamily,
       &g_KeyAssignmentFamily,
+      &g_SmallSystemSettingsFamily,
+      &g_GroupSlotTablesFamily,
+      &g_CodesAndFeatureNumbersFamily,
+      &g_PortCellsAndPairsFamily,
+      &g_OptionFieldFamily,
+      &g_SmallIndexedTableFamily,
+      &g_CounterAndUnitStatusFamily,
+      &g_LineSettingFamily,
+      &g_DialNumberTableFamily,
+      &g_WeeklyTimeTableFamily,
+      &g_SixWayOptionFamily,
   };
   return kFamilies;
 }

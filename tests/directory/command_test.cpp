@@ -39,23 +39,17 @@ Entry KeyEntry(unsigned code, unsigned key) {
   return {entry[0], entry[1]};
 }
 
-// A handler pair of slot 1 whose write answers 2, for the "--c" line.
+// A write half that answers 2, for the "--c" line. Its family is installed
+// alone, so it borrows a number and slot that real families may bind.
 std::uint8_t DiffersOnReadBack(PortRecord&) { return 2; }
 constexpr ProgramNumberEntry kFixtureRecords[] = {
-    {"050", {0, 0x11, {0x11, 0x11}, 1, 1, 0, 0, 0}},
+    {"050", {0, 0x11, {0x11, 0x11}, 1, 6, 0, 0, 0}},
 };
-constexpr SlotBinding kFixtureSlots[] = {{1, DiffersOnReadBack, nullptr}};
+constexpr SlotBinding kFixtureSlots[] = {{6, DiffersOnReadBack, nullptr}};
 const HandlerFamily kFixtureFamily{"read-back fixture", kFixtureRecords, kFixtureSlots};
 
 class CommandTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::vector<const HandlerFamily*> families(AllHandlerFamilies().begin(),
-                                               AllHandlerFamilies().end());
-    families.push_back(&kFixtureFamily);
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
   void SetUp() override {
     ResetMemoryImage();
     InitPortKeyDefaults();
@@ -100,7 +94,16 @@ TEST_F(CommandTest, RefusedCommandsAnswerNoLine) {
   EXPECT_EQ(g_SystemOptions[21], 0);
 }
 
-TEST_F(CommandTest, ReadBackDifferenceIsAnsweredAsLine) {
+class CommandReadBackTest : public CommandTest {
+ protected:
+  static void SetUpTestSuite() {
+    const HandlerFamily* families[] = {&kFixtureFamily};
+    InstallHandlerFamilies(families);
+  }
+  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
+};
+
+TEST_F(CommandReadBackTest, ReadBackDifferenceIsAnsweredAsLine) {
   EXPECT_EQ(Shown(ExecuteCommand(kCommandWritePort, "*05045#")), "--c");
 }
 
@@ -192,19 +195,19 @@ TEST_F(CommandTest, NormalizeLeavesLongCommands) {
 
 TEST_F(CommandTest, Normalize619LinksItsParts) {
   const FixCase steps[] = {
-      {"*61901120123456789012#", "*61901120123456789012#"},  // flag 0: part 2 is written
-      {"*61901110 #", "*61901110 #"},                        // part 1 is the single 0
-      {"*61901120123456789012#", "*6190112#"},               // part 2 is read
+      {"*61901120123456789012#", "*61901120123456789012#"},  // flag 0: segment 2 is written
+      {"*61901110 #", "*61901110 #"},                        // segment 1 is the single 0
+      {"*61901120123456789012#", "*6190112#"},               // segment 2 is read
       {"*61901220123456789012#", "*61901220123456789012#"},  // another index
       {"*61902120123456789012#", "*61902120123456789012#"},  // another bank
-      {"*6190111123456789012#", "*6190111123456789012#"},    // part 1 with digits
+      {"*6190111123456789012#", "*6190111123456789012#"},    // segment 1 with digits
       {"*61901120123456789012#", "*61901120123456789012#"},
-      {"*61901100 #", "*61901100 #"},                        // part 0 counts as well
+      {"*61901100 #", "*61901100 #"},                        // segment 0 counts as well
       {"*61901120123456789012#", "*6190112#"},
       {"*6191211x #", "*6191211x #"},                        // bank 12: flags alone
       {"*6190171x #", "*6190171x #"},                        // index 7
       {"*61901120123456789012#", "*6190112#"},
-      {"*61901115 #", "*61901115 #"},                        // part 1 carries 5
+      {"*61901115 #", "*61901115 #"},                        // segment 1 carries 5
       {"*61901120123456789012#", "*61901120123456789012#"},
       // chosen: the data must be the 0 and a blank, as a form pads it
       {"*61911610#", "*61911610#"},

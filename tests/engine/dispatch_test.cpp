@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include <cstring>
 #include <vector>
 
+#include "engine/handlers/small_system_settings.h"
 #include "engine/handlers/system_switches.h"
 #include "engine/image.h"
 
@@ -16,26 +19,42 @@ struct SlotCase {
   Handler read;
 };
 
-TEST(HandlerTables, FixedAndBoundSlots) {
+void ExpectSlots(std::span<const SlotCase> cases) {
+  for (const SlotCase& c : cases) {
+    EXPECT_EQ(g_WriteHandlers[c.slot], c.write) << c.slot;
+    EXPECT_EQ(g_ReadHandlers[c.slot], c.read) << c.slot;
+  }
+}
+
+// The engine's own halves, seen with no family installed: every other slot
+// refuses until a family binds it.
+TEST(HandlerTables, FixedSlots) {
+  InstallHandlerFamilies({});
   const SlotCase cases[] = {
-      {0, WriteBitSwitch, ReadBitSwitch},
-      {1, RefuseHandler, RefuseHandler},  // not built yet
-      {22, NoOpHandler, RefuseHandler},   // read half not built yet
+      {0, RefuseHandler, RefuseHandler},
+      {22, NoOpHandler, RefuseHandler},
       {60, RefuseHandler, RefuseHandler},
       {61, RefuseHandler, NoOpHandler},
       {107, NoOpHandler, RefuseHandler},
       {115, NoOpHandler, NoOpHandler},
       {169, NoOpHandler, NoOpHandler},
-      {174, RefuseHandler, RefuseHandler},
       {197, RefuseHandler, RefuseHandler},
       {198, NoOpHandler, NoOpHandler},
       {203, NoOpHandler, NoOpHandler},
       {208, RefuseHandler, RefuseHandler},
   };
-  for (const SlotCase& c : cases) {
-    EXPECT_EQ(g_WriteHandlers[c.slot], c.write) << c.slot;
-    EXPECT_EQ(g_ReadHandlers[c.slot], c.read) << c.slot;
-  }
+  ExpectSlots(cases);
+  InstallHandlerFamilies(AllHandlerFamilies());
+}
+
+TEST(HandlerTables, FamiliesBindTheirSlots) {
+  const SlotCase cases[] = {
+      {0, WriteBitSwitch, ReadBitSwitch},
+      {1, WriteItemFlagPair, ReadItemFlagPair},
+      {60, RefuseHandler, RefuseHandler},
+      {115, NoOpHandler, NoOpHandler},
+  };
+  ExpectSlots(cases);
 }
 
 std::uint8_t WriteA(PortRecord&) { return 0; }

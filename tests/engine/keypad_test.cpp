@@ -65,11 +65,11 @@ const KeyCase kTypingCases[] = {
     {"*95201#", "--P", StateIdle},
     {"*95201\b", "9520=", StateKeyField},
     {"*9520\b", "952 =", StateLongProgramNumber},
-    // the special entries: only "*" is taken so far
+    // the special entries start their own states
     {"*007", "007=", StateClearCode},
-    {"*0070", "007=", StateClearCode},
+    {"*0070", "007=0", StateClearCode},
     {"*023", "023=", StateMemoryAddressFirst},
-    {"*0240", "024=", StateMemoryAddressFirst},
+    {"*0240", "024=0", StateMemoryAddress},
     {"*6791", "679=1-", StateTextFirstKey},
     {"*721", "721=", StateKeyField},
 };

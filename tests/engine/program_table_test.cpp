@@ -24,16 +24,15 @@ TEST(ProgramNumberTable, Counts) {
   }
   EXPECT_EQ(blank, 270u);
 
-  // Non-blank records so far: the six session entries, the 104 switches and
-  // the three numbers of the key assignment family.
-  // 553 when every family is built.
+  // Non-blank records so far, each family's records counted once; 553 when
+  // every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
     for (std::size_t n = 0; n < kProgramNumberGroups[g].count; ++n) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 113u);
+  EXPECT_EQ(defined, 305u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
@@ -167,8 +166,16 @@ TEST(ProgramNumberTableDeathTest, RefusesBadRecords) {
   for (const BadRecord& bad : kBadRecords) {
     SCOPED_TRACE(bad.name);
     const HandlerFamily family{"bad", {&bad.entry, 1}, {}};
-    std::vector<const HandlerFamily*> families(AllHandlerFamilies().begin(),
-                                               AllHandlerFamilies().end());
+    // The families, but not one that defines the scratch number itself unless
+    // the case is about that clash.
+    std::vector<const HandlerFamily*> families;
+    for (const HandlerFamily* other : AllHandlerFamilies()) {
+      bool defines = false;
+      for (const ProgramNumberEntry& entry : other->records) {
+        defines = defines || std::strcmp(entry.number, bad.entry.number) == 0;
+      }
+      if (!defines || std::strstr(bad.message, other->name) != nullptr) families.push_back(other);
+    }
     families.push_back(&family);
     ProgramNumberTable table;
     EXPECT_DEATH(AssembleProgramNumberTable(families, table), bad.message);

@@ -1,0 +1,218 @@
+// Counters, card slots and unit status: slots 73, 96, 97, 98 and 99 and the
+// numbers 009, 011, 016, 017 and 018. The write halves of 011 and 018 are
+// the engine's NoOpHandler.
+//
+// Line layouts (three-digit positions):
+//   009   port 4-6 "," 7  "-" 8  "00" 9-10                  (single)
+//         first 4-6 "," 7  last 8-10 "-" 11  "00" 12-13     (range)
+//   011   card slot 4-5 "-" 6
+//   016   record 4-5 "," 6  "-" 7  flag 8                   (single)
+//         first 4-5 "," 6  last 7-8 "-" 9  flag 10          (range)
+//   017   unit 4-5 "-" 6  flag 7
+//   018   unit 4-5 "-" 6
+
+#include "engine/handlers/counters_and_unit_status.h"
+
+#include <iterator>
+
+#include "engine/descriptors.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// chosen: byte 8 = 1 for all five: after a read or write the next digit
+// starts a new first key field.
+constexpr ProgramNumberEntry kRecords[] = {
+    {"009", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 73, 0, 0, 0}},
+    {"011", {kRecordPlain, 0x10, {0x22}, 1, 96, 0, 0, 0}},
+    {"016", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 97, 0, 0, 0x80}},
+    {"017", {kRecordPlain, 0x11, {0x22, 0x11}, 1, 99, 0, 0, 0}},
+    {"018", {kRecordPlain, 0x10, {0x22}, 1, 98, 0, 0, 0}},
+};
+static_assert(std::size(kRecords) == 5);
+
+constexpr SlotBinding kSlots[] = {
+    /* 073 */ {73, WritePortCounters, ReadPortCounters},    // port counters
+    /* 096 */ {96, nullptr, ReadSlotCardInfo},              // card slot (read only)
+    /* 097 */ {97, WriteRecordFlag16, ReadRecordFlag16},    // record flags
+    /* 098 */ {98, nullptr, ReadPortStatusBits},            // unit status (read only)
+    /* 099 */ {99, WritePortStatusFlag, ReadPortStatusFlag},  // unit status flag
+};
+
+unsigned KeyField() { return 4u + g_FourDigitShift; }
+
+// Whether the first key field (`width` digits) is followed by ",-": the
+// single form; anything else after the "," is a range.
+bool IsSingleForm(const PortRecord& record, unsigned width) {
+  return LineCharAt(record, KeyField() + width + 1) == '-';
+}
+
+// ---- 009 ---------------------------------------------------------------------------
+
+// The port code of the three digits at p; 0 for "000" and for invalid ports.
+std::uint8_t CounterPortCode(const PortRecord& record, unsigned p) {
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, p));
+  return code == kNotAPort ? 0 : code;
+}
+
+// Clears the four counters of a code; 2 when any reads back non-zero.
+std::uint8_t ClearCounters(std::uint8_t code) {
+  std::uint8_t* counters = g_PortCounters[code];
+  for (unsigned i = 0; i < 4; ++i) counters[i] = 0;
+  for (unsigned i = 0; i < 4; ++i) {
+    if (counters[i] != 0) return 2;
+  }
+  return 0;
+}
+
+// ---- 016 ---------------------------------------------------------------------------
+
+std::uint8_t ParseRecordNumber(const PortRecord& record, unsigned p) {
+  return ParseByteField(record, p, 2, 1, 16);
+}
+
+// ---- 017, 018 ----------------------------------------------------------------------
+
+constexpr std::uint8_t kUnitFlag = 0x80;
+constexpr std::uint8_t kStatusPortCode = 132;  // unit 0
+
+std::uint8_t ParseUnit(const PortRecord& record) {
+  return ParseByteField(record, KeyField(), 2, 0, 2);
+}
+
+// The status byte of unit 0..2, nullptr for an invalid unit or one whose port
+// code is not set.
+std::uint8_t* UnitStatusByte(std::uint8_t unit) {
+  if (unit == 255) return nullptr;
+  const std::uint8_t code = unit == 0 ? kStatusPortCode : g_UnitPortCodes[unit - 1];
+  // chosen: a code outside the port records (no setting writes one) is
+  // refused like an unset one.
+  if (code == 0 || code > std::size(g_PortRecords)) return nullptr;
+  return &g_PortRecords[code - 1].statusBits;
+}
+
+}  // namespace
+
+extern const HandlerFamily g_CounterAndUnitStatusFamily = {"counters and unit status", kRecords,
+                                                           kSlots};
+
+// ---- 009 ---------------------------------------------------------------------------
+
+// chosen: only the pending port is left; g_PendingKey and g_PendingValue,
+// which nothing names for 009, keep what they hold.
+std::uint8_t WritePortCounters(PortRecord& record) {
+  const unsigned p = KeyField();
+  const std::uint8_t first = CounterPortCode(record, p);
+  if (first == 0) return 1;
+  if (IsSingleForm(record, 3)) {
+    if (ParseByteField(record, p + 5, 2, 0, 0) == 255) return 1;
+    if (ClearCounters(first) != 0) return 2;
+    g_KeyResult = 5;
+    g_PendingPort = first;
+    return 0;
+  }
+  const std::uint8_t last = CounterPortCode(record, p + 4);
+  if (last == 0 || last < first || ParseByteField(record, p + 8, 2, 0, 0) == 255) return 1;
+  // The walk goes over port codes, also those that no position has.
+  for (unsigned code = first; code <= last; ++code) {
+    if (ClearCounters(static_cast<std::uint8_t>(code)) != 0) return 2;
+    g_KeyResult = 5;
+    g_PendingPort = first;
+  }
+  return 0;
+}
+
+std::uint8_t ReadPortCounters(PortRecord& record) {
+  // chosen: a read takes only the single form; a range answers 1.
+  const std::uint8_t code = CounterPortCode(record, KeyField());
+  if (code == 0 || !IsSingleForm(record, 3)) return 1;
+  for (unsigned i = 0; i < 4; ++i) {
+    if (i != 0) AppendLineChar(record, ',');
+    AppendNumber(record, g_PortCounters[code][i], 3, 10);
+  }
+  return 0;
+}
+
+// ---- 011 ---------------------------------------------------------------------------
+
+std::uint8_t ReadSlotCardInfo(PortRecord& record) {
+  const std::uint8_t number = ParseByteField(record, KeyField(), 2, 11, 39);
+  if (number == 255) return 1;
+  const std::uint8_t slot = CardSlotFromNumber(number);
+  if (slot > 26) return 1;
+  const std::uint8_t cardType = GetSlotCardTypeCopy(slot);
+  if (cardType != 31) {
+    AppendNumber(record, cardType, 3, 10);
+    return 0;
+  }
+  for (unsigned port = 0; port < 4; ++port) {
+    if (port != 0) AppendLineChar(record, ',');
+    AppendNumber(record, GetPortKind(slot, port), 3, 10);
+  }
+  return 0;
+}
+
+// ---- 016 ---------------------------------------------------------------------------
+
+std::uint8_t WriteRecordFlag16(PortRecord& record) {
+  const std::uint8_t mask = CurrentProgramRecord().mask;
+  const unsigned p = KeyField();
+  const std::uint8_t first = ParseRecordNumber(record, p);
+  const bool single = IsSingleForm(record, 2);
+  // A second record number of one digit is refused: its two cells are not
+  // both digits.
+  const std::uint8_t last = single ? first : ParseRecordNumber(record, p + 3);
+  const std::uint8_t flag = ParseByteField(record, single ? p + 4 : p + 6, 1, 0, 1);
+  if (first == 255 || last == 255 || last < first || flag == 255) return 1;
+  for (unsigned n = first; n <= last; ++n) {
+    std::uint8_t& byte = g_FlagRecords16[n - 1][0];
+    if (flag == 1) {
+      byte |= mask;
+    } else {
+      byte &= static_cast<std::uint8_t>(~mask);
+    }
+    if ((byte & mask) != (flag == 1 ? mask : 0)) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadRecordFlag16(PortRecord& record) {
+  // chosen: a read takes only the single form; a range answers 1.
+  const std::uint8_t n = ParseRecordNumber(record, KeyField());
+  if (n == 255 || !IsSingleForm(record, 2)) return 1;
+  AppendLineChar(record, (g_FlagRecords16[n - 1][0] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  return 0;
+}
+
+// ---- 017, 018 ----------------------------------------------------------------------
+
+std::uint8_t WritePortStatusFlag(PortRecord& record) {
+  std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
+  const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
+  if (byte == nullptr || flag == 255) return 1;
+  if (flag == 1) {
+    *byte |= kUnitFlag;
+  } else {
+    *byte &= static_cast<std::uint8_t>(~kUnitFlag);
+  }
+  return (*byte & kUnitFlag) == (flag == 1 ? kUnitFlag : 0) ? 0 : 2;
+}
+
+std::uint8_t ReadPortStatusFlag(PortRecord& record) {
+  const std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
+  if (byte == nullptr) return 1;
+  AppendLineChar(record, (*byte & kUnitFlag) != 0 ? '1' : '0');
+  return 0;
+}
+
+std::uint8_t ReadPortStatusBits(PortRecord& record) {
+  const std::uint8_t unit = ParseUnit(record);
+  const std::uint8_t* byte = UnitStatusByte(unit);
+  if (byte == nullptr) return 1;
+  AppendLineChar(record, unit == 0 && (*byte & 0x02) != 0 ? '1' : '0');
+  AppendLineChar(record, (*byte & 0x01) != 0 ? '1' : '0');
+  return 0;
+}

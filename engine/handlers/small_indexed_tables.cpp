@@ -1,0 +1,423 @@
+// Small indexed tables: slots 11, 14, 15, 18, 31, 32, 114, 116, 117 and 206
+// and their 22 numbers (721's record is one of the session records).
+//
+// Line layouts (three-digit positions; four-digit numbers one higher):
+//   one-digit key   key 4 "-" 5  value 6
+//   two-digit key   key 4-5 "-" 6  value 7
+//   9309            entry 4-5 "-" 6  month 7-8 "," 9  day 10-11 "," 12  flag 13
+//   422             item 4 "-" 5  type 6 "," 7  value 8-11
+//   721             item 4 "-" 5  text 6-13
+
+#include "engine/handlers/small_indexed_tables.h"
+
+#include <iterator>
+#include <string_view>
+
+#include "engine/bit_fields.h"
+#include "engine/descriptors.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/field_bits.h"
+#include "engine/image.h"
+#include "engine/keypad.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// One key field, one data field; byte 8 = 1: after a read or write the next
+// digit starts a new key.
+constexpr ProgramNumberRecord Keyed(std::uint8_t slot, std::uint8_t key, std::uint8_t data,
+                                    std::uint8_t kind = 0, std::uint8_t mask = 0) {
+  return {kRecordPlain, 0x11, {key, data}, 1, slot, kind, 0, mask};
+}
+
+// Kinds of slot 31.
+constexpr std::uint8_t kMaskWord0 = 0;  // 656
+constexpr std::uint8_t kMaskWord1 = 1;  // 732
+constexpr std::uint8_t kCardSlotCheck = 2;  // 9269
+
+// Kinds of slots 114, 116 and 117: the item fields below.
+enum ItemFieldKind : std::uint8_t {
+  kItem050 = 1, kItem051, kItem052, kItem9212, kItem9213,  // slot 114
+  kItem9202,                                               // slot 116
+  kItem9203, kItem9204, kItem9208, kItem9209,              // slot 117
+};
+// Mask of slots 114-117: the write calls SendCharacterTable after the store.
+constexpr std::uint8_t kHookAlways = 1;
+
+// chosen: kinds and masks where the description leaves them open: 150-153
+// take the row of g_OneHotRows as kind and the values they refuse as mask
+// (bit v - 1 for value v); 656, 732 and 9269 kinds 0, 1, 2; the item fields
+// kinds 1-10 in the order of ItemFieldKind, mask 1 for the hook of 050-052.
+constexpr ProgramNumberEntry kRecords[] = {
+    {"9223", Keyed(11, 0x11, 0x11, 0, 0x01)},
+    {"9222", Keyed(14, 0x11, 0x33)},
+    {"150", Keyed(18, 0x11, 0x11, 1)},
+    {"151", Keyed(18, 0x11, 0x11, 0)},
+    {"152", Keyed(18, 0x11, 0x11, 3, 0x07)},
+    {"153", Keyed(18, 0x11, 0x11, 2, 0x03)},
+    {"656", Keyed(31, 0x22, 0x11, kMaskWord0)},
+    {"732", Keyed(31, 0x22, 0x11, kMaskWord1)},
+    {"9269", Keyed(31, 0x22, 0x11, kCardSlotCheck)},
+    {"9309", {kRecordPlain, 0x13, {0x22, 0x22, 0x02, 0x11}, 1, 32, 0, 0, 0}},
+    {"050", Keyed(114, 0x11, 0x11, kItem050, kHookAlways)},
+    {"051", Keyed(114, 0x11, 0x11, kItem051, kHookAlways)},
+    {"052", Keyed(114, 0x11, 0x11, kItem052, kHookAlways)},
+    {"9212", Keyed(114, 0x11, 0x11, kItem9212)},
+    {"9213", Keyed(114, 0x11, 0x11, kItem9213)},
+    {"9202", Keyed(116, 0x11, 0x11, kItem9202)},
+    {"9203", Keyed(117, 0x11, 0x11, kItem9203)},
+    {"9204", Keyed(117, 0x11, 0x11, kItem9204)},
+    {"9208", Keyed(117, 0x11, 0x11, kItem9208)},
+    {"9209", Keyed(117, 0x11, 0x11, kItem9209)},
+    {"422", {kRecordPlain, 0x12, {0x11, 0x11, 0x14}, 1, 206, 0, 0, 0}},
+};
+static_assert(std::size(kRecords) == 21);
+
+constexpr SlotBinding kSlots[] = {
+    /* 011 */ {11, WriteItemFlag, ReadItemFlag},
+    /* 014 */ {14, WriteItemPort, ReadItemPort},
+    /* 015 */ {15, WriteItemText, ReadItemText},
+    /* 018 */ {18, WriteOneHotItem, ReadOneHotItem},
+    /* 031 */ {31, WriteItemMask16, ReadItemMask16},
+    /* 032 */ {32, WriteDateEntry, ReadDateEntry},
+    /* 114 */ {114, WriteItemField3, ReadItemField3},
+    /* 116 */ {116, WriteItemField2, ReadItemField2},
+    /* 117 */ {117, WriteItemNibbleFlag, ReadItemNibbleFlag},
+    /* 206 */ {206, WriteValueOrDigits, ReadValueOrDigits},
+};
+
+unsigned KeyField() { return 4u + g_FourDigitShift; }
+
+// ---- g_OptionBytes32 entries 0..4: byte 9 / 10, then 8 + 4i / 9 + 4i --------
+
+std::uint8_t& EntryPortByte(std::uint8_t entry) {
+  return g_OptionBytes32[entry == 0 ? 9 : 8 + 4 * entry];
+}
+std::uint8_t& EntryFlagByte(std::uint8_t entry) {
+  return g_OptionBytes32[entry == 0 ? 10 : 9 + 4 * entry];
+}
+
+std::uint8_t ParseEntry(const PortRecord& record) {
+  return ParseByteField(record, KeyField(), 1, 0, 4);
+}
+
+// ---- one-hot rows --------------------------------------------------------------
+
+// Item 1..9 is byte 0..8 of the row, item 0 byte 9.
+std::uint8_t& OneHotByte(std::uint8_t row, std::uint8_t item) {
+  return g_OneHotRows[row][item == 0 ? 9 : item - 1];
+}
+
+// ---- 16-bit masks --------------------------------------------------------------
+
+std::uint8_t* MaskWord(std::uint8_t kind) { return g_ItemMaskWords[kind]; }
+
+// ---- date entries --------------------------------------------------------------
+
+constexpr std::uint8_t kDateFlag = 7;  // bit of the month byte
+
+// ---- item fields of slots 114, 116 and 117 ------------------------------------
+
+struct ItemField {
+  std::uint8_t lastItem;
+  std::uint8_t minimum;
+  std::uint8_t maximum;
+  FieldBits bits;
+};
+
+// By kind 1..10.
+constexpr ItemField kItemFields[] = {
+    {},
+    /* 050 */ {5, 0, 7, FieldBits::Bits210},
+    /* 051 */ {5, 0, 7, FieldBits::Bits210},
+    /* 052 */ {5, 0, 7, FieldBits::Bits654},
+    /* 9212 */ {5, 0, 7, FieldBits::Bits210},
+    /* 9213 */ {5, 0, 7, FieldBits::Bits654},
+    /* 9202 */ {5, 0, 3, FieldBits::Bits10},
+    /* 9203 */ {5, 1, 9, FieldBits::HighNibble},
+    /* 9204 */ {5, 1, 9, FieldBits::LowNibble},
+    /* 9208 */ {3, 0, 1, FieldBits::Bit0},
+    /* 9209 */ {3, 0, 1, FieldBits::Bit1},
+};
+
+std::uint8_t* ItemFieldByte(std::uint8_t kind, std::uint8_t item) {
+  switch (kind) {
+    case kItem050: return &g_FiveItemRows[item - 1][2];
+    case kItem051:
+    case kItem052: return &g_FiveItemRows[item - 1][3];
+    case kItem9212:
+    case kItem9213: return &g_FiveItemBytes[item - 1];
+    case kItem9202: return &g_FiveItemRows[item - 1][0];
+    case kItem9203:
+    case kItem9204: return &g_FiveItemRows[item - 1][1];
+    case kItem9208:
+    case kItem9209: return &g_ExtraOptionBytes[13 + item];
+    default: return nullptr;
+  }
+}
+
+const ItemField* ItemFieldOf(std::uint8_t kind) {
+  return kind >= 1 && kind < std::size(kItemFields) ? &kItemFields[kind] : nullptr;
+}
+
+std::uint8_t WriteItemField(const PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  const ItemField* field = ItemFieldOf(r.kind);
+  if (field == nullptr) return 1;
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, field->lastItem);
+  const std::uint8_t value =
+      ParseByteField(record, KeyField() + 2, 1, field->minimum, field->maximum);
+  if (item == 255 || value == 255) return 1;
+  std::uint8_t* byte = ItemFieldByte(r.kind, item);
+  StoreFieldBits(field->bits, value, byte);
+  const std::uint8_t result = LoadFieldBits(field->bits, byte) == value ? 0 : 2;
+  if (r.mask == kHookAlways) SendCharacterTable();
+  return result;
+}
+
+std::uint8_t ReadItemField(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  const ItemField* field = ItemFieldOf(r.kind);
+  if (field == nullptr) return 1;
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, field->lastItem);
+  if (item == 255) return 1;
+  AppendLineChar(record, NibbleToHexChar(LoadFieldBits(field->bits, ItemFieldByte(r.kind, item))));
+  return 0;
+}
+
+// ---- value or digits -----------------------------------------------------------
+
+void ClearValueOrDigits(std::uint8_t* row) { row[0] = row[1] = row[2] = 0; }
+
+}  // namespace
+
+extern const HandlerFamily g_SmallIndexedTableFamily = {"small indexed tables", kRecords, kSlots};
+
+// ---- slot 11 -------------------------------------------------------------------
+
+std::uint8_t WriteItemFlag(PortRecord& record) {
+  const std::uint8_t mask = CurrentProgramRecord().mask;
+  const std::uint8_t entry = ParseEntry(record);
+  const std::uint8_t flag = ParseByteField(record, KeyField() + 2, 1, 0, 1);
+  if (entry == 255 || flag == 255) return 1;
+  std::uint8_t& byte = EntryFlagByte(entry);
+  if (flag == 1) {
+    byte |= mask;
+  } else {
+    byte &= static_cast<std::uint8_t>(~mask);
+  }
+  return (byte & mask) == (flag == 1 ? mask : 0) ? 0 : 2;
+}
+
+std::uint8_t ReadItemFlag(PortRecord& record) {
+  const std::uint8_t entry = ParseEntry(record);
+  if (entry == 255) return 1;
+  AppendLineChar(record, (EntryFlagByte(entry) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  return 0;
+}
+
+// ---- slot 14 -------------------------------------------------------------------
+
+std::uint8_t WriteItemPort(PortRecord& record) {
+  const std::uint8_t entry = ParseEntry(record);
+  const std::uint8_t position = ParsePortNumber(record, KeyField() + 2);
+  // Positions 29..32 are refused.
+  if (entry == 255 || position == kNotAPort || (position >= 29 && position <= 32)) return 1;
+  const std::uint8_t code = PortCodeFromPosition(position);
+  std::uint8_t& byte = EntryPortByte(entry);
+  byte = code;
+  return byte == code ? 0 : 2;
+}
+
+std::uint8_t ReadItemPort(PortRecord& record) {
+  const std::uint8_t entry = ParseEntry(record);
+  if (entry == 255) return 1;
+  AppendPortNumber(record, EntryPortByte(entry));
+  return 0;
+}
+
+// ---- slot 15 -------------------------------------------------------------------
+
+constexpr unsigned kStoredTextCells = 10;
+constexpr unsigned kShownTextCells = 8;
+
+std::uint8_t WriteItemText(PortRecord& record) {
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
+  if (item == 255) return 1;
+  std::uint8_t* row = g_FiveItemTexts[item];
+  const unsigned first = KeyField() + 2;
+  for (unsigned i = 0; i < kStoredTextCells; ++i) {
+    row[i] = static_cast<std::uint8_t>(LineCharAt(record, first + i));
+  }
+  for (unsigned i = 0; i < kStoredTextCells; ++i) {
+    if (row[i] != static_cast<std::uint8_t>(LineCharAt(record, first + i))) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadItemText(PortRecord& record) {
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
+  if (item == 255) return 1;
+  for (unsigned i = 0; i < kShownTextCells; ++i) {
+    AppendLineChar(record, static_cast<char>(g_FiveItemTexts[item][i]));
+  }
+  return 0;
+}
+
+// ---- slot 18 -------------------------------------------------------------------
+
+std::uint8_t WriteOneHotItem(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 9);
+  const std::uint8_t value = ParseByteField(record, KeyField() + 2, 1, 0, 8);
+  if (item == 255 || value == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
+  if (value != 0 && (r.mask >> (value - 1) & 1) != 0) return 1;
+  std::uint8_t& byte = OneHotByte(r.kind, item);
+  SetOneHot(value, &byte);
+  return GetOneHot(&byte) == value ? 0 : 2;
+}
+
+std::uint8_t ReadOneHotItem(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 9);
+  if (item == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
+  AppendLineChar(record, NibbleToHexChar(GetOneHot(&OneHotByte(r.kind, item))));
+  return 0;
+}
+
+// ---- slot 31 -------------------------------------------------------------------
+
+std::uint8_t WriteItemMask16(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
+  if (r.kind == kCardSlotCheck) {
+    // 9269: only checks that the number names a card slot.
+    // chosen: the flag is checked as well, like every field.
+    const std::uint8_t number = ParseByteField(record, KeyField(), 2, 11, 39);
+    if (number == 255 || flag == 255 || CardSlotFromNumber(number) >= kNoCardSlot) return 1;
+    return 0;
+  }
+  const std::uint8_t item = ParseByteField(record, KeyField(), 2, 0, 8);
+  if (item == 255 || flag == 255 || r.kind > kMaskWord1) return 1;
+  std::uint8_t* word = MaskWord(r.kind);
+  if (item == 0) {
+    const std::uint16_t all = flag == 1 ? 0xFFFF : 0;
+    SetWordValue(all, word);
+    return GetWordValue(word) == all ? 0 : 2;
+  }
+  SetWordArrayBit(item - 1u, flag, word);
+  return CheckWordArrayBit(item - 1u, flag, word);
+}
+
+std::uint8_t ReadItemMask16(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  if (r.kind > kMaskWord1) return 1;  // 9269 has nothing to show
+  const std::uint8_t item = ParseByteField(record, KeyField(), 2, 1, 8);
+  if (item == 255) return 1;
+  AppendWordArrayBit(record, item - 1u, MaskWord(r.kind));
+  return 0;
+}
+
+// ---- slot 32 -------------------------------------------------------------------
+
+std::uint8_t WriteDateEntry(PortRecord& record) {
+  // chosen: the day is read as its two cells at their fixed positions, so a
+  // day typed with one digit is refused (its second cell is the ",").
+  const unsigned p = KeyField();
+  const std::uint8_t entry = ParseByteField(record, p, 2, 1, 20);
+  const std::uint8_t month = ParseByteField(record, p + 3, 2, 0, 12);
+  const bool dayBlank = LineCharAt(record, p + 6) == ' ' && LineCharAt(record, p + 7) == ' ';
+  const std::uint8_t day = ParseByteField(record, p + 6, 2, 0, 31);
+  const std::uint8_t flag = ParseByteField(record, p + 9, 1, 0, 1);
+  if (entry == 255) return 1;
+  std::uint8_t* date = g_DateEntries[entry - 1];
+  if (month == 0 && (dayBlank || (day == 0 && flag == 0))) {
+    date[0] = date[1] = 0;
+    return date[0] == 0 && date[1] == 0 ? 0 : 2;
+  }
+  if (month == 255 || month == 0 || day == 255 || day == 0 || flag == 255) return 1;
+  std::uint8_t& dayByte = date[0];
+  std::uint8_t& monthByte = date[1];
+  SetHighNibble(month / 10, &monthByte);
+  SetLowNibble(month % 10, &monthByte);
+  SetArrayBit(kDateFlag, flag, &monthByte);
+  SetHighNibble(day / 10, &dayByte);
+  SetLowNibble(day % 10, &dayByte);
+  const bool same = (GetHighNibble(&monthByte) & 0x07) == month / 10 &&
+                    GetLowNibble(&monthByte) == month % 10 &&
+                    CheckArrayBit(kDateFlag, flag, &monthByte) == 0 &&
+                    GetHighNibble(&dayByte) == day / 10 && GetLowNibble(&dayByte) == day % 10;
+  return same ? 0 : 2;
+}
+
+std::uint8_t ReadDateEntry(PortRecord& record) {
+  const std::uint8_t entry = ParseByteField(record, KeyField(), 2, 1, 20);
+  if (entry == 255) return 1;
+  const std::uint8_t* date = g_DateEntries[entry - 1];
+  AppendLineChar(record, NibbleToHexChar(GetHighNibble(&date[1]) & 0x07));
+  AppendLineChar(record, NibbleToHexChar(GetLowNibble(&date[1])));
+  AppendLineChar(record, ',');
+  AppendLineChar(record, NibbleToHexChar(GetHighNibble(&date[0])));
+  AppendLineChar(record, NibbleToHexChar(GetLowNibble(&date[0])));
+  AppendLineChar(record, ',');
+  AppendArrayBit(record, kDateFlag, &date[1]);
+  return 0;
+}
+
+// ---- slots 114, 116, 117 -------------------------------------------------------
+
+std::uint8_t WriteItemField3(PortRecord& record) { return WriteItemField(record); }
+std::uint8_t ReadItemField3(PortRecord& record) { return ReadItemField(record); }
+std::uint8_t WriteItemField2(PortRecord& record) { return WriteItemField(record); }
+std::uint8_t ReadItemField2(PortRecord& record) { return ReadItemField(record); }
+std::uint8_t WriteItemNibbleFlag(PortRecord& record) { return WriteItemField(record); }
+std::uint8_t ReadItemNibbleFlag(PortRecord& record) { return ReadItemField(record); }
+
+// ---- slot 206 ------------------------------------------------------------------
+
+std::uint8_t WriteValueOrDigits(PortRecord& record) {
+  const unsigned p = KeyField();
+  const std::uint8_t item = ParseByteField(record, p, 1, 0, 4);
+  const std::uint8_t type = ParseByteField(record, p + 2, 1, 1, 2);
+  if (item == 255 || type == 255) return 1;
+  const unsigned valueAt = p + 4;
+  const unsigned digits = CountLeadingDigits(
+      std::string_view(record.line + valueAt, PortRecord::kLineCells - valueAt), 5);
+  if (type == 1) {
+    if (digits != 2) return 1;
+    const std::uint8_t value = ParseByteField(record, valueAt, 2, 0, 12);
+    if (value == 255) return 1;
+    if (item == 0) {
+      if (value != 0) return 1;
+      for (std::uint8_t* row : g_ValueOrDigitRows) ClearValueOrDigits(row);
+      return 0;
+    }
+    std::uint8_t* row = g_ValueOrDigitRows[item - 1];
+    ClearValueOrDigits(row);
+    row[0] = value;
+    return 0;
+  }
+  if (item == 0) return 1;
+  std::uint8_t* row = g_ValueOrDigitRows[item - 1];
+  row[0] = 0;
+  PackDialDigits(record, 4, valueAt, &row[1]);
+  return VerifyDialDigits(record, 4, valueAt, &row[1]);
+}
+
+std::uint8_t ReadValueOrDigits(PortRecord& record) {
+  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, 4);
+  if (item == 255) return 1;
+  const std::uint8_t* row = g_ValueOrDigitRows[item - 1];
+  if (row[0] != 0 || (row[1] == 0 && row[2] == 0)) {
+    AppendLineChar(record, '1');
+    AppendLineChar(record, ',');
+    AppendNumber(record, row[0], 2, 10);
+  } else {
+    AppendLineChar(record, '2');
+    AppendLineChar(record, ',');
+    AppendDialDigits(record, 4, &row[1]);
+  }
+  return 0;
+}

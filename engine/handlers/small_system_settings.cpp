@@ -1,0 +1,343 @@
+// Small system settings: item flag pairs (332), a flag byte with a value
+// (9241), circuit ports of the maintenance and external settings (001, 316,
+// 9228), the hourly mode tables (9319), port member lists of groups (9200,
+// 9201, 9392) and a pair of flags (360).
+//
+// Positions below are those of a three-digit number; every handler adds
+// g_FourDigitShift.
+
+#include "engine/handlers/small_system_settings.h"
+
+#include "engine/bit_fields.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: entry resumes at the first key field (byte 8 = 1) wherever there
+// are key fields; single-variant numbers have kind 0.
+constexpr ProgramNumberEntry kRecords[] = {
+    // item ii, optional last item jj / x, optional y
+    {"332", {kRecordPlain, 0x22, {0x22, 0x02, 0x11, 0x01}, 1, 1, 0, 0, 0x80}},
+    // a, b, c, d, v
+    {"9241", {kRecordPlain, 0x05, {0x11, 0x11, 0x11, 0x11, 0x11}, 0, 2, 0, 0, 0}},
+    // n / port number
+    {"001", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 3, 1, 0, 0}},
+    {"316", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 3, 2, 0, 0}},
+    {"9228", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 3, 3, 0, 0}},
+    // table, hour, half / value
+    {"9319", {kRecordPlain, 0x31, {0x11, 0x22, 0x11, 0x11}, 1, 5, 0, 0, 0}},
+    // group, member / port number
+    {"9200", {kRecordPlain, 0x21, {0x11, 0x22, 0x33}, 1, 7, 1, 0, 0}},
+    {"9201", {kRecordPlain, 0x21, {0x11, 0x22, 0x33}, 1, 7, 2, 0, 0}},
+    {"9392", {kRecordPlain, 0x21, {0x22, 0x11, 0x33}, 1, 7, 101, 0, 0}},
+    // x, optional y
+    {"360", {kRecordPlain, 0x02, {0x11, 0x01}, 0, 12, 0, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 001 */ {1, WriteItemFlagPair, ReadItemFlagPair},
+    /* 002 */ {2, WriteFlagsAndValue, ReadFlagsAndValue},
+    /* 003 */ {3, WriteItemLinePort, ReadItemLinePort},
+    /* 005 */ {5, WriteHourlyModeTable, ReadHourlyModeTable},
+    /* 007 */ {7, WriteGroupMemberPort, ReadGroupMemberPort},
+    /* 012 */ {12, WriteTwoFlags, ReadTwoFlags},
+};
+
+constexpr std::uint8_t kBad = 255;
+
+unsigned Shift() { return g_FourDigitShift; }
+
+void AppendDigit(PortRecord& record, unsigned value) {
+  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
+}
+
+// Sets (on) or clears the mask bits of a byte; answers whether they now read
+// as on.
+bool StoreMaskBit(std::uint8_t& byte, std::uint8_t mask, bool on) {
+  byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
+  return ((byte & mask) != 0) == on;
+}
+
+// ---- 332: item flag pairs --------------------------------------------------
+// Single form "332=ii,-x,y", range form "332=ii,jj-x,y"; y may be left blank.
+
+struct ItemRange {
+  std::uint8_t first;
+  std::uint8_t last;
+  unsigned flagsAt;  // position of x
+};
+
+// The items and where the flags stand; first = kBad when the form is refused.
+ItemRange ParseItemRange(const PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t first = ParseByteField(record, 4 + s, 2, 1, 48);
+  if (LineCharAt(record, 7 + s) == '-') return {first, first, 8 + s};
+  if (LineCharAt(record, 8 + s) == '-') return {kBad, kBad, 0};  // a one-digit last item
+  const std::uint8_t last = ParseByteField(record, 7 + s, 2, 1, 48);
+  if (first == kBad || last == kBad || last < first) return {kBad, kBad, 0};
+  return {first, last, 10 + s};
+}
+
+}  // namespace
+
+std::uint8_t WriteItemFlagPair(PortRecord& record) {
+  const ItemRange items = ParseItemRange(record);
+  if (items.first == kBad) return 1;
+  const std::uint8_t x = ParseByteField(record, items.flagsAt, 1, 0, 1);
+  const std::uint8_t y = LineCharAt(record, items.flagsAt + 2) == ' '
+                             ? x
+                             : ParseByteField(record, items.flagsAt + 2, 1, 0, 1);
+  if (x == kBad || y == kBad) return 1;
+
+  const std::uint8_t mask = CurrentProgramRecord().mask;
+  std::uint8_t result = 0;
+  for (unsigned item = items.first; item <= items.last; ++item) {
+    std::uint8_t* row = g_ItemRecords[item - 1];
+    const bool xOk = StoreMaskBit(row[4], mask, x != 0);
+    const bool yOk = StoreMaskBit(row[5], mask, y != 0);
+    if (!xOk || !yOk) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadItemFlagPair(PortRecord& record) {
+  const unsigned s = Shift();
+  if (LineCharAt(record, 7 + s) != '-') return 1;  // reads take the single form only
+  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, 48);
+  if (item == kBad) return 1;
+  const std::uint8_t mask = CurrentProgramRecord().mask;
+  const std::uint8_t* row = g_ItemRecords[item - 1];
+  AppendDigit(record, (row[4] & mask) != 0);
+  AppendLineChar(record, ',');
+  AppendDigit(record, (row[5] & mask) != 0);
+  return 0;
+}
+
+// ---- 9241: four flags and a value ------------------------------------------
+// g_SystemValues byte 32: bits 7-4 = a, b, c, d; bit 3 kept; bits 2-0 = v.
+
+namespace {
+
+constexpr std::uint8_t kFlagBits[4] = {0x80, 0x40, 0x20, 0x10};
+
+}  // namespace
+
+std::uint8_t WriteFlagsAndValue(PortRecord& record) {
+  const unsigned s = Shift();
+  std::uint8_t flags[4];
+  for (unsigned i = 0; i < 4; ++i) {
+    flags[i] = ParseByteField(record, 4 + s + 2 * i, 1, 0, 1);
+    if (flags[i] == kBad) return 1;
+  }
+  const std::uint8_t v = ParseByteField(record, 12 + s, 1, 0, 6);
+  if (v == kBad) return 1;
+
+  std::uint8_t& byte = g_SystemValues[32];
+  bool ok = true;
+  for (unsigned i = 0; i < 4; ++i) ok = StoreMaskBit(byte, kFlagBits[i], flags[i] != 0) && ok;
+  SetBits210(v, &byte);
+  ok = GetBits210(&byte) == v && ok;
+  if (!ok) return 2;
+  g_FollowUpFlags[1] = 1;
+  return 0;
+}
+
+std::uint8_t ReadFlagsAndValue(PortRecord& record) {
+  const std::uint8_t byte = g_SystemValues[32];
+  for (std::uint8_t bit : kFlagBits) {
+    AppendDigit(record, (byte & bit) != 0);
+    AppendLineChar(record, ',');
+  }
+  AppendDigit(record, GetBits210(&byte));
+  return 0;
+}
+
+// ---- 001, 316, 9228: circuit ports -----------------------------------------
+
+namespace {
+
+// The port byte of entry n for the record's kind; nullptr when n is out of
+// the kind's range (001 and 316: 1-2, 9228: 0-3).
+std::uint8_t* LinePortTarget(const PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const bool external = kind == 3;
+  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, external ? 0 : 1, external ? 3 : 2);
+  if (n == kBad) return nullptr;
+  switch (kind) {
+    case 1: return &g_MaintenancePorts[n - 1];
+    case 2: return &g_MiscOptionBytesB[5 + n];
+    case 3: return &g_ExternalRecords[n][3];
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::uint8_t WriteItemLinePort(PortRecord& record) {
+  std::uint8_t* target = LinePortTarget(record);
+  const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, 6 + Shift()));
+  if (target == nullptr || code == kBad) return 1;
+  *target = code;
+  return *target == code ? 0 : 2;
+}
+
+std::uint8_t ReadItemLinePort(PortRecord& record) {
+  const std::uint8_t* target = LinePortTarget(record);
+  if (target == nullptr) return 1;
+  AppendPortNumber(record, *target);
+  return 0;
+}
+
+// ---- 9319: hourly mode tables -----------------------------------------------
+
+namespace {
+
+struct TwoBitField {
+  void (*set)(std::uint8_t, std::uint8_t*);
+  std::uint8_t (*get)(const std::uint8_t*);
+};
+
+// [odd hour][half]
+constexpr TwoBitField kHourFields[2][2] = {
+    {{SetBits76, GetBits76}, {SetBits54, GetBits54}},
+    {{SetBits32, GetBits32}, {SetBits10, GetBits10}},
+};
+
+struct HourField {
+  std::uint8_t* byte;
+  const TwoBitField* field;
+};
+
+// The field of table t, hour hh, half s; byte nullptr when a key is invalid.
+HourField ParseHourField(const PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t table = ParseByteField(record, 4 + s, 1, 0, 2);
+  const std::uint8_t hour = ParseByteField(record, 6 + s, 2, 0, 23);
+  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 1);
+  if (table == kBad || hour == kBad || half == kBad) return {nullptr, nullptr};
+  return {&g_HourlyModeTable[table][hour / 2], &kHourFields[hour % 2][half]};
+}
+
+}  // namespace
+
+std::uint8_t WriteHourlyModeTable(PortRecord& record) {
+  const HourField target = ParseHourField(record);
+  const std::uint8_t value = ParseByteField(record, 11 + Shift(), 1, 1, 3);
+  if (target.byte == nullptr || value == kBad) return 1;
+  target.field->set(value, target.byte);
+  return target.field->get(target.byte) == value ? 0 : 2;
+}
+
+std::uint8_t ReadHourlyModeTable(PortRecord& record) {
+  const HourField target = ParseHourField(record);
+  if (target.byte == nullptr) return 1;
+  AppendDigit(record, target.field->get(target.byte));
+  return 0;
+}
+
+// ---- 9200, 9201, 9392: port member lists of groups -------------------------
+// 9200 / 9201: group g 1-5 (one digit), member m 1-16 (two digits) in list A /
+// B of g_MemberGroupBlock at byte 8 / 24 + 32(g - 1) + (m - 1). 9392: group
+// 00-07, member 1-4 (one digit) at g_OptionBytes58 byte 169 + 4g + (m - 1).
+// Member 0 means the whole list.
+
+namespace {
+
+constexpr std::uint8_t kSecondSetKind = 101;
+
+struct MemberList {
+  std::uint8_t* first = nullptr;  // member 1; nullptr when a key is invalid
+  unsigned members = 0;
+  std::uint8_t member = 0;        // 0 = the whole list
+};
+
+MemberList ParseMemberList(const PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  if (kind == kSecondSetKind) {
+    const std::uint8_t group = ParseByteField(record, 4 + s, 2, 0, 7);
+    const std::uint8_t member = ParseByteField(record, 7 + s, 1, 0, 4);
+    if (group == kBad || member == kBad) return {};
+    return {&g_OptionBytes58[169 + 4 * group], 4, member};
+  }
+  if (kind != 1 && kind != 2) return {};
+  const std::uint8_t group = ParseByteField(record, 4 + s, 1, 1, 5);
+  const std::uint8_t member = ParseByteField(record, 6 + s, 2, 0, 16);
+  if (group == kBad || member == kBad) return {};
+  return {&g_MemberGroupBlock[(kind == 1 ? 8 : 24) + 32 * (group - 1)], 16, member};
+}
+
+bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
+
+}  // namespace
+
+std::uint8_t WriteGroupMemberPort(PortRecord& record) {
+  const MemberList list = ParseMemberList(record);
+  const std::uint8_t position = ParsePortNumberWide(record, 9 + Shift());
+  if (list.first == nullptr || position == kBad) return 1;
+  if (CurrentProgramRecord().kind == kSecondSetKind) {
+    if (InRange(position, 1, 32)) return 1;  // second-set ports or "000" only
+  } else if (InRange(position, 29, 32) || InRange(position, 65, 68)) {
+    return 1;
+  }
+  const std::uint8_t code = PortCodeFromPositionWide(position);
+  if (code == kBad) return 1;
+
+  std::uint8_t result = 0;
+  if (list.member == 0) {
+    if (code != 0) return 1;
+    for (unsigned m = 0; m < list.members; ++m) {
+      list.first[m] = 0;
+      if (list.first[m] != 0) result = 2;
+    }
+    return result;
+  }
+  if (CurrentProgramRecord().kind == kSecondSetKind && code != 0) {
+    // A port stands in one 9392 list at most.
+    for (unsigned i = 0; i < 8 * 4; ++i) {
+      std::uint8_t& entry = g_OptionBytes58[169 + i];
+      if (entry != code) continue;
+      entry = 0;
+      if (entry != 0) result = 2;
+    }
+  }
+  std::uint8_t& entry = list.first[list.member - 1];
+  entry = code;
+  if (entry != code) result = 2;
+  return result;
+}
+
+std::uint8_t ReadGroupMemberPort(PortRecord& record) {
+  const MemberList list = ParseMemberList(record);
+  if (list.first == nullptr || list.member == 0) return 1;
+  AppendPortNumber(record, list.first[list.member - 1]);
+  return 0;
+}
+
+// ---- 360: two flags ----------------------------------------------------------
+// g_OptionBytes32 byte 0: bit 3 = x, bit 2 = y (y = x when left blank).
+
+std::uint8_t WriteTwoFlags(PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t x = ParseByteField(record, 4 + s, 1, 0, 1);
+  const std::uint8_t y =
+      LineCharAt(record, 6 + s) == ' ' ? x : ParseByteField(record, 6 + s, 1, 0, 1);
+  if (x == kBad || y == kBad) return 1;
+  const bool xOk = StoreMaskBit(g_OptionBytes32[0], 0x08, x != 0);
+  const bool yOk = StoreMaskBit(g_OptionBytes32[0], 0x04, y != 0);
+  return xOk && yOk ? 0 : 2;
+}
+
+std::uint8_t ReadTwoFlags(PortRecord& record) {
+  AppendDigit(record, (g_OptionBytes32[0] & 0x08) != 0);
+  AppendLineChar(record, ',');
+  AppendDigit(record, (g_OptionBytes32[0] & 0x04) != 0);
+  return 0;
+}
+
+extern const HandlerFamily g_SmallSystemSettingsFamily = {"small system settings", kRecords,
+                                                          kSlots};
