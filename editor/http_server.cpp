@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "editor/page_files.h"
 #include "editor/request_worker.h"
 #include "platform/local_address.h"
 #include "ui/ui.h"
@@ -28,17 +29,6 @@ std::string ReachedAddress(const CTcpSocket& connection) {
 }
 
 }  // namespace
-
-std::string ToFileName(std::string_view name) {
-  std::string file;
-  file.reserve(name.size());
-  for (const char c : name) {
-    const char out = c == '\\' ? '/' : c;
-    if (out == '/' && !file.empty() && file.back() == '/') continue;
-    file += out;
-  }
-  return file;
-}
 
 // chosen: the addresses are looked up for every connection, so that an
 // address that the PC gets while the server runs is admitted too; the
@@ -98,7 +88,7 @@ std::string CEasyHttpServer::MakeTempPageName() {
   char name[16];
   std::snprintf(name, sizeof name, "easy%05d.html", tempPageCounter_);
   tempPageCounter_ = tempPageCounter_ >= kMaxTempPageNumber ? 0 : tempPageCounter_ + 1;
-  return ToFileName(config_.rootFolder + "\\" + name);
+  return PageFilePath(config_.rootFolder, std::string("\\") + name);
 }
 
 int CEasyHttpServer::Start() {

@@ -131,11 +131,6 @@ class CEasyHttpServer {
   std::list<WorkerThread> workers_;
 };
 
-// A file name of the server (root folder and URL path, "\\" or "/" as
-// separators) as a file name of this system: every backslash a "/", and every
-// run of separators one "/".
-std::string ToFileName(std::string_view name);
-
 // True when the dotted IPv4 address is one of this PC's own: the address of
 // one of its network interfaces that is up, the loopback interface included.
 bool IsOwnAddress(const std::string& address);

@@ -10,6 +10,9 @@
 #include <utility>
 
 #include "directory/speed_dial_store.h"
+#include "editor/duplicate_report.h"
+#include "editor/form_post.h"
+#include "editor/page_files.h"
 #include "platform/clock.h"
 #include "transfer/text_codecs.h"
 #include "transfer/unit_http.h"
@@ -91,24 +94,6 @@ std::string PathForUrl(std::string_view path) {
   }
   return url;
 }
-
-// ---- the page and form modules ------------------------------------------------
-// Every call of the worker into them.
-
-// The temporary page built from the template of a registered page.
-bool BuildTemplatePage(CEasyHttpWorker& /*worker*/, const std::string& /*urlPath*/,
-                       const std::string& /*fileName*/) {
-  return false;
-}
-
-// The value script of the path; nothing when none was written.
-std::optional<std::string> BuildValueScript(CEasyHttpWorker& /*worker*/, const std::string& /*urlPath*/) {
-  return std::nullopt;
-}
-
-void ApplyForm(std::string_view /*body*/) {}
-
-void ReportDuplicatesOfPost(int /*pageNumber*/, bool /*systemList*/) {}
 
 }  // namespace
 
@@ -236,7 +221,7 @@ void CEasyHttpWorker::ParseHeaderLine(std::string_view line) {
 }
 
 void CEasyHttpWorker::ApplyPostedForm() {
-  ApplyForm(body_);
+  ApplyFormPost(body_);
   const bool systemList = urlPath_.find("16tansyuku_") != std::string::npos;
   int pageNumber = 0;
   if (systemList || urlPath_.find("17tel_") != std::string::npos) {
@@ -244,7 +229,9 @@ void CEasyHttpWorker::ApplyPostedForm() {
     // The three digits after the first field's kind letter.
     pageNumber = LeadingDecimal(std::string_view(body_).substr(std::min<std::size_t>(1, body_.size()), 3));
   }
-  ReportDuplicatesOfPost(pageNumber, systemList);
+  if (g_DuplicateCount > 0) {
+    ReportDuplicates(pageNumber, systemList ? kPageKindSystemList : kPageKindPhoneBooks, ReadBrowserVersion());
+  }
   config_.refreshAfterPost = 1;
   g_PhoneBookDataLoaded = 1;
 }
@@ -254,23 +241,23 @@ void CEasyHttpWorker::SendResponse() {
     SendResponseHeader(404, kOctetStream, 0);
     return;
   }
+  const PageFolder folder{config_.rootFolder, owner_};
   std::string fileName;
   bool generated = false;
   if (server_->LookupPage(urlPath_) == 1) {
     fileName = server_->MakeTempPageName();
-    if (!BuildTemplatePage(*this, urlPath_, fileName)) fileName.clear();
+    if (BuildPageFromTemplate(folder, urlPath_, fileName) != 1) fileName.clear();
     generated = true;
   } else if (urlPath_.find("m.js") != std::string::npos) {
     // A value script is always generated, also where a file of its name lies.
-    fileName = BuildValueScript(*this, urlPath_).value_or(std::string());
+    int posted = server_->GetDataPosted();
+    if (BuildPageScript(folder, urlPath_, posted, fileName) != 1) fileName.clear();
+    server_->SetDataPosted(posted);
     generated = true;
   } else {
-    fileName = config_.rootFolder + urlPath_;
-    if (!fileName.empty() && (fileName.back() == '\\' || fileName.back() == '/')) {
-      fileName += config_.indexFile;
-    }
+    fileName = PageFilePath(config_.rootFolder, urlPath_);
+    if (!fileName.empty() && fileName.back() == '/') fileName += config_.indexFile;
   }
-  fileName = ToFileName(fileName);
   // A generated file lives only while its request is answered.
   struct Removal {
     const std::string* name;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,9 +14,13 @@
 #include <vector>
 
 #include "directory/speed_dial_store.h"
+#include "editor/duplicate_report.h"
 #include "platform/clock.h"
+#include "tests/editor/page_test_support.h"
+#include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/memory_stream.h"
 #include "tests/transfer/temp_folder.h"
+#include "ui/scripted/gtest_ui.h"
 
 namespace {
 
@@ -45,11 +50,20 @@ class RequestWorkerTest : public TempFolderTest {
  protected:
   void SetUp() override {
     TempFolderTest::SetUp();
+    speed_dial_test::ResetPool();
+    g_DuplicateCheck = 0;
+    g_DuplicateCount = 0;
     root_ = folder_ / "HTMLFiles";
     std::filesystem::create_directories(root_ / "sub");
     config_.rootFolder = root_.string() + "/";
     config_.indexFile = "16tansyuku.html";
     Write(folder_ / "secret.txt", "SECRET");
+  }
+
+  void TearDown() override {
+    g_DuplicateCheck = 0;
+    ResetMemoryImage();
+    TempFolderTest::TearDown();
   }
 
   static void Write(const std::filesystem::path& file, const std::string& bytes) {
@@ -154,9 +168,41 @@ TEST_F(RequestWorkerTest, WhatIsNotAFileOfTheRootIsNotFound) {
   }
 }
 
-TEST_F(RequestWorkerTest, AValueScriptIsNeverReadFromAFileOfItsName) {
-  WriteFile("16tansyuku_99m.js", "FILE");
+TEST_F(RequestWorkerTest, AValueScriptIsGeneratedAndGoneAfterItsAnswer) {
+  speed_dial_test::SetEntry(0, "0312345678");
+  WriteFile("16tansyuku_01m.js", "FILE");  // never served, replaced and removed
+  WriteFile("16tansyuku_99m.js", "FILE");  // a name the page table lacks
+  const std::string script = "InitElements(\"0312345678,,,00," + page_test::Repeat(",,,01,", 49) + "\");";
+  EXPECT_EQ(Serve("GET /16tansyuku_01m.js HTTP/1.0\r\n\r\n"),
+            Head("200 OK", "application/octet-stream", script.size()) + script);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "16tansyuku_01m.js"));
   EXPECT_EQ(Serve("GET /16tansyuku_99m.js HTTP/1.0\r\n\r\n"), Head("404 Not Found"));
+}
+
+TEST_F(RequestWorkerTest, ARegisteredPageIsSentFromATemporaryCopyOfItsTemplate) {
+  WriteFile("16tansyuku_01m.html", "<html>\n<body>\n");
+  server_.SetRootDir(config_.rootFolder);
+  server_.RegisterPage("16tansyuku_01m.html");
+  server_.RegisterPage("16tansyuku_02m.html");  // no template
+  const std::string page = "<html>\r\n<body>\r\n";
+  EXPECT_EQ(Serve("GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n"), Head("200 OK", "text/html", page.size()) + page);
+  EXPECT_EQ(Serve("GET /16tansyuku_02m.html HTTP/1.0\r\n\r\n"), Head("404 Not Found"));
+  // Temporary pages easy00000 and easy00001 came and went.
+  EXPECT_EQ(server_.MakeTempPageName(), (root_ / "easy00002.html").string());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"16tansyuku_01m.html", "sub"}));
+}
+
+TEST_F(RequestWorkerTest, AGeneratedFileIsRemovedAfterASendError) {
+  WriteFile("16tansyuku_01m.html", std::string(5000, 'p'));
+  server_.SetRootDir(config_.rootFolder);
+  server_.RegisterPage("16tansyuku_01m.html");
+  auto* stream = new MemoryStream;
+  stream->Arrive("GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n").failAfter = 2000;
+  EXPECT_EQ(Serve(stream).size(), 2000u);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "easy00000.html"));
 }
 
 TEST_F(RequestWorkerTest, AMalformedOrOversizedRequestGetsNoAnswer) {
@@ -291,6 +337,49 @@ TEST_F(RequestWorkerTest, OnlyAFormOfExactlyTheFormTypeIsApplied) {
     EXPECT_EQ(response.body.substr(0, 4), "page");
     EXPECT_EQ(response.body.size() > 4, c.posted == 1) << "the refresh trailer follows a post";
   }
+}
+
+TEST_F(RequestWorkerTest, DuplicatesOfAPostAreReportedOnThePostedPagesWindow) {
+  struct Case {
+    const char* path;
+    const char* body;
+    const char* window;
+    const char* message;
+  } cases[] = {
+      {"/16tansyuku_02m.html", "s050n1=0311112222&s050n2=&s050n3=&s050n4=00&s075n1=0311112222",
+       "共通電話帳[PAGE2(短縮番号050～099)] - Microsoft Internet Explorer",
+       "短縮番号050番と075番が重複して登録されています。"},
+      {"/17tel_01m.html", "t101_980n1=55&t101_980n2=&t101_980n3=&t101_985n1=55",
+       "マイ電話帳[PAGE1(収容位置101,102)] - Microsoft Internet Explorer",
+       "収容位置101の短縮番号980番と985番が重複して登録されています。"},
+  };
+  g_DuplicateCheck = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WriteFile(std::string(c.path).substr(1), "page");
+    ui::TestUi ui;
+    ui.AddOtherProgramWindow(c.window);
+    ui.ExpectMessageBox({.text = c.message, .caption = "エラー", .icon = ui::Icon::Warning,
+                         .owner = c.window, .topmost = true},
+                        ui::Answer::Ok);
+    const std::string body = c.body;
+    Serve(std::string("POST ") + c.path + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
+}
+
+TEST_F(RequestWorkerTest, TheScriptAfterAPostCommitsThePostedPage) {
+  g_DuplicateCheck = 1;
+  WriteFile("16tansyuku_02m.html", "page");
+  const std::string body = "s050n1=0311112222&s050n2=&s050n3=&s050n4=00";
+  Serve("POST /16tansyuku_02m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(server_.GetDataPosted(), 1);
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "");  // in the edit copy only
+  const Response script = Split(Serve("GET /16tansyuku_02m.js HTTP/1.0\r\n\r\n"));
+  EXPECT_EQ(server_.GetDataPosted(), 0);
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "0311112222");
+  EXPECT_TRUE(script.body.starts_with("InitElements(\"0311112222,")) << script.body;
 }
 
 TEST_F(RequestWorkerTest, AFormOfAnotherPageLeavesTheDataPostedFlag) {
