@@ -21,6 +21,7 @@ void ShowWarning(const char* text, ui::Window owner) {
 }
 
 // "host:port" of the end of the connection that the browser reached.
+// chosen: without ":80" on the default port.
 std::string ReachedAddress(const CTcpSocket& connection) {
   std::string address = connection.GetLocalAddress();
   const int port = connection.GetLocalPort();

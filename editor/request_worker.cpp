@@ -154,6 +154,8 @@ int CEasyHttpWorker::ExitInstance() {
   return 0;
 }
 
+// chosen: a request line or header line beyond its limit, and too many
+// header lines, drop the request without an answer, as a malformed line does.
 bool CEasyHttpWorker::ReadRequest() {
   char line[kRequestLineBufferSize];
   int length = client_->ReadLine(line, sizeof line);
@@ -187,7 +189,8 @@ bool CEasyHttpWorker::ReadRequest() {
   body_.assign(static_cast<std::size_t>(contentLength_), '\0');
   const int received = client_->ReceiveAll(body_.data(), contentLength_, kBodyTimeoutSeconds);
   body_.resize(received > 0 ? static_cast<std::size_t>(received) : 0);
-  if (contentTypeText_ == kFormContentType) ApplyPostedForm();
+  // chosen: a path that is refused gets its 404 with nothing applied.
+  if (contentTypeText_ == kFormContentType && refusal_ == RequestRefusal::None) ApplyPostedForm();
   return true;
 }
 
@@ -200,8 +203,12 @@ int CEasyHttpWorker::ParseRequestLine(std::string_view line, std::string& path) 
   const std::size_t last = line.rfind(' ');
   std::string_view target = first < last ? line.substr(first + 1, last - first - 1) : std::string_view();
   target = target.substr(0, target.find('?'));
+  // chosen: a "%" with fewer than two characters after it stays as it is
+  // (the transfer's decoder); a decoded NUL ends the path.
   std::string decoded = CTextCodec::UrlDecode(target);
   std::replace(decoded.begin(), decoded.end(), '/', '\\');
+  // chosen: a path beyond the limit is refused, not cut (a cut path could
+  // name another file).
   if (decoded.size() > kMaxUrlPath) {
     refusal_ = RequestRefusal::PathTooLong;
   } else if (HasParentSegment(decoded)) {
@@ -312,6 +319,8 @@ void CEasyHttpWorker::SendResponseHeader(int status, int contentType, std::int64
   client_->SendLine("");
 }
 
+// chosen: a Stop of the server cuts the waits short, so that it need not wait
+// for them.
 void CEasyHttpWorker::WaitAfterPost() const {
   for (int round = 0; round < kRefreshWaitRounds && !server_->StopRequested(); ++round) {
     platform::CurrentClock().Sleep(kRefreshWaitRound);

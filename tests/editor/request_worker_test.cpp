@@ -382,6 +382,17 @@ TEST_F(RequestWorkerTest, TheScriptAfterAPostCommitsThePostedPage) {
   EXPECT_TRUE(script.body.starts_with("InitElements(\"0311112222,")) << script.body;
 }
 
+TEST_F(RequestWorkerTest, AFormPostedToARefusedPathIsNotApplied) {
+  WriteFile("17tel_01m.html", "page");
+  g_PhoneBookDataLoaded = 0;
+  const std::string written = Serve("POST /sub/../17tel_01m.html HTTP/1.0\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "Content-Length: 10\r\n\r\nt101_980n1");
+  EXPECT_EQ(written.substr(0, written.find("\r\n")), "HTTP/1.0 404 Not Found");
+  EXPECT_EQ(server_.GetDataPosted(), 0);
+  EXPECT_EQ(g_PhoneBookDataLoaded, 0);
+}
+
 TEST_F(RequestWorkerTest, AFormOfAnotherPageLeavesTheDataPostedFlag) {
   WriteFile("01hosyu_01m.html", "page");
   Serve("POST /01hosyu_01m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
