@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <optional>
 #include <utility>
 
 #include "directory/speed_dial_store.h"

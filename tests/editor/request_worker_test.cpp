@@ -306,6 +306,15 @@ TEST_F(RequestWorkerTest, AFormPostOfAPhoneBookPageSetsTheFlagsAndRefreshesThePa
   EXPECT_EQ(clock_.Sleeps(), pauses);
 }
 
+TEST_F(RequestWorkerTest, TheRefreshTrailerCarriesThePathEncoded) {
+  WriteFile("a \"b\".html", "page");
+  const std::string written = Serve("POST /a%20%22b%22.html HTTP/1.0\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "Content-Length: 4\r\n\r\nh000");
+  EXPECT_NE(written.find("content=\"0;URL=http://127.0.0.1:8080/a%20%22b%22.html\">"), std::string::npos)
+      << written;
+}
+
 TEST_F(RequestWorkerTest, OnlyAFormOfExactlyTheFormTypeIsApplied) {
   WriteFile("17tel_01m.html", "page");
   config_.maximumBody = 10;
