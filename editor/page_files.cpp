@@ -21,21 +21,22 @@ void ShowFileError(ui::Window owner, int error) {
   }
 }
 
-// The decimal value of the digits among the two characters after the first
-// "_" (0 when there is none).
+// The decimal value of the two characters after the first "_", up to the
+// first that is not a digit (0 when there is none).
 int PageNumberOf(std::string_view scriptName) {
   const std::size_t underscore = scriptName.find('_');
+  if (underscore == std::string_view::npos) return 0;
   int page = 0;
-  for (std::size_t i = underscore + 1; underscore != std::string_view::npos && i < underscore + 3 &&
-                                       i < scriptName.size() && scriptName[i] >= '0' && scriptName[i] <= '9';
-       ++i) {
-    page = page * 10 + (scriptName[i] - '0');
+  for (char c : scriptName.substr(underscore + 1, 2)) {
+    if (c < '0' || c > '9') break;
+    page = page * 10 + (c - '0');
   }
   return page;
 }
 
 // Writes the bytes to path, replacing any file there. A failed write or close
-// shows the error box and removes what was written.
+// shows the error box and removes what was written: the worker then answers
+// 404 instead of sending a cut page or script.
 bool WriteFile(const std::string& path, std::string_view bytes, ui::Window owner) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return false;

@@ -10,6 +10,7 @@
 // section: the engine's port 129 and the entry stores are not locked here.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

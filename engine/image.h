@@ -426,6 +426,13 @@ struct MemoryImage {
   std::uint8_t flagRecords16[16][52];
   // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
   std::uint8_t unitPortCodes[2];
+
+  // ---- system clear, access codes and system numbers --------------------
+  // Line n (1..12) at entry n - 1: the number k of the PortRecord serving the
+  // line (g_PortRecords[k - 1]), 0 = none. Nothing in this system writes it.
+  // chosen: one byte per line.
+  std::uint8_t linePortTable[12];
+  std::uint8_t numberCodeNotice;         // bit 0: 9300 was stored
 };
 
 extern MemoryImage g_Image;
@@ -659,6 +666,10 @@ inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
 inline auto& g_PortCounters = g_Image.portCounters;
 inline auto& g_FlagRecords16 = g_Image.flagRecords16;
 inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
+
+// ---- system clear, access codes and system numbers ------------------------
+inline auto& g_LinePortTable = g_Image.linePortTable;
+inline auto& g_NumberCodeNotice = g_Image.numberCodeNotice;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();
