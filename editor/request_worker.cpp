@@ -141,6 +141,9 @@ CEasyHttpWorker::~CEasyHttpWorker() = default;
 
 bool CEasyHttpWorker::InitInstance() {
   if (client_ == nullptr || server_ == nullptr) return false;
+  // The section is taken once the request line is in: a connection that
+  // stays idle (a browser's spare connection) holds no other request back.
+  if (!ReadRequestLine()) return false;
   ui::CriticalSectionLock lock(server_->GetCriticalSection());
   config_.refreshAfterPost = 0;
   if (ReadRequest()) SendResponse();
@@ -155,18 +158,23 @@ int CEasyHttpWorker::ExitInstance() {
 
 // chosen: a request line or header line beyond its limit, and too many
 // header lines, drop the request without an answer, as a malformed line does.
-bool CEasyHttpWorker::ReadRequest() {
+bool CEasyHttpWorker::ReadRequestLine() {
   char line[kRequestLineBufferSize];
-  int length = client_->ReadLine(line, sizeof line);
+  const int length = client_->ReadLine(line, sizeof line);
   if (length > kMaxRequestLineLength) {
     refusal_ = RequestRefusal::RequestLineTooLong;
     return false;
   }
   requestLine_.assign(line, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return true;
+}
+
+bool CEasyHttpWorker::ReadRequest() {
   if (ParseRequestLine(requestLine_, urlPath_) == 0) return false;
 
+  char line[kRequestLineBufferSize];
   for (int lines = 0;; ++lines) {
-    length = client_->ReadLine(line, sizeof line);
+    const int length = client_->ReadLine(line, sizeof line);
     if (length <= 0) break;  // the empty line, an error, or the client closed
     if (length > kMaxRequestLineLength) {
       refusal_ = RequestRefusal::HeaderLineTooLong;

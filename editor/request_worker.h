@@ -101,6 +101,7 @@ class CEasyHttpWorker {
 
  private:
   // Reads the request up to the end of its body; false when it is dropped.
+  bool ReadRequestLine();
   bool ReadRequest();
   void ApplyPostedForm();
   // Sends the file in blocks; false after a send error.

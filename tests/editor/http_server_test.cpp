@@ -199,22 +199,18 @@ TEST_F(CEasyHttpServerTest, RequestsWaitForTheCriticalSection) {
   EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
 }
 
-TEST_F(CEasyHttpServerTest, StopEndsAWorkerThatWaitsForItsClient) {
+TEST_F(CEasyHttpServerTest, AnIdleConnectionHoldsNoRequestBackAndStopEndsIt) {
   const int port = StartedPort();
   Client idle("127.0.0.1", port);
-  // Until the idle client's worker holds the section.
-  for (int i = 0; i < 500 && section_.TryLock(); ++i) {
-    section_.Unlock();
-    std::this_thread::sleep_for(10ms);
-  }
   Client waiting("127.0.0.1", port);
   waiting.Send("GET / HTTP/1.0\r\n\r\n");
-  EXPECT_EQ(waiting.ReceiveAll(300), std::nullopt);
+  const auto reply = waiting.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
 
   auto stopped = std::async(std::launch::async, [&] { server_.Stop(); });
   ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(idle.ReceiveAll(1000), std::optional<std::string>(""));
-  EXPECT_TRUE(waiting.ReceiveAll(1000).has_value()) << "closed, answered or not";
 }
 
 }  // namespace
