@@ -12,6 +12,7 @@ extern const HandlerFamily g_PortCellsAndPairsFamily;
 extern const HandlerFamily g_OptionFieldFamily;
 extern const HandlerFamily g_SmallIndexedTableFamily;
 extern const HandlerFamily g_CounterAndUnitStatusFamily;
+extern const HandlerFamily g_PortSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -25,6 +26,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_OptionFieldFamily,
       &g_SmallIndexedTableFamily,
       &g_CounterAndUnitStatusFamily,
+      &g_PortSettingFamily,
   };
   return kFamilies;
 }
