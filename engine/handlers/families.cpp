@@ -13,6 +13,7 @@ extern const HandlerFamily g_OptionFieldFamily;
 extern const HandlerFamily g_SmallIndexedTableFamily;
 extern const HandlerFamily g_CounterAndUnitStatusFamily;
 extern const HandlerFamily g_PortSettingFamily;
+extern const HandlerFamily g_PortFieldsAndOwnersFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -27,6 +28,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SmallIndexedTableFamily,
       &g_CounterAndUnitStatusFamily,
       &g_PortSettingFamily,
+      &g_PortFieldsAndOwnersFamily,
   };
   return kFamilies;
 }

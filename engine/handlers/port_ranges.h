@@ -52,6 +52,14 @@ enum class RangeWalk : std::uint8_t {
   WholeRange,        // every port is stored; a difference answers 2 at the end
 };
 
+// The forms of the per-port settings: parser, code map, gap skip.
+inline constexpr PortKeyForm kFirstSet{PortParser::FirstSet, false, false};
+inline constexpr PortKeyForm kFirstSetGapWide{PortParser::FirstSet, true, true};
+inline constexpr PortKeyForm kWide{PortParser::Wide, true, false};
+inline constexpr PortKeyForm kWideGapWide{PortParser::Wide, true, true};
+inline constexpr PortKeyForm kNoGroupWide{PortParser::NoGroup, true, false};
+inline constexpr PortKeyForm kNoGroupGapWide{PortParser::NoGroup, true, true};
+
 // Calls store(code) for each port of the keys' range in position order;
 // positions that map to code 0 or 255 are skipped. store answers 0, or 2
 // for a read-back difference.
@@ -77,6 +85,8 @@ inline std::uint8_t* PortRow8(std::uint8_t code) { return g_PortRows8[code - 1];
 inline std::uint8_t* PortRow12(std::uint8_t code) { return g_PortRows12[code - 1]; }
 inline std::uint8_t* PortRow120(std::uint8_t code) { return g_PortRows120[code - 1]; }
 inline std::uint8_t* PortRow4A(std::uint8_t code) { return g_PortRows4A[code - 1]; }
+inline std::uint8_t* PortRow4B(std::uint8_t code) { return g_PortRows4B[code - 1]; }
+inline std::uint8_t* PortDigitKeyRow(std::uint8_t code) { return g_PortDigitKeys[code - 1]; }
 
 // One value field typed after the ports, stored into a bit field of byte
 // `offset` of a port's row through a bit-field accessor pair.

@@ -71,14 +71,6 @@ constexpr SlotBinding kSlots[] = {
 constexpr std::uint8_t kBad = 255;
 constexpr RangeWalk kStop = RangeWalk::StopAtDifference;
 
-// Port parsers and code maps of the numbers.
-constexpr PortKeyForm kNoGroupWide{PortParser::NoGroup, true, false};
-constexpr PortKeyForm kNoGroupGapWide{PortParser::NoGroup, true, true};
-constexpr PortKeyForm kFirstSet{PortParser::FirstSet, false, false};
-constexpr PortKeyForm kFirstSetGapWide{PortParser::FirstSet, true, true};
-constexpr PortKeyForm kWide{PortParser::Wide, true, false};
-constexpr PortKeyForm kWideGapWide{PortParser::Wide, true, true};
-
 bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
