@@ -377,6 +377,13 @@ struct MemoryImage {
   std::uint8_t flagRecords16[16][52];
   // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
   std::uint8_t unitPortCodes[2];
+
+  // ---- line values, ports and codes -------------------------------------
+  // Odd lines 1, 3, ..., 11: line l at row (l + 1) / 2 - 1.
+  //   0 0x80 or 0: the flag of 355
+  //   1-4, 5-8, 9-12 codes 1-3 of 356: four characters "0"-"9", four 0
+  //   bytes (no code) or four 0xFF bytes
+  std::uint8_t oddLineRows[6][16];
 };
 
 extern MemoryImage g_Image;
@@ -587,6 +594,9 @@ inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
 inline auto& g_PortCounters = g_Image.portCounters;
 inline auto& g_FlagRecords16 = g_Image.flagRecords16;
 inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
+
+// ---- line values, ports and codes -----------------------------------------
+inline auto& g_OddLineRows = g_Image.oddLineRows;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

@@ -14,6 +14,7 @@ extern const HandlerFamily g_SmallIndexedTableFamily;
 extern const HandlerFamily g_CounterAndUnitStatusFamily;
 extern const HandlerFamily g_PortSettingFamily;
 extern const HandlerFamily g_PortFieldsAndOwnersFamily;
+extern const HandlerFamily g_LineValuesPortsAndCodesFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -29,6 +30,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_CounterAndUnitStatusFamily,
       &g_PortSettingFamily,
       &g_PortFieldsAndOwnersFamily,
+      &g_LineValuesPortsAndCodesFamily,
   };
   return kFamilies;
 }
