@@ -202,6 +202,11 @@ void DropKeptPartner(std::uint8_t x, std::uint8_t kept) {
   partner = 0;
 }
 
+// ---- 9141 --------------------------------------------------------------------------
+
+constexpr unsigned kCodeDigits = 4;
+constexpr unsigned kCodeByte = 2;
+
 }  // namespace
 
 extern const HandlerFamily g_PortFieldsAndOwnersFamily = {"port fields and owners", kRecords,
@@ -210,10 +215,9 @@ extern const HandlerFamily g_PortFieldsAndOwnersFamily = {"port fields and owner
 // ---- 831 ---------------------------------------------------------------------------
 
 std::uint8_t WritePortOwner(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t a = FirstSetCodeAt(record, 4 + s);
-  const std::uint8_t b = FirstSetCodeAt(record, 8 + s);
-  if (a == 0 || a == kBad || b == kBad || b == a || b == g_KeySourcePort) return 1;
+  const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
+  const std::uint8_t b = FirstSetCodeAt(record, 8 + g_FourDigitShift);
+  if (a == 0 || b == kBad || b == a || b == g_KeySourcePort) return 1;
   if (Owner(a) != 0) return 1;  // a port that has an owner owns no other port
 
   if (b != 0) {
@@ -258,8 +262,8 @@ std::uint8_t WritePortOwner(PortRecord& record) {
 // The first port that the key port owns through 831, nothing when it owns
 // none.
 std::uint8_t ReadPortOwner(PortRecord& record) {
-  const std::uint8_t a = FirstSetCodeAt(record, 4 + g_FourDigitShift);
-  if (a == 0 || a == kBad) return 1;
+  const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
+  if (a == 0) return 1;
   for (unsigned n = 1; n <= kOwnablePorts; ++n) {
     const std::uint8_t c = static_cast<std::uint8_t>(n);
     if (Owner(c) == a && GetBits32(LinkType(c)) == 3) {
@@ -336,21 +340,8 @@ std::uint8_t ReadPortDigitKeys48(PortRecord& record) {
 
 // ---- 9141 --------------------------------------------------------------------------
 
-namespace {
-
-constexpr unsigned kCodeDigits = 4;
-constexpr unsigned kCodeByte = 2;
-
-// The code of the one port of 9141; 0 for "000" and invalid ports.
-std::uint8_t CodePortCode(const PortRecord& record) {
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, 4 + g_FourDigitShift));
-  return code == kBad ? 0 : code;
-}
-
-}  // namespace
-
 std::uint8_t WritePortCode(PortRecord& record) {
-  const std::uint8_t code = CodePortCode(record);
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
   if (code == 0) return 1;
   const unsigned p = 8 + g_FourDigitShift;
   std::uint8_t* stored = PortRow4B(code) + kCodeByte;
@@ -359,7 +350,7 @@ std::uint8_t WritePortCode(PortRecord& record) {
 }
 
 std::uint8_t ReadPortCode(PortRecord& record) {
-  const std::uint8_t code = CodePortCode(record);
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
   if (code == 0) return 1;
   AppendDialDigits(record, kCodeDigits, PortRow4B(code) + kCodeByte);
   return 0;

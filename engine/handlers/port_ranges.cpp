@@ -33,6 +33,11 @@ std::uint8_t SinglePortCode(const PortRecord& record, const PortKeyForm& form) {
   return code == kNotAPort ? 0 : code;
 }
 
+std::uint8_t OnePortKeyCode(const PortRecord& record, const PortKeyForm& form) {
+  const std::uint8_t code = PortCodeWith(form, ParsePortWith(form, record, 4 + g_FourDigitShift));
+  return code == kNotAPort ? 0 : code;
+}
+
 std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, RangeWalk walk) {
   const PortKeys keys = ParsePortKeys(record, field.form);
   const std::uint8_t value =

@@ -47,6 +47,10 @@ PortKeys ParsePortKeys(const PortRecord& record, const PortKeyForm& form);
 // port is invalid or "000", or its position maps to no code.
 std::uint8_t SinglePortCode(const PortRecord& record, const PortKeyForm& form);
 
+// The port code of a number whose only key field is one port (at 4); 0
+// for "000", an invalid port, or a position that maps to no code.
+std::uint8_t OnePortKeyCode(const PortRecord& record, const PortKeyForm& form);
+
 enum class RangeWalk : std::uint8_t {
   StopAtDifference,  // the first read-back difference answers 2 at once
   WholeRange,        // every port is stored; a difference answers 2 at the end

@@ -255,18 +255,8 @@ std::uint8_t ReadLinkedPort(PortRecord& record) {
 
 // ---- 711 ---------------------------------------------------------------------------
 
-namespace {
-
-// The code of the one port of 711; 0 for "000" and invalid ports.
-std::uint8_t PartnerKeyCode(const PortRecord& record) {
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, 4 + g_FourDigitShift));
-  return code == kBad ? 0 : code;
-}
-
-}  // namespace
-
 std::uint8_t WritePartnerPort(PortRecord& record) {
-  const std::uint8_t code = PartnerKeyCode(record);
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
   const std::uint8_t position = ParsePortNumberWide(record, 8 + g_FourDigitShift);
   if (code == 0 || position == kBad) return 1;
   if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
@@ -277,7 +267,7 @@ std::uint8_t WritePartnerPort(PortRecord& record) {
 }
 
 std::uint8_t ReadPartnerPort(PortRecord& record) {
-  const std::uint8_t code = PartnerKeyCode(record);
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
   if (code == 0) return 1;
   AppendPortNumber(record, PortSettingsRow(code)[kPartnerByte]);
   return 0;

@@ -9,41 +9,20 @@
 #include "engine/image.h"
 #include "change_text.h"
 #include "named_changes.h"
+#include "port_row_changes.h"
 
 namespace {
 
 using engine_test::Change;
 using engine_test::RunKeyCases;
+using engine_test::Settings;
+using engine_test::Rows8;
+using engine_test::Rows12;
+using engine_test::Rows120;
+using engine_test::DigitKeys;
+using engine_test::Rows4B;
 
-// Offsets: port code c's row at (c - 1) x the row size.
-const std::vector<engine_test::NamedArea> kAreas = {
-    {"Settings", g_PortSettings, sizeof g_PortSettings},
-    {"Rows8", g_PortRows8, sizeof g_PortRows8},
-    {"Rows12", g_PortRows12, sizeof g_PortRows12},
-    {"Rows120", g_PortRows120, sizeof g_PortRows120},
-    {"DigitKeys", g_PortDigitKeys, sizeof g_PortDigitKeys},
-    {"Rows4B", g_PortRows4B, sizeof g_PortRows4B},
-    {"Entries", g_PortPairEntries, sizeof g_PortPairEntries},
-};
-
-std::string Settings(unsigned code, unsigned byte, unsigned value) {
-  return Change("Settings", 48 * (code - 1) + byte, value);
-}
-std::string Rows8(unsigned code, unsigned byte, unsigned value) {
-  return Change("Rows8", 8 * (code - 1) + byte, value);
-}
-std::string Rows12(unsigned code, unsigned byte, unsigned value) {
-  return Change("Rows12", 12 * (code - 1) + byte, value);
-}
-std::string Rows120(unsigned code, unsigned byte, unsigned value) {
-  return Change("Rows120", 120 * (code - 1) + byte, value);
-}
-std::string DigitKeys(unsigned code, unsigned byte, unsigned value) {
-  return Change("DigitKeys", 64 * (code - 1) + byte, value);
-}
-std::string Rows4B(unsigned code, unsigned byte, unsigned value) {
-  return Change("Rows4B", 4 * (code - 1) + byte, value);
-}
+const std::vector<engine_test::NamedArea>& kAreas = engine_test::PortRowAreas();
 
 class PortFieldsAndOwnersTest : public ::testing::Test {
  protected:

@@ -6,32 +6,18 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "change_text.h"
 #include "named_changes.h"
+#include "port_row_changes.h"
 
 namespace {
 
-using engine_test::Change;
-using engine_test::KeyCase;
 using engine_test::RunKeyCases;
+using engine_test::Settings;
+using engine_test::Rows8;
+using engine_test::Rows120;
+using engine_test::Rows4A;
 
-// Offsets: port code c's row at (c - 1) x the row size.
-const std::vector<engine_test::NamedArea> kAreas = {
-    {"Settings", g_PortSettings, sizeof g_PortSettings},
-    {"Rows8", g_PortRows8, sizeof g_PortRows8},
-    {"Rows120", g_PortRows120, sizeof g_PortRows120},
-    {"Rows4A", g_PortRows4A, sizeof g_PortRows4A},
-};
-
-std::string Settings(unsigned code, unsigned byte, unsigned value) {
-  return Change("Settings", 48 * (code - 1) + byte, value);
-}
-std::string Rows8(unsigned code, unsigned byte, unsigned value) {
-  return Change("Rows8", 8 * (code - 1) + byte, value);
-}
-std::string Rows120(unsigned code, unsigned byte, unsigned value) {
-  return Change("Rows120", 120 * (code - 1) + byte, value);
-}
+const std::vector<engine_test::NamedArea>& kAreas = engine_test::PortRowAreas();
 
 class PortSettingsTest : public ::testing::Test {
  protected:
@@ -227,7 +213,7 @@ TEST_F(PortSettingsTest, ValueWrites) {
           {"*710101#07#", "710=101,-07P", {Settings(1, 2, 0xA7)}},
           {"*710101#00#", "--P", {}},
           {"*710101#08#", "--P", {}},
-          {"*718168#07#", "718=168,-07P", {Change("Rows4A", 4 * 87, 0xA7)}},
+          {"*718168#07#", "718=168,-07P", {Rows4A(88, 0, 0xA7)}},
           {"*718101#08#", "--P", {}},
           // small values of the 8-byte row
           {"*520101#2#", "520=101,-2P", {Rows8(1, 0, 0xAA)}},
