@@ -85,6 +85,11 @@ TEST_F(PortFieldsAndOwnersTest, OwnerTakesAPortOver) {
               });
   EXPECT_EQ(g_PortRecords[4].statusBits, 0x01);
 
+  // An owner byte that names no port row (from a loaded image) changes no
+  // row for it.
+  RunKeyCases({{"*831102103#", "831=102-103P", {Settings(3, 15, 2)}}}, kAreas,
+              [] { Own(3, 200, 12); });
+
   // 103 is paired by 830 (bits 3-2 = 01): the first of its pair entries is
   // freed.
   RunKeyCases({{"*831102103#",
