@@ -114,6 +114,31 @@ struct SecondBlockFields {
   std::uint8_t dateEntries[20][2];
 };
 
+// ---- dial-number tables and system information: element types -----------
+
+// SystemInformation: what the read-only numbers 003, 004, 020, 021 and 9410
+// show, 48 bytes. Nothing in this system writes it.
+//
+// OFFSET SIZE DESCRIPTION
+//      0   12 counters of 004 keys 00, 01, 02, 09, 98, 99: 16-bit words, low
+//             byte first
+//     12   24 texts of 020 keys 00, 01, 90, 91: six characters each, ended
+//             early by 0 or 0xFF
+//     36    9 version text of 003
+//     45    1 status flag byte of 021 (0: 021 shows "1")
+//     46    1 status byte of 021 (bit 4)
+//     47    1 system mode byte of 9410
+// chosen: one block; the counters and texts in the order of their keys.
+struct SystemInformation {
+  std::uint8_t counters[6][2];
+  std::uint8_t texts[4][6];
+  std::uint8_t versionText[9];
+  std::uint8_t statusFlag;
+  std::uint8_t statusByte;
+  std::uint8_t modeByte;
+};
+static_assert(sizeof(SystemInformation) == 48);
+
 struct MemoryImage {
   // ---- keypad sessions and dispatch -------------------------------------
   PortRecord portRecords[132];
@@ -270,6 +295,30 @@ struct MemoryImage {
   // byte 224t + 32d + 8(b - 1).
   std::uint8_t timeBandTable[13][7][4][8];
 
+  // ---- line settings ------------------------------------------------------
+  std::uint8_t lineRows4C[12][4];        // line n at row n - 1; byte 3 bit 4: 327
+
+  // ---- dial-number tables and system information --------------------------
+  // Dial-number tables: entry e at row e - 1, dial digits first digit high
+  // (that of 035 is laid out with the factory defaults).
+  std::uint8_t numberTable690[8][8];     // 16 digits
+  std::uint8_t numberTable168[32][6];    // 12 digits
+  std::uint8_t numberTable9308[16][8];   // 16 digits
+  std::uint8_t numberTable089[40][8];    // 16 digits
+  std::uint8_t numberTable423[40][8];    // 16 digits
+  std::uint8_t systemDigitByte;          // low nibble 9214, high nibble 9215
+  SystemInformation systemInformation;
+
+  // ---- weekly time tables ---------------------------------------------------
+  // Day d (0..6) at row d:
+  //   0 bits 6-4, 3-0  second time: minute tens, units
+  //   1 bits 7-6 mode, 5-4, 3-0  second time: hour tens, units
+  //   2, 3  the same for the first time
+  std::uint8_t weeklyTimeTable[7][4];
+
+  // ---- six-way options ------------------------------------------------------
+  std::uint8_t nibbleOptionByte;         // low nibble 036, high nibble 037
+
   // ---- option areas of the setting handlers -----------------------------
   union {
     std::uint8_t systemOptions[48];     // bytes 42-43: g_MaintenancePorts
@@ -377,6 +426,23 @@ struct MemoryImage {
   std::uint8_t flagRecords16[16][52];
   // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
   std::uint8_t unitPortCodes[2];
+
+  // ---- system clear, access codes and system numbers --------------------
+  // Line n (1..12) at entry n - 1: the number k of the PortRecord serving the
+  // line (g_PortRecords[k - 1]), 0 = none. Nothing in this system writes it.
+  // chosen: one byte per line.
+  std::uint8_t linePortTable[12];
+  std::uint8_t numberCodeNotice;         // bit 0: 9300 was stored
+
+  // ---- digit options and external records -------------------------------
+  // Entry n (1..4) of 019 at row n - 1: byte 0 the number (1-based) of the
+  // PortRecord whose flag bit it sets, 0 for none; bytes 1-2 not used here.
+  std::uint8_t entryPortRefs[4][3];
+
+  // ---- item values, texts and ports -------------------------------------
+  // Entry n (1..10) of 370 at byte n - 1: a port code, each in one entry at
+  // most.
+  std::uint8_t uniquePortList10[10];
 
   // ---- line values, ports and codes -------------------------------------
   // Odd lines 1, 3, ..., 11: line l at row (l + 1) / 2 - 1.
@@ -515,6 +581,29 @@ inline auto& g_FlaggedValues167 = g_Image.flaggedValues167;
 inline auto& g_LineTexts9284 = g_Image.lineTexts9284;
 inline auto& g_TimeBandTable = g_Image.timeBandTable;
 
+// ---- line settings --------------------------------------------------------
+inline auto& g_LineRows4C = g_Image.lineRows4C;
+
+// ---- dial-number tables and system information ----------------------------
+inline auto& g_NumberTable690 = g_Image.numberTable690;
+inline auto& g_NumberTable168 = g_Image.numberTable168;
+inline auto& g_NumberTable9308 = g_Image.numberTable9308;
+inline auto& g_NumberTable089 = g_Image.numberTable089;
+inline auto& g_NumberTable423 = g_Image.numberTable423;
+inline auto& g_SystemDigitByte = g_Image.systemDigitByte;
+inline auto& g_SystemCounters = g_Image.systemInformation.counters;
+inline auto& g_SystemTexts = g_Image.systemInformation.texts;
+inline auto& g_SystemVersionText = g_Image.systemInformation.versionText;
+inline auto& g_SystemStatusFlag = g_Image.systemInformation.statusFlag;
+inline auto& g_SystemStatusByte = g_Image.systemInformation.statusByte;
+inline auto& g_SystemModeByte = g_Image.systemInformation.modeByte;
+
+// ---- weekly time tables -----------------------------------------------------
+inline auto& g_WeeklyTimeTable = g_Image.weeklyTimeTable;
+
+// ---- six-way options --------------------------------------------------------
+inline auto& g_NibbleOptionByte = g_Image.nibbleOptionByte;
+
 // ---- option areas of the setting handlers -------------------------------
 inline auto& g_SystemOptions = g_Image.systemOptions;
 inline auto& g_OptionBytes32 = g_Image.optionBytes32;
@@ -594,6 +683,16 @@ inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
 inline auto& g_PortCounters = g_Image.portCounters;
 inline auto& g_FlagRecords16 = g_Image.flagRecords16;
 inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
+
+// ---- system clear, access codes and system numbers ------------------------
+inline auto& g_LinePortTable = g_Image.linePortTable;
+inline auto& g_NumberCodeNotice = g_Image.numberCodeNotice;
+
+// ---- digit options and external records ---------------------------------
+inline auto& g_EntryPortRefs = g_Image.entryPortRefs;
+
+// ---- item values, texts and ports -----------------------------------------
+inline auto& g_UniquePortList10 = g_Image.uniquePortList10;
 
 // ---- line values, ports and codes -----------------------------------------
 inline auto& g_OddLineRows = g_Image.oddLineRows;

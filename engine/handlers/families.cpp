@@ -12,6 +12,18 @@ extern const HandlerFamily g_PortCellsAndPairsFamily;
 extern const HandlerFamily g_OptionFieldFamily;
 extern const HandlerFamily g_SmallIndexedTableFamily;
 extern const HandlerFamily g_CounterAndUnitStatusFamily;
+extern const HandlerFamily g_LineSettingFamily;
+extern const HandlerFamily g_DialNumberTableFamily;
+extern const HandlerFamily g_WeeklyTimeTableFamily;
+extern const HandlerFamily g_SixWayOptionFamily;
+extern const HandlerFamily g_BankSettingFamily;
+extern const HandlerFamily g_CircuitSettingFamily;
+extern const HandlerFamily g_SecondSetPortFamily;
+extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
+extern const HandlerFamily g_PortSwitchFamily;
+extern const HandlerFamily g_NumberTablesAndPairsFamily;
+extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
+extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
 extern const HandlerFamily g_PortSettingFamily;
 extern const HandlerFamily g_PortFieldsAndOwnersFamily;
 extern const HandlerFamily g_LineValuesPortsAndCodesFamily;
@@ -28,6 +40,18 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_OptionFieldFamily,
       &g_SmallIndexedTableFamily,
       &g_CounterAndUnitStatusFamily,
+      &g_LineSettingFamily,
+      &g_DialNumberTableFamily,
+      &g_WeeklyTimeTableFamily,
+      &g_SixWayOptionFamily,
+      &g_BankSettingFamily,
+      &g_CircuitSettingFamily,
+      &g_SecondSetPortFamily,
+      &g_SystemClearAndAccessCodeFamily,
+      &g_PortSwitchFamily,
+      &g_NumberTablesAndPairsFamily,
+      &g_DigitOptionsAndExternalRecordsFamily,
+      &g_ItemValuesTextsAndPortsFamily,
       &g_PortSettingFamily,
       &g_PortFieldsAndOwnersFamily,
       &g_LineValuesPortsAndCodesFamily,

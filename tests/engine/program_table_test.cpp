@@ -24,20 +24,15 @@ TEST(ProgramNumberTable, Counts) {
   }
   EXPECT_EQ(blank, 270u);
 
-  // Non-blank records so far: the six session entries, the 104 switches, the
-  // 37 choice fields, the three numbers of the key assignment family, the 10
-  // small system settings, the 5 group slot tables, the 9 codes and feature
-  // numbers, the 2 port cells and pairs, the 53 option fields, the 21 small
-  // indexed tables, the 5 counter and unit-status numbers, the 13 port
-  // settings, the 15 port fields and owners and the 9 line values, ports and
-  // codes. 553 when every family is built.
+  // Non-blank records so far, each family's records counted once; 553 when
+  // every family is built.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
     for (std::size_t n = 0; n < kProgramNumberGroups[g].count; ++n) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 292u);
+  EXPECT_EQ(defined, 477u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {

@@ -1,0 +1,315 @@
+// Line settings: slots 13, 83, 86, 89 and 152 and their 21 numbers. Line n
+// is row n - 1 of every per-line area.
+
+#include "engine/handlers/line_settings.h"
+
+#include <iterator>
+
+#include "engine/bit_fields.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/keypad.h"
+
+namespace {
+
+// Every number: type 0, key fields first line (2 digits) and last line (0-2
+// digits), byte 8 = 1 (the next digit starts a new first line).
+constexpr ProgramNumberRecord LineBit(std::uint8_t kind, std::uint8_t mask) {
+  return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 83, kind, 0, mask};
+}
+constexpr ProgramNumberRecord LineMode(std::uint8_t kind) {
+  return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 86, kind, 0, 0};
+}
+// x, then y: optional (0-1 digits) or required (1 digit).
+constexpr ProgramNumberRecord LinePair(std::uint8_t slot, std::uint8_t kind, bool yOptional,
+                                       std::uint8_t mask) {
+  return {kRecordPlain, 0x22, {0x22, 0x02, 0x11, yOptional ? std::uint8_t{0x01} : std::uint8_t{0x11}},
+          1, slot, kind, 0, mask};
+}
+
+constexpr ProgramNumberEntry kRecords[] = {
+    // slot 83: kind = target byte, mask = bit
+    {"013", LineBit(1, 0x80)},  {"145", LineBit(2, 0x10)},  {"9302", LineBit(2, 0x08)},
+    {"320", LineBit(3, 0x10)},  {"068", LineBit(4, 0x80)},  {"069", LineBit(9, 0x08)},
+    {"102", LineBit(6, 0x01)},  {"9362", LineBit(6, 0x04)}, {"041", LineBit(7, 0x04)},
+    {"9261", LineBit(7, 0x08)}, {"072", LineBit(8, 0x80)},  {"410", LineBit(10, 0x01)},
+    {"327", LineBit(11, 0x10)}, {"9142", LineBit(12, 0x08)},
+    // slot 86
+    {"100", LineMode(1)}, {"040", LineMode(2)},
+    // slot 13; chosen: y is optional where the Part calls it so (101, 300,
+    // 600) and must be typed for 640 and 331.
+    {"101", LinePair(13, 1, true, 0)}, {"640", LinePair(13, 2, false, 0)},
+    // slot 89; chosen: kind 0 (the slot serves 300 alone)
+    {"300", LinePair(89, 0, true, 0)},
+    // slot 152: mask = the flag bit
+    {"600", LinePair(152, 1, true, 0x01)}, {"331", LinePair(152, 2, false, 0x08)},
+};
+static_assert(std::size(kRecords) == 21);
+
+constexpr SlotBinding kSlots[] = {
+    /* 013 */ {13, WriteLineValuePair, ReadLineValuePair},    // two-bit pairs
+    /* 083 */ {83, WriteLineBit, ReadLineBit},                // ON/OFF bits
+    /* 086 */ {86, WriteLineMode, ReadLineMode},              // mode 0-2
+    /* 089 */ {89, WriteLineValue5Pair, ReadLineValue5Pair},  // three-bit pairs
+    /* 152 */ {152, WriteLineFlagPairB, ReadLineFlagPairB},   // flag pairs
+};
+
+constexpr std::uint8_t kNoLine = 0;
+
+// ---- slot 83 ------------------------------------------------------------------
+
+// The byte(s) of line n that a slot-83 kind names; count 0 for an unknown kind.
+struct LineBitTargets {
+  std::uint8_t* bytes[2];
+  int count;
+};
+
+LineBitTargets LineBitTargetsOf(std::uint8_t kind, unsigned line) {
+  const unsigned row = line - 1;
+  switch (kind) {
+    case 1: return {{&g_LineRows12[row][0]}, 1};
+    case 2: return {{&g_LineRecords20[row][0]}, 1};
+    case 3: return {{&g_LineRecords20[row][5], &g_LineRecords20[row][13]}, 2};
+    case 4:
+    case 9: return {{&g_LineRecords16[row][11]}, 1};
+    case 6: return {{&g_LineRecords16[row][0]}, 1};
+    case 7: return {{&g_LineRecords16[row][9]}, 1};
+    case 8: return {{&g_LineRecords16[row][12]}, 1};
+    case 10: return {{&g_LineRows4B[row][0]}, 1};
+    case 11: return {{&g_LineRows4C[row][3]}, 1};
+    case 12: return {{&g_LineRows4[row][2]}, 1};
+    default: return {{}, 0};
+  }
+}
+
+// Kinds after whose store the character table is sent (068, 069, 072).
+bool SendsCharacterTable(std::uint8_t kind) { return kind == 4 || kind == 8 || kind == 9; }
+
+// ---- value pairs --------------------------------------------------------------
+
+// Where the x and y values of a line's g_LineRecords20 row lie.
+struct PairBytes {
+  unsigned x;
+  unsigned y;
+};
+
+using FieldSetter = void (*)(std::uint8_t value, std::uint8_t* byte);
+using FieldGetter = std::uint8_t (*)(const std::uint8_t* byte);
+
+// A pair of bit fields in two bytes of the line's row.
+struct PairField {
+  PairBytes bytes;
+  FieldSetter set;
+  FieldGetter get;
+  std::uint8_t maximum;
+  bool refuseFour;  // 300: the value 4 is not a setting
+};
+
+// x at p, y at p + 2; a blank y takes x's value. False when a value is out of
+// range.
+bool ParsePair(const PortRecord& record, unsigned p, const PairField& field, std::uint8_t& x,
+               std::uint8_t& y) {
+  x = ParseByteField(record, p, 1, 0, field.maximum);
+  y = LineCharAt(record, p + 2) == ' ' ? x : ParseByteField(record, p + 2, 1, 0, field.maximum);
+  if (x == 255 || y == 255) return false;
+  return !(field.refuseFour && (x == 4 || y == 4));
+}
+
+std::uint8_t WritePair(PortRecord& record, const PairField& field) {
+  LineSpan span;
+  std::uint8_t x, y;
+  if (!ParseLineSpan(record, span) || !ParsePair(record, span.data, field, x, y)) return 1;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    std::uint8_t* row = g_LineRecords20[n - 1];
+    field.set(x, row + field.bytes.x);
+    field.set(y, row + field.bytes.y);
+    if (field.get(row + field.bytes.x) != x || field.get(row + field.bytes.y) != y) return 2;
+  }
+  return 0;
+}
+
+void AppendPair(PortRecord& record, std::uint8_t x, std::uint8_t y) {
+  AppendNumber(record, x, 1, 10);
+  AppendLineChar(record, ',');
+  AppendNumber(record, y, 1, 10);
+}
+
+std::uint8_t ReadPair(PortRecord& record, const PairField& field) {
+  const std::uint8_t line = ParseReadLine(record);
+  if (line == kNoLine) return 1;
+  const std::uint8_t* row = g_LineRecords20[line - 1];
+  AppendPair(record, field.get(row + field.bytes.x), field.get(row + field.bytes.y));
+  return 0;
+}
+
+// Slot 13 by kind; false for an unknown kind.
+bool ValuePairField(std::uint8_t kind, PairField& field) {
+  if (kind != 1 && kind != 2) return false;
+  field = {kind == 1 ? PairBytes{4, 12} : PairBytes{6, 14}, SetBits10, GetBits10, 3, false};
+  return true;
+}
+
+constexpr PairField kValue5Pair = {{5, 13}, SetBits210, GetBits210, 5, true};
+
+// Slot 152 by kind; false for an unknown kind.
+bool FlagPairBytes(std::uint8_t kind, PairBytes& bytes) {
+  if (kind != 1 && kind != 2) return false;
+  bytes = kind == 1 ? PairBytes{7, 15} : PairBytes{5, 13};
+  return true;
+}
+
+void SetFlag(std::uint8_t& byte, std::uint8_t mask, bool on) {
+  byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
+}
+
+}  // namespace
+
+extern const HandlerFamily g_LineSettingFamily = {"line settings", kRecords, kSlots};
+
+bool ParseLineSpan(const PortRecord& record, LineSpan& span) {
+  const unsigned s = g_FourDigitShift;
+  span.first = ParseByteField(record, 4 + s, 2, 1, 12);
+  if (span.first == 255) return false;
+  if (LineCharAt(record, 7 + s) == '-') {
+    span.last = span.first;
+    span.data = 8 + s;
+    return true;
+  }
+  if (LineCharAt(record, 9 + s) != '-') return false;
+  span.last = ParseByteField(record, 7 + s, 2, span.first, 12);
+  span.data = 10 + s;
+  return span.last != 255;
+}
+
+std::uint8_t ParseReadLine(const PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  if (LineCharAt(record, 7 + s) != '-') return kNoLine;
+  const std::uint8_t line = ParseByteField(record, 4 + s, 2, 1, 12);
+  return line == 255 ? kNoLine : line;
+}
+
+// ---- slot 83 ------------------------------------------------------------------
+
+std::uint8_t WriteLineBit(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  LineSpan span;
+  if (!ParseLineSpan(record, span)) return 1;
+  const std::uint8_t on = ParseByteField(record, span.data, 1, 0, 1);
+  if (on == 255 || LineBitTargetsOf(r.kind, 1).count == 0) return 1;
+
+  std::uint8_t result = 0;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    const LineBitTargets targets = LineBitTargetsOf(r.kind, n);
+    for (int t = 0; t < targets.count; ++t) {
+      std::uint8_t& byte = *targets.bytes[t];
+      SetFlag(byte, r.mask, on != 0);
+      if ((byte & r.mask) != (on != 0 ? r.mask : 0)) {
+        result = 2;
+        break;  // the line's other target is left; the next line goes on
+      }
+    }
+  }
+  if (result == 0 && SendsCharacterTable(r.kind)) SendCharacterTable();
+  return result;
+}
+
+std::uint8_t ReadLineBit(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  const std::uint8_t line = ParseReadLine(record);
+  if (line == kNoLine) return 1;
+  const LineBitTargets targets = LineBitTargetsOf(r.kind, line);
+  if (targets.count == 0) return 1;
+  AppendLineChar(record, (*targets.bytes[0] & r.mask) != 0 ? '1' : '0');
+  return 0;
+}
+
+// ---- slot 86 ------------------------------------------------------------------
+
+std::uint8_t WriteLineMode(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  LineSpan span;
+  if (!ParseLineSpan(record, span)) return 1;
+  const std::uint8_t mode = ParseByteField(record, span.data, 1, 0, 2);
+  if (mode == 255 || (kind != 1 && kind != 2)) return 1;
+
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    if (kind == 1) {
+      std::uint8_t* byte = &g_LineRecords20[n - 1][0];
+      SetBits10(mode, byte);
+      if (GetBits10(byte) != mode) return 2;
+      continue;
+    }
+    std::uint8_t* row = g_LineRecords16[n - 1];
+    const std::uint8_t both = static_cast<std::uint8_t>(mode + 2);
+    SetBits10(mode, row + 9);
+    SetLowNibble(both, row + 10);
+    SetHighNibble(both, row + 10);
+    SendCharacterTable();
+    if (GetBits10(row + 9) != mode || GetLowNibble(row + 10) != both ||
+        GetHighNibble(row + 10) != both) {
+      return 2;
+    }
+  }
+  return 0;
+}
+
+std::uint8_t ReadLineMode(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t line = ParseReadLine(record);
+  if (line == kNoLine || (kind != 1 && kind != 2)) return 1;
+  const std::uint8_t* byte = kind == 1 ? &g_LineRecords20[line - 1][0] : &g_LineRecords16[line - 1][9];
+  AppendNumber(record, GetBits10(byte), 1, 10);
+  return 0;
+}
+
+// ---- slots 13 and 89 ------------------------------------------------------------
+
+std::uint8_t WriteLineValuePair(PortRecord& record) {
+  PairField field;
+  if (!ValuePairField(CurrentProgramRecord().kind, field)) return 1;
+  return WritePair(record, field);
+}
+
+std::uint8_t ReadLineValuePair(PortRecord& record) {
+  PairField field;
+  if (!ValuePairField(CurrentProgramRecord().kind, field)) return 1;
+  return ReadPair(record, field);
+}
+
+std::uint8_t WriteLineValue5Pair(PortRecord& record) { return WritePair(record, kValue5Pair); }
+
+std::uint8_t ReadLineValue5Pair(PortRecord& record) { return ReadPair(record, kValue5Pair); }
+
+// ---- slot 152 -----------------------------------------------------------------
+
+std::uint8_t WriteLineFlagPairB(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  constexpr PairField kFlags = {{}, nullptr, nullptr, 1, false};
+  PairBytes bytes;
+  LineSpan span;
+  std::uint8_t x, y;
+  if (!FlagPairBytes(r.kind, bytes) || !ParseLineSpan(record, span) ||
+      !ParsePair(record, span.data, kFlags, x, y)) {
+    return 1;
+  }
+  std::uint8_t result = 0;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    std::uint8_t* row = g_LineRecords20[n - 1];
+    SetFlag(row[bytes.x], r.mask, x != 0);
+    SetFlag(row[bytes.y], r.mask, y != 0);
+    // Only the x byte is read back; the range goes on after a difference.
+    if ((row[bytes.x] & r.mask) != (x != 0 ? r.mask : 0)) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadLineFlagPairB(PortRecord& record) {
+  const ProgramNumberRecord& r = CurrentProgramRecord();
+  PairBytes bytes;
+  const std::uint8_t line = ParseReadLine(record);
+  if (line == kNoLine || !FlagPairBytes(r.kind, bytes)) return 1;
+  const std::uint8_t* row = g_LineRecords20[line - 1];
+  AppendPair(record, (row[bytes.x] & r.mask) != 0, (row[bytes.y] & r.mask) != 0);
+  return 0;
+}
