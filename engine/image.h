@@ -443,6 +443,13 @@ struct MemoryImage {
   // Entry n (1..10) of 370 at byte n - 1: a port code, each in one entry at
   // most.
   std::uint8_t uniquePortList10[10];
+
+  // ---- line values, ports and codes -------------------------------------
+  // Odd lines 1, 3, ..., 11: line l at row (l + 1) / 2 - 1.
+  //   0 0x80 or 0: the flag of 355
+  //   1-4, 5-8, 9-12 codes 1-3 of 356: four characters "0"-"9", four 0
+  //   bytes (no code) or four 0xFF bytes
+  std::uint8_t oddLineRows[6][16];
 };
 
 extern MemoryImage g_Image;
@@ -686,6 +693,9 @@ inline auto& g_EntryPortRefs = g_Image.entryPortRefs;
 
 // ---- item values, texts and ports -----------------------------------------
 inline auto& g_UniquePortList10 = g_Image.uniquePortList10;
+
+// ---- line values, ports and codes -----------------------------------------
+inline auto& g_OddLineRows = g_Image.oddLineRows;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

@@ -24,6 +24,9 @@ extern const HandlerFamily g_PortSwitchFamily;
 extern const HandlerFamily g_NumberTablesAndPairsFamily;
 extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
 extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
+extern const HandlerFamily g_PortSettingFamily;
+extern const HandlerFamily g_PortFieldsAndOwnersFamily;
+extern const HandlerFamily g_LineValuesPortsAndCodesFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -49,6 +52,9 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_NumberTablesAndPairsFamily,
       &g_DigitOptionsAndExternalRecordsFamily,
       &g_ItemValuesTextsAndPortsFamily,
+      &g_PortSettingFamily,
+      &g_PortFieldsAndOwnersFamily,
+      &g_LineValuesPortsAndCodesFamily,
   };
   return kFamilies;
 }
