@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 410u);
+  EXPECT_EQ(defined, 419u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
