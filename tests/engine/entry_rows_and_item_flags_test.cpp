@@ -117,14 +117,7 @@ const char* const kRefusedReads[] = {
     "*32100##", "*32149##", "*3210103#",
 };
 
-TEST_F(EntryRowsTest, RefusedReads) {
-  for (const char* keys : kRefusedReads) {
-    SCOPED_TRACE(keys);
-    ResetMemoryImage();
-    Type(keys);
-    EXPECT_EQ(Line(), "--P");
-  }
-}
+TEST_F(EntryRowsTest, RefusedReads) { ExpectRefused(kRefusedReads, AreaChanges); }
 
 // The factory state seen through the handlers.
 TEST_F(EntryRowsTest, StartUpValues) {
@@ -155,12 +148,7 @@ const ShownLine kReads[] = {
     {"*66248#1#*66248##", "662=48,-1c"},
 };
 
-TEST_F(EntryRowsTest, ReadsShowTheStoredValues) {
-  for (const ShownLine& shown : kReads) {
-    ResetMemoryImage();
-    ExpectLines({&shown, 1});
-  }
-}
+TEST_F(EntryRowsTest, ReadsShowTheStoredValues) { ExpectLines(kReads); }
 
 TEST_F(EntryRowsTest, EntryZeroWithZeroClearsOneColumnOfEveryRow) {
   for (unsigned n = 1; n <= 64; ++n) {

@@ -121,14 +121,7 @@ const char* const kRefusedReads[] = {
     "*9529101##", "*9529137140#", "*95340#", "*95345#",
 };
 
-TEST_F(ExtendedSettingsTest, RefusedReads) {
-  for (const char* keys : kRefusedReads) {
-    SCOPED_TRACE(keys);
-    ResetMemoryImage();
-    Type(keys);
-    EXPECT_EQ(Line(), "--P");
-  }
-}
+TEST_F(ExtendedSettingsTest, RefusedReads) { ExpectRefused(kRefusedReads, AreaChanges); }
 
 // The factory state seen through the handlers.
 TEST_F(ExtendedSettingsTest, StartUpValues) {
@@ -157,12 +150,7 @@ const ShownLine kReads[] = {
     {"*95343164#*95343#", "9534=3-164c"},
 };
 
-TEST_F(ExtendedSettingsTest, ReadsShowTheStoredValues) {
-  for (const ShownLine& shown : kReads) {
-    ResetMemoryImage();
-    ExpectLines({&shown, 1});
-  }
-}
+TEST_F(ExtendedSettingsTest, ReadsShowTheStoredValues) { ExpectLines(kReads); }
 
 TEST_F(ExtendedSettingsTest, PortFieldsRangeWritesEverySecondSetPort) {
   for (auto& byte : g_ExtendedSettings) byte = 0xFF;
