@@ -27,6 +27,8 @@ extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
 extern const HandlerFamily g_PortSettingFamily;
 extern const HandlerFamily g_PortFieldsAndOwnersFamily;
 extern const HandlerFamily g_LineValuesPortsAndCodesFamily;
+extern const HandlerFamily g_EntryRowAndItemFlagFamily;
+extern const HandlerFamily g_ExtendedSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -55,6 +57,8 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_PortSettingFamily,
       &g_PortFieldsAndOwnersFamily,
       &g_LineValuesPortsAndCodesFamily,
+      &g_EntryRowAndItemFlagFamily,
+      &g_ExtendedSettingFamily,
   };
   return kFamilies;
 }

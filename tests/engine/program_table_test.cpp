@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 477u);
+  EXPECT_EQ(defined, 497u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
