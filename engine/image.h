@@ -426,6 +426,18 @@ struct MemoryImage {
   std::uint8_t flagRecords16[16][52];
   // Port codes of units 1 and 2 (bytes 0, 1); 0 = no unit.
   std::uint8_t unitPortCodes[2];
+
+  // ---- numbering plan ---------------------------------------------------
+  std::uint8_t uniquePortList4[4];       // item n (1..4) at byte n - 1: a port code
+
+  // ---- items and lists --------------------------------------------------
+  // Entry n (1..12) at row n - 1, sub s at byte s - 1: bits 4-0 a value,
+  // bit 7 a flag.
+  std::uint8_t flaggedValues160[12][8];
+  std::uint8_t itemBitMap12[2];          // entry n (1..12) in bit n - 1
+
+  // ---- indexed settings -------------------------------------------------
+  std::uint8_t nibbles820[9];            // key k (1..9) at byte k - 1: bits 2-0
 };
 
 extern MemoryImage g_Image;
@@ -659,6 +671,16 @@ inline auto& g_ValueOrDigitRows = g_Image.valueOrDigitRows;
 inline auto& g_PortCounters = g_Image.portCounters;
 inline auto& g_FlagRecords16 = g_Image.flagRecords16;
 inline auto& g_UnitPortCodes = g_Image.unitPortCodes;
+
+// ---- numbering plan -------------------------------------------------------
+inline auto& g_UniquePortList4 = g_Image.uniquePortList4;
+
+// ---- items and lists ------------------------------------------------------
+inline auto& g_FlaggedValues160 = g_Image.flaggedValues160;
+inline auto& g_ItemBitMap12 = g_Image.itemBitMap12;
+
+// ---- indexed settings -----------------------------------------------------
+inline auto& g_Nibbles820 = g_Image.nibbles820;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

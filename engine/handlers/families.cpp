@@ -16,6 +16,7 @@ extern const HandlerFamily g_LineSettingFamily;
 extern const HandlerFamily g_DialNumberTableFamily;
 extern const HandlerFamily g_WeeklyTimeTableFamily;
 extern const HandlerFamily g_SixWayOptionFamily;
+extern const HandlerFamily g_NumberingPlanFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -33,6 +34,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_DialNumberTableFamily,
       &g_WeeklyTimeTableFamily,
       &g_SixWayOptionFamily,
+      &g_NumberingPlanFamily,
   };
   return kFamilies;
 }
