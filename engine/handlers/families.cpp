@@ -17,6 +17,7 @@ extern const HandlerFamily g_DialNumberTableFamily;
 extern const HandlerFamily g_WeeklyTimeTableFamily;
 extern const HandlerFamily g_SixWayOptionFamily;
 extern const HandlerFamily g_NumberingPlanFamily;
+extern const HandlerFamily g_ItemAndListFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -35,6 +36,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_WeeklyTimeTableFamily,
       &g_SixWayOptionFamily,
       &g_NumberingPlanFamily,
+      &g_ItemAndListFamily,
   };
   return kFamilies;
 }

@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 310u);
+  EXPECT_EQ(defined, 318u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
