@@ -18,6 +18,7 @@ extern const HandlerFamily g_WeeklyTimeTableFamily;
 extern const HandlerFamily g_SixWayOptionFamily;
 extern const HandlerFamily g_NumberingPlanFamily;
 extern const HandlerFamily g_ItemAndListFamily;
+extern const HandlerFamily g_IndexedSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -37,6 +38,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SixWayOptionFamily,
       &g_NumberingPlanFamily,
       &g_ItemAndListFamily,
+      &g_IndexedSettingFamily,
   };
   return kFamilies;
 }
