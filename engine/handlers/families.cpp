@@ -19,6 +19,7 @@ extern const HandlerFamily g_SixWayOptionFamily;
 extern const HandlerFamily g_NumberingPlanFamily;
 extern const HandlerFamily g_ItemAndListFamily;
 extern const HandlerFamily g_IndexedSettingFamily;
+extern const HandlerFamily g_BankAndTimeBandFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -39,6 +40,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_NumberingPlanFamily,
       &g_ItemAndListFamily,
       &g_IndexedSettingFamily,
+      &g_BankAndTimeBandFamily,
   };
   return kFamilies;
 }

@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 334u);
+  EXPECT_EQ(defined, 340u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
