@@ -187,9 +187,8 @@ std::uint8_t WriteBankTypedItem(PortRecord& record) {
 std::uint8_t ReadBankTypedItem(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   TypedAction action;
-  if (bank == kBad || !StoredBankAction(&g_BankRecords84[bank][0], &g_BankRecords84[bank][1], action)) {
-    return 1;
-  }
+  if (bank == kBad) return 1;
+  if (!StoredBankAction(&g_BankRecords84[bank][0], &g_BankRecords84[bank][1], action)) return 1;
   AppendTypedAction(record, action);
   return 0;
 }
@@ -270,7 +269,9 @@ std::uint8_t WriteBankLongNumber(PortRecord& record) {
   if (zeroAlone && slot == 0 && half == 0) {
     return ZeroBytes(NumberSlot(bank, 1), kSlotBytes * kNumberSlots) ? 0 : 2;
   }
-  if (zeroAlone && slot != 0 && half == 1) return ZeroBytes(NumberSlot(bank, slot), kSlotBytes) ? 0 : 2;
+  if (zeroAlone && slot != 0 && half == 1) {
+    return ZeroBytes(NumberSlot(bank, slot), kSlotBytes) ? 0 : 2;
+  }
   if (slot == 0 || half == 0) return 1;
 
   std::uint8_t* number = NumberSlot(bank, slot);
@@ -337,7 +338,9 @@ std::uint8_t ReadBankFlagValue(PortRecord& record) {
   const std::uint8_t bank = ParseReadLine(record);
   if (bank == 0 || bank > kBanks) return 1;
   switch (CurrentProgramRecord().kind) {
-    case kBankFlag: AppendLineChar(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0 ? '1' : '0'); return 0;
+    case kBankFlag:
+      AppendLineChar(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0 ? '1' : '0');
+      return 0;
     case kBankValue: AppendNumber(record, GetHighNibble(&g_LineRows4[bank][2]), 1, 10); return 0;
     default: return 1;
   }

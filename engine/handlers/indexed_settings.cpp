@@ -10,11 +10,13 @@
 
 #include <cstring>
 #include <iterator>
+#include <optional>
 
-#include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/field_bits.h"
+#include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 
 namespace {
@@ -65,73 +67,59 @@ unsigned Shift() { return g_FourDigitShift; }
 
 // ---- keyed fields ------------------------------------------------------------------
 
-using FieldSetter = void (*)(std::uint8_t value, std::uint8_t* byte);
-using FieldGetter = std::uint8_t (*)(const std::uint8_t* byte);
-
-// A value of one or two digits in a field of the key's byte.
-struct KeyedField {
-  std::uint8_t keyMin, keyMax;
-  std::uint8_t digits;
-  std::uint8_t valueMin, valueMax;
-  std::uint8_t* (*byte)(std::uint8_t key);
-  FieldSetter set;
-  FieldGetter get;
+// The keys and the value digits of the kinds of one key and one value;
+// digits 0 for the kinds with a layout of their own.
+struct KeyShape {
+  std::uint8_t firstKey, lastKey;
+  unsigned digits;
 };
 
-std::uint8_t* Nibble314(std::uint8_t k) { return &g_Nibbles314[k - 1]; }
-std::uint8_t* ItemQuad1(std::uint8_t i) { return &g_ItemQuadRecords[i - 1][1]; }
-std::uint8_t* ItemQuad10(std::uint8_t i) { return &g_ItemQuadRecords[i - 1][10]; }
-std::uint8_t* ItemQuad11(std::uint8_t i) { return &g_ItemQuadRecords[i - 1][11]; }
-std::uint8_t* ItemQuad12(std::uint8_t i) { return &g_ItemQuadRecords[i - 1][12]; }
-std::uint8_t* Row694Byte0(std::uint8_t k) { return &g_Rows694[k - 1][0]; }
-std::uint8_t* Row694Byte1(std::uint8_t k) { return &g_Rows694[k - 1][1]; }
-std::uint8_t* External4(std::uint8_t n) { return &g_ExternalRecords[n][4]; }
-std::uint8_t* External37(std::uint8_t n) { return &g_ExternalRecords[n][37]; }
-std::uint8_t* Nibble820(std::uint8_t k) { return &g_Nibbles820[k - 1]; }
-
-// The keyed fields by kind; false for the kinds with a layout of their own.
-// 314's range and 685's gap are checked by AcceptsValue.
-bool KeyedFieldOf(std::uint8_t kind, KeyedField& field) {
+KeyShape KeyShapeOf(std::uint8_t kind) {
   switch (kind) {
-    case k314: field = {1, 4, 2, 1, 11, Nibble314, SetLowNibble, GetLowNibble}; return true;
-    case k691: field = {1, 4, 1, 0, 6, ItemQuad1, SetBits654, GetBits654}; return true;
-    case k682: field = {1, 4, 1, 1, 6, ItemQuad1, SetBits210, GetBits210}; return true;
-    case k685: field = {1, 4, 2, 1, 99, ItemQuad10, SetByteValue, GetByteValue}; return true;
-    case k694: field = {1, 4, 2, 0, 7, Row694Byte0, SetLowNibble, GetLowNibble}; return true;
-    case k695: field = {1, 4, 2, 1, 48, Row694Byte1, SetByteValue, GetByteValue}; return true;
-    case k683: field = {1, 4, 1, 0, 3, ItemQuad11, SetBits10, GetBits10}; return true;
-    case k9227: field = {0, 3, 1, 0, 6, External4, SetBits210, GetBits210}; return true;
-    case k692: field = {1, 4, 2, 1, 7, ItemQuad12, SetLowNibble, GetLowNibble}; return true;
-    case k820: field = {1, 9, 1, 0, 7, Nibble820, SetBits210, GetBits210}; return true;
-    case k821: field = {0, 3, 1, 0, 7, External37, SetBits210, GetBits210}; return true;
-    case k9229: field = {0, 3, 1, 0, 7, External4, SetBits654, GetBits654}; return true;
-    default: return false;
+    case k314: case k685: case k694: case k695: case k692: return {1, 4, 2};
+    case k691: case k682: case k683: return {1, 4, 1};
+    case k820: return {1, 9, 1};
+    case k9227: case k821: case k9229: return {0, 3, 1};
+    default: return {0, 0, 0};
   }
 }
 
-// 314 takes 01..10 for keys 1 and 2; 685 refuses 91..98.
-bool AcceptsValue(std::uint8_t kind, std::uint8_t key, std::uint8_t value) {
-  if (kind == k314) return key >= 3 || value <= 10;
-  if (kind == k685) return value < 91 || value > 98;
-  return true;
+// The field of key k (inside the kind's keys) and the values it takes.
+SettingField KeyedField(std::uint8_t kind, std::uint8_t k) {
+  switch (kind) {
+    case k314:
+      return {&g_Nibbles314[k - 1], FieldBits::LowNibble, 1,
+              static_cast<std::uint8_t>(k <= 2 ? 10 : 11)};
+    case k691: return {&g_ItemQuadRecords[k - 1][1], FieldBits::Bits654, 0, 6};
+    case k682: return {&g_ItemQuadRecords[k - 1][1], FieldBits::Bits210, 1, 6};
+    case k685: return {&g_ItemQuadRecords[k - 1][10], std::nullopt, 1, 99};
+    case k694: return {&g_Rows694[k - 1][0], FieldBits::LowNibble, 0, 7};
+    case k695: return {&g_Rows694[k - 1][1], std::nullopt, 1, 48};
+    case k683: return {&g_ItemQuadRecords[k - 1][11], FieldBits::Bits10, 0, 3};
+    case k9227: return {&g_ExternalRecords[k][4], FieldBits::Bits210, 0, 6};
+    case k692: return {&g_ItemQuadRecords[k - 1][12], FieldBits::LowNibble, 1, 7};
+    case k820: return {&g_Nibbles820[k - 1], FieldBits::Bits210, 0, 7};
+    case k821: return {&g_ExternalRecords[k][37], FieldBits::Bits210, 0, 7};
+    case k9229: return {&g_ExternalRecords[k][4], FieldBits::Bits654, 0, 7};
+    default: return {};
+  }
 }
 
-std::uint8_t WriteKeyedField(PortRecord& record, std::uint8_t kind, const KeyedField& field) {
-  const unsigned s = Shift();
-  const std::uint8_t key = ParseByteField(record, 4 + s, 1, field.keyMin, field.keyMax);
-  const std::uint8_t value =
-      ParseByteField(record, 6 + s, field.digits, field.valueMin, field.valueMax);
-  if (key == kBad || value == kBad || !AcceptsValue(kind, key, value)) return 1;
-  std::uint8_t* byte = field.byte(key);
-  field.set(value, byte);
-  return field.get(byte) == value ? 0 : 2;
+// The field of the key typed at 4; a null byte for an invalid key.
+SettingField ParseKeyedField(const PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
+  const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, shape.firstKey, shape.lastKey);
+  return k == kBad ? SettingField{} : KeyedField(kind, k);
 }
 
-std::uint8_t ReadKeyedField(PortRecord& record, const KeyedField& field) {
-  const std::uint8_t key = ParseByteField(record, 4 + Shift(), 1, field.keyMin, field.keyMax);
-  if (key == kBad) return 1;
-  AppendNumber(record, field.get(field.byte(key)), field.digits, 10);
-  return 0;
+std::uint8_t WriteKeyedField(PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
+  const unsigned valueAt = 6 + Shift();
+  // 685 takes no value of 91..98.
+  if (kind == k685 && ParseByteField(record, valueAt, 2, 91, 98) != kBad) return 1;
+  return WriteTypedField(record, valueAt, shape.digits, ParseKeyedField(record, kind, shape));
+}
+
+std::uint8_t ReadKeyedField(PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
+  return ReadTypedField(record, shape.digits, ParseKeyedField(record, kind, shape));
 }
 
 // ---- 684: a bit per key ------------------------------------------------------------
@@ -146,7 +134,7 @@ struct ItemBit {
 ItemBit ParseItemBit(const PortRecord& record) {
   const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, 1, 8);
   if (k == kBad) return {nullptr, 0};
-  return {ItemQuad11(static_cast<std::uint8_t>((k + 1) / 2)), k % 2 == 1 ? 2u : 3u};
+  return {&g_ItemQuadRecords[(k + 1) / 2 - 1][11], k % 2 == 1 ? 2u : 3u};
 }
 
 std::uint8_t WriteItemBit684(PortRecord& record) {
@@ -170,40 +158,35 @@ std::uint8_t ReadItemBit684(PortRecord& record) {
 // in the low nibble of g_SystemOptions byte 10.
 
 struct ValuePair {
-  std::uint8_t aMax;
-  std::uint8_t bDigits, bMin, bMax;
-  std::uint8_t* aByte;
-  FieldSetter setA;
-  FieldGetter getA;
-  std::uint8_t* bByte;
-  FieldSetter setB;
-  FieldGetter getB;
+  SettingField a;
+  SettingField b;
+  unsigned bDigits;
 };
 
 ValuePair ValuePairOf(std::uint8_t kind) {
   if (kind == k9272) {
-    return {3, 1, 1, 4, &g_MiscOptionBytes[9], SetBits10, GetBits10,
-            &g_MiscOptionBytes[9], SetBits654, GetBits654};
+    return {{&g_MiscOptionBytes[9], FieldBits::Bits10, 0, 3},
+            {&g_MiscOptionBytes[9], FieldBits::Bits654, 1, 4}, 1};
   }
-  return {2, 2, 0, 15, &g_MiscOptionBytes[0], SetBits76, GetBits76,
-          &g_SystemOptions[10], SetLowNibble, GetLowNibble};
+  return {{&g_MiscOptionBytes[0], FieldBits::Bits76, 0, 2},
+          {&g_SystemOptions[10], FieldBits::LowNibble, 0, 15}, 2};
 }
 
 std::uint8_t WriteValuePair(PortRecord& record, const ValuePair& pair) {
   const unsigned s = Shift();
-  const std::uint8_t a = ParseByteField(record, 4 + s, 1, 0, pair.aMax);
-  const std::uint8_t b = ParseByteField(record, 6 + s, pair.bDigits, pair.bMin, pair.bMax);
+  const std::uint8_t a = ParseByteField(record, 4 + s, 1, pair.a.minimum, pair.a.maximum);
+  const std::uint8_t b =
+      ParseByteField(record, 6 + s, pair.bDigits, pair.b.minimum, pair.b.maximum);
   if (a == kBad || b == kBad) return 1;
-  pair.setA(a, pair.aByte);
-  pair.setB(b, pair.bByte);
-  return pair.getA(pair.aByte) == a && pair.getB(pair.bByte) == b ? 0 : 2;
+  pair.a.Store(a);
+  pair.b.Store(b);
+  return pair.a.Value() == a && pair.b.Value() == b ? 0 : 2;
 }
 
 std::uint8_t ReadValuePair(PortRecord& record, const ValuePair& pair) {
-  AppendNumber(record, pair.getA(pair.aByte), 1, 10);
+  ReadTypedField(record, 1, pair.a);
   AppendLineChar(record, ',');
-  AppendNumber(record, pair.getB(pair.bByte), pair.bDigits, 10);
-  return 0;
+  return ReadTypedField(record, pair.bDigits, pair.b);
 }
 
 // ---- 615: the numbers of the bank entries ---------------------------------------------
@@ -249,8 +232,8 @@ std::uint8_t ReadBankEntryNumber(PortRecord& record) {
 
 std::uint8_t WriteIndexedSetting(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
-  KeyedField field;
-  if (KeyedFieldOf(kind, field)) return WriteKeyedField(record, kind, field);
+  const KeyShape shape = KeyShapeOf(kind);
+  if (shape.digits != 0) return WriteKeyedField(record, kind, shape);
   switch (kind) {
     case k684: return WriteItemBit684(record);
     case k9272:
@@ -262,8 +245,8 @@ std::uint8_t WriteIndexedSetting(PortRecord& record) {
 
 std::uint8_t ReadIndexedSetting(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
-  KeyedField field;
-  if (KeyedFieldOf(kind, field)) return ReadKeyedField(record, field);
+  const KeyShape shape = KeyShapeOf(kind);
+  if (shape.digits != 0) return ReadKeyedField(record, kind, shape);
   switch (kind) {
     case k684: return ReadItemBit684(record);
     case k9272:

@@ -17,12 +17,15 @@
 
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/field_bits.h"
 #include "engine/handlers/line_settings.h"
+#include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -44,6 +47,11 @@ constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, std
           {kFirstKey, kLastKey, data1, data2}, 1, slot, kind, 0, 0};
 }
 
+// Keys entry, last entry, sub (1 digit); data flag (1 digit), value (2).
+constexpr ProgramNumberRecord FlaggedValue(std::uint8_t kind) {
+  return {kRecordPlain, 0x32, {kFirstKey, kLastKey, 0x11, 0x11, 0x22}, 1, 185, kind, 0, 0};
+}
+
 // type, field counts, field shapes, resume field, slot, kind, index, mask
 // chosen: byte 8 = 1 (the next digit starts a new first key); 643/365 and
 // 160/167 kinds 1 and 2; the keys of 160 and 167 are entry, last entry, sub.
@@ -53,9 +61,8 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"654", ItemSpan(144, 0, 0x22)},
     // first port, second port (0-3 digits)
     {"334", ItemSpan(145, 0, 0x33, 0x03)},
-    // entry, last entry, sub / flag, value
-    {"160", {kRecordPlain, 0x32, {kFirstKey, kLastKey, 0x11, 0x11, 0x22}, 1, 185, kFlagged160, 0, 0}},
-    {"167", {kRecordPlain, 0x32, {kFirstKey, kLastKey, 0x11, 0x11, 0x22}, 1, 185, kFlagged167, 0, 0}},
+    {"160", FlaggedValue(kFlagged160)},
+    {"167", FlaggedValue(kFlagged167)},
     // list, "00" (an entry in reads) / "0"
     {"029", {kRecordPlain, 0x21, {0x22, 0x22, 0x11}, 1, 193, 0, 0, 0}},
     {"026", ItemSpan(194, 0, 0x11)},
@@ -102,53 +109,47 @@ std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum, Line
   return span.first;
 }
 
-using FieldSetter = void (*)(std::uint8_t value, std::uint8_t* byte);
-using FieldGetter = std::uint8_t (*)(const std::uint8_t* byte);
+// The field of item n that a number of slots 143 and 144 sets, and the
+// values it takes.
+using ItemFieldOf = SettingField (*)(unsigned n);
 
-// One field of every item in a range: a two-digit value stored and read back.
-struct ItemField {
-  std::uint8_t* (*byte)(unsigned item);
-  std::uint8_t minimum;
-  std::uint8_t maximum;
-  FieldSetter set;
-  FieldGetter get;
-};
+SettingField ItemRecordNibble(unsigned n) {
+  return {&g_ItemRecords[n - 1][0], FieldBits::LowNibble, 1, 11};
+}
+SettingField ItemRowNibble(unsigned n) {
+  return {&g_ItemRows4[n - 1][0], FieldBits::LowNibble, 0, 7};
+}
+SettingField ItemValueByte(unsigned n) { return {&g_ItemRecords[n - 1][6], std::nullopt, 1, 12}; }
 
-std::uint8_t WriteItemField(PortRecord& record, const ItemField& field) {
+// Slot 143 by kind; nullptr for an unknown kind.
+ItemFieldOf ItemNibbleOfKind(std::uint8_t kind) {
+  switch (kind) {
+    case kItemRecordNibble: return ItemRecordNibble;
+    case kItemRowNibble: return ItemRowNibble;
+    default: return nullptr;
+  }
+}
+
+// A two-digit value into the field of every item of the range.
+std::uint8_t WriteItemField(PortRecord& record, ItemFieldOf fieldOf) {
   LineSpan span;
-  if (!ParseKeySpan(record, kItems, span)) return 1;
-  const std::uint8_t value = ParseByteField(record, span.data, 2, field.minimum, field.maximum);
+  if (fieldOf == nullptr || !ParseKeySpan(record, kItems, span)) return 1;
+  const SettingField first = fieldOf(span.first);
+  const std::uint8_t value = ParseByteField(record, span.data, 2, first.minimum, first.maximum);
   if (value == kBad) return 1;
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
-    field.set(value, field.byte(n));
-    if (field.get(field.byte(n)) != value) result = 2;
+    if (fieldOf(n).Store(value) != 0) result = 2;
   }
   return result;
 }
 
-std::uint8_t ReadItemField(PortRecord& record, const ItemField& field) {
+std::uint8_t ReadItemField(PortRecord& record, ItemFieldOf fieldOf) {
   LineSpan span;
-  const std::uint8_t item = ParseSingleKey(record, kItems, span);
+  const std::uint8_t item = fieldOf == nullptr ? 0 : ParseSingleKey(record, kItems, span);
   if (item == 0) return 1;
-  AppendNumber(record, field.get(field.byte(item)), 2, 10);
-  return 0;
+  return ReadTypedField(record, 2, fieldOf(item));
 }
-
-std::uint8_t* ItemRecordByte0(unsigned item) { return &g_ItemRecords[item - 1][0]; }
-std::uint8_t* ItemRowByte0(unsigned item) { return &g_ItemRows4[item - 1][0]; }
-std::uint8_t* ItemRecordByte6(unsigned item) { return &g_ItemRecords[item - 1][6]; }
-
-// Slot 143 by kind; false for an unknown kind.
-bool ItemNibbleField(std::uint8_t kind, ItemField& field) {
-  switch (kind) {
-    case kItemRecordNibble: field = {ItemRecordByte0, 1, 11, SetLowNibble, GetLowNibble}; return true;
-    case kItemRowNibble: field = {ItemRowByte0, 0, 7, SetLowNibble, GetLowNibble}; return true;
-    default: return false;
-  }
-}
-
-constexpr ItemField kItemValue = {ItemRecordByte6, 1, 12, SetByteValue, GetByteValue};
 
 // True for the port codes 21..24 and 85..88 (the last four positions of
 // either set), which 334 refuses.
@@ -167,17 +168,15 @@ std::uint8_t ParseItemPort(const PortRecord& record, unsigned p) {
 // ---- 643, 365, 654: item values ------------------------------------------------
 
 std::uint8_t WriteItemNibble(PortRecord& record) {
-  ItemField field;
-  return ItemNibbleField(CurrentProgramRecord().kind, field) ? WriteItemField(record, field) : 1;
+  return WriteItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
 }
 
 std::uint8_t ReadItemNibble(PortRecord& record) {
-  ItemField field;
-  return ItemNibbleField(CurrentProgramRecord().kind, field) ? ReadItemField(record, field) : 1;
+  return ReadItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
 }
 
-std::uint8_t WriteItemValue(PortRecord& record) { return WriteItemField(record, kItemValue); }
-std::uint8_t ReadItemValue(PortRecord& record) { return ReadItemField(record, kItemValue); }
+std::uint8_t WriteItemValue(PortRecord& record) { return WriteItemField(record, ItemValueByte); }
+std::uint8_t ReadItemValue(PortRecord& record) { return ReadItemField(record, ItemValueByte); }
 
 // ---- 334: two ports per item -------------------------------------------------------
 // g_ItemRecords bytes 8 and 9; "000" is code 0.

@@ -296,14 +296,14 @@ namespace {
 
 struct UniquePortList {
   std::uint8_t* codes;
-  std::uint8_t items;
+  unsigned items;
 };
 
 // By kind; no items for an unknown kind.
 UniquePortList UniquePortListOf(std::uint8_t kind) {
   switch (kind) {
-    case kLineList4: return {g_UniquePortList4, static_cast<std::uint8_t>(std::size(g_UniquePortList4))};
-    case kPortList8: return {g_UniquePortList8, static_cast<std::uint8_t>(std::size(g_UniquePortList8))};
+    case kLineList4: return {g_UniquePortList4, std::size(g_UniquePortList4)};
+    case kPortList8: return {g_UniquePortList8, std::size(g_UniquePortList8)};
     default: return {nullptr, 0};
   }
 }
@@ -311,7 +311,8 @@ UniquePortList UniquePortListOf(std::uint8_t kind) {
 // The item typed at 4, 0 when outside the list.
 std::uint8_t ParseListItem(const PortRecord& record, const UniquePortList& list) {
   if (list.items == 0) return 0;
-  const std::uint8_t item = ParseByteField(record, 4 + Shift(), 1, 1, list.items);
+  const std::uint8_t item =
+      ParseByteField(record, 4 + Shift(), 1, 1, static_cast<std::uint8_t>(list.items));
   return item == kBad ? 0 : item;
 }
 

@@ -191,7 +191,8 @@ TEST_F(IndexedSettingsTest, BankEntryNumbers) {
 std::string BankBytes(unsigned b) {
   std::string bytes;
   for (unsigned e = 1; e <= 20; ++e) {
-    for (unsigned i = 0; i < 10; ++i) bytes += g_BankRecords262[b][22 + 12 * (e - 1) + i] ? '1' : '0';
+    const std::uint8_t* entry = &g_BankRecords262[b][22 + 12 * (e - 1)];
+    for (unsigned i = 0; i < 10; ++i) bytes += entry[i] != 0 ? '1' : '0';
   }
   return bytes;
 }

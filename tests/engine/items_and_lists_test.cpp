@@ -174,7 +174,9 @@ TEST_F(ItemsAndListsTest, HexListClears) {
   FilledHexLists();
   Type("*02900000#");
   EXPECT_EQ(Line(), "029=00,00-0P");
-  for (unsigned l = 1; l <= 16; ++l) EXPECT_EQ(HexList(l), l <= 12 ? ClearedHexList() : filled) << l;
+  for (unsigned l = 1; l <= 16; ++l) {
+    EXPECT_EQ(HexList(l), l <= 12 ? ClearedHexList() : filled) << l;
+  }
 
   const ShownLine afterClear[] = {{"*0290500#", "029=05,00-00c"}, {"*0290501#", "029=05,01-c"}};
   ExpectLines(afterClear);
@@ -207,7 +209,8 @@ TEST_F(ItemsAndListsTest, ItemBitMap) {
           {"*02601121#", "026=01,12-1P", {"g_ItemBitMap12+0=0xFF", "g_ItemBitMap12+1=0x0F"}},
           {"*02603#1#", "026=03,-1P", {"g_ItemBitMap12+0=0x04"}},
           {"*02612#1#", "026=12,-1P", {"g_ItemBitMap12+1=0x08"}},
-          {"*02601121#*02602110#", "026=02,11-0P", {"g_ItemBitMap12+0=0x01", "g_ItemBitMap12+1=0x08"}},
+          {"*02601121#*02602110#", "026=02,11-0P",
+           {"g_ItemBitMap12+0=0x01", "g_ItemBitMap12+1=0x08"}},
           {"*02613#1#", "--P", {}},
           {"*02603#2#", "--P", {}},
           {"*026050#1#", "--P", {}},
