@@ -450,6 +450,18 @@ struct MemoryImage {
   //   1-4, 5-8, 9-12 codes 1-3 of 356: four characters "0"-"9", four 0
   //   bytes (no code) or four 0xFF bytes
   std::uint8_t oddLineRows[6][16];
+
+  // ---- numbering plan ---------------------------------------------------
+  std::uint8_t uniquePortList4[4];       // item n (1..4) at byte n - 1: a port code
+
+  // ---- items and lists --------------------------------------------------
+  // Entry n (1..12) at row n - 1, sub s at byte s - 1: bits 4-0 a value,
+  // bit 7 a flag.
+  std::uint8_t flaggedValues160[12][8];
+  std::uint8_t itemBitMap12[2];          // entry n (1..12) in bit n - 1
+
+  // ---- indexed settings -------------------------------------------------
+  std::uint8_t nibbles820[9];            // key k (1..9) at byte k - 1: bits 2-0
 };
 
 extern MemoryImage g_Image;
@@ -696,6 +708,16 @@ inline auto& g_UniquePortList10 = g_Image.uniquePortList10;
 
 // ---- line values, ports and codes -----------------------------------------
 inline auto& g_OddLineRows = g_Image.oddLineRows;
+
+// ---- numbering plan -------------------------------------------------------
+inline auto& g_UniquePortList4 = g_Image.uniquePortList4;
+
+// ---- items and lists ------------------------------------------------------
+inline auto& g_FlaggedValues160 = g_Image.flaggedValues160;
+inline auto& g_ItemBitMap12 = g_Image.itemBitMap12;
+
+// ---- indexed settings -----------------------------------------------------
+inline auto& g_Nibbles820 = g_Image.nibbles820;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

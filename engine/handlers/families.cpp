@@ -29,6 +29,10 @@ extern const HandlerFamily g_PortFieldsAndOwnersFamily;
 extern const HandlerFamily g_LineValuesPortsAndCodesFamily;
 extern const HandlerFamily g_EntryRowAndItemFlagFamily;
 extern const HandlerFamily g_ExtendedSettingFamily;
+extern const HandlerFamily g_NumberingPlanFamily;
+extern const HandlerFamily g_ItemAndListFamily;
+extern const HandlerFamily g_IndexedSettingFamily;
+extern const HandlerFamily g_BankAndTimeBandFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -59,6 +63,10 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_LineValuesPortsAndCodesFamily,
       &g_EntryRowAndItemFlagFamily,
       &g_ExtendedSettingFamily,
+      &g_NumberingPlanFamily,
+      &g_ItemAndListFamily,
+      &g_IndexedSettingFamily,
+      &g_BankAndTimeBandFamily,
   };
   return kFamilies;
 }

@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 497u);
+  EXPECT_EQ(defined, 532u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
