@@ -21,6 +21,7 @@ extern const HandlerFamily g_CircuitSettingFamily;
 extern const HandlerFamily g_SecondSetPortFamily;
 extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
 extern const HandlerFamily g_PortSwitchFamily;
+extern const HandlerFamily g_StoredNumberFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -43,6 +44,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SecondSetPortFamily,
       &g_SystemClearAndAccessCodeFamily,
       &g_PortSwitchFamily,
+      &g_StoredNumberFamily,
   };
   return kFamilies;
 }

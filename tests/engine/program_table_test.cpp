@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 399u);
+  EXPECT_EQ(defined, 405u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
