@@ -22,6 +22,7 @@ extern const HandlerFamily g_SecondSetPortFamily;
 extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
 extern const HandlerFamily g_PortSwitchFamily;
 extern const HandlerFamily g_StoredNumberFamily;
+extern const HandlerFamily g_IpSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -45,6 +46,7 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_SystemClearAndAccessCodeFamily,
       &g_PortSwitchFamily,
       &g_StoredNumberFamily,
+      &g_IpSettingFamily,
   };
   return kFamilies;
 }

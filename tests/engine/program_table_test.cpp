@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 405u);
+  EXPECT_EQ(defined, 420u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {
