@@ -4,6 +4,7 @@
 #include "engine/handlers/ip_settings.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 
 #include "engine/bit_fields.h"
@@ -40,9 +41,9 @@ constexpr ProgramNumberEntry kRecords[] = {
 static_assert(std::size(kRecords) == 15);
 
 constexpr SlotBinding kSlots[] = {
-    /* 195 */ {195, WriteIpAddress, ReadIpAddress},          // addresses, 9419 selector
-    /* 196 */ {196, WriteIpPortNumber, ReadIpPortNumber},    // network port numbers
-    /* 197 */ {197, nullptr, ReadTripletRecord},             // 860
+    /* 195 */ {195, WriteIpAddress, ReadIpAddress},        // addresses, 9419 selector
+    /* 196 */ {196, WriteIpPortNumber, ReadIpPortNumber},  // network port numbers
+    /* 197 */ {197, nullptr, ReadTripletRecord},           // 860
 };
 
 constexpr unsigned kOctets = 4;
@@ -79,15 +80,17 @@ struct AddressTarget {
   unsigned data = 0;              // line position of the address
   const OctetBounds* bounds = &kPlainBounds;
   unsigned checks = 0;
-  std::uint8_t code = 0;   // the IP port written (kOtherPort)
-  unsigned entry = 0;      // the entry written (kOtherEntry)
+  std::uint8_t code = 0;  // the IP port written (kOtherPort)
+  unsigned entry = 0;     // the entry written (kOtherEntry)
 };
 
 bool IsZeroAddress(const std::uint8_t* ip) {
   return std::all_of(ip, ip + kOctets, [](std::uint8_t b) { return b == 0; });
 }
 
-bool SameAddress(const std::uint8_t* a, const std::uint8_t* b) { return std::equal(a, a + kOctets, b); }
+bool SameAddress(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::equal(a, a + kOctets, b);
+}
 
 // The port code of the IP port whose number is at p; 0 when there is none.
 std::uint8_t IpPortCodeAt(const PortRecord& record, unsigned p) {
@@ -177,8 +180,7 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
       t.checks = kLan | kAnyPort | kSecondAddress | kAnyEntry;
       return t;
     }
-    default:
-      return t;
+    default: return t;
   }
 }
 
@@ -256,9 +258,9 @@ PortNumberTarget PortNumberTargetOf(const PortRecord& record, std::uint8_t kind)
   const unsigned key = 4 + s;
   PortNumberTarget t;
   switch (kind) {
-    case 1: t.word = g_LanPortNumber; t.data = 4 + s; return t;           // 9402
-    case 2: t.word = &g_SecondLanSettings[4]; t.data = 4 + s; return t;   // 9404
-    case 3: t.word = &g_SecondLanSettings[12]; t.data = 4 + s; return t;  // 9409
+    case 1: return {g_LanPortNumber, 4 + s};           // 9402
+    case 2: return {&g_SecondLanSettings[4], 4 + s};   // 9404
+    case 3: return {&g_SecondLanSettings[12], 4 + s};  // 9409
     case 4:  // 9413: rows 1-8 are typed, only row 1 is taken
       if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
       t.word = &g_IpExtraRows[0][4];
@@ -277,8 +279,7 @@ PortNumberTarget PortNumberTargetOf(const PortRecord& record, std::uint8_t kind)
       t.data = 6 + s;
       return t;
     }
-    default:
-      return t;
+    default: return t;
   }
 }
 
@@ -327,8 +328,9 @@ bool IpUsedByOtherEntry(const std::uint8_t* ip, unsigned entry) {
   return EntryHolds(ip, static_cast<int>(entry));
 }
 bool IpUsedByAnyPeer(const std::uint8_t* ip) {
-  return !IsZeroAddress(ip) && std::any_of(std::begin(g_IpPeerRows), std::end(g_IpPeerRows),
-                                           [ip](const std::uint8_t(&row)[6]) { return SameAddress(row, ip); });
+  return !IsZeroAddress(ip) &&
+         std::any_of(std::begin(g_IpPeerRows), std::end(g_IpPeerRows),
+                     [ip](const std::uint8_t(&row)[6]) { return SameAddress(row, ip); });
 }
 
 // ---- slot 195 -------------------------------------------------------------------

@@ -32,8 +32,8 @@ constexpr ProgramNumberEntry kRecords[] = {
 static_assert(std::size(kRecords) == 6);
 
 constexpr SlotBinding kSlots[] = {
-    /* 186 */ {186, WriteStoredNumber, ReadStoredNumber},    // 185, 9284, 161
-    /* 190 */ {190, WriteTypedDigits6, ReadTypedDigits6},    // 165, 166
+    /* 186 */ {186, WriteStoredNumber, ReadStoredNumber},      // 185, 9284, 161
+    /* 190 */ {190, WriteTypedDigits6, ReadTypedDigits6},      // 165, 166
     /* 205 */ {205, WriteExternalNibble, ReadExternalNibble},  // 9226
 };
 
@@ -49,7 +49,7 @@ constexpr unsigned kNumberAt = 9;
 struct TypedTable {
   std::uint8_t* rows;  // entry e at rows + (e - 1) x rowBytes
   unsigned rowBytes;
-  unsigned count;      // entries 1..count
+  unsigned count;  // entries 1..count
   unsigned digits;
   unsigned numberByte;
   unsigned typeByte;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/image.h"
@@ -172,10 +174,9 @@ TEST_F(StoredNumbersTest, FiveZerosClearTheLineTextAndStoreTheFlag) {
   const auto before = Snapshot();
   Type("*928405#000000#");
   EXPECT_EQ(Line(), "9284=05,-0,00000P");
-  EXPECT_EQ(Changes(before), (std::vector<std::string>{
-                                 RowChange("g_LineTexts9284", 4, 0, 0), RowChange("g_LineTexts9284", 4, 1, 0),
-                                 RowChange("g_LineTexts9284", 4, 2, 0), RowChange("g_LineTexts9284", 4, 3, 0),
-                                 RowChange("g_LineTexts9284", 4, 4, 0), RowChange("g_LineTexts9284", 4, 5, 0)}));
+  std::vector<std::string> cleared;
+  for (unsigned i = 0; i < 6; ++i) cleared.push_back(RowChange("g_LineTexts9284", 4, i, 0));
+  EXPECT_EQ(Changes(before), cleared);
   Type("*928405##");
   EXPECT_EQ(Line(), "9284=05,-0,c");
   Type("*928406##");
