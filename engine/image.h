@@ -462,6 +462,21 @@ struct MemoryImage {
 
   // ---- indexed settings -------------------------------------------------
   std::uint8_t nibbles820[9];            // key k (1..9) at byte k - 1: bits 2-0
+
+  // ---- stored numbers ---------------------------------------------------
+  // StoredNumbers185: entry e (1..80) at row e - 1.
+  //   0-5 up to 12 dial digits, first digit high   6 a type 1..6   7 not used
+  std::uint8_t storedNumbers185[80][8];
+
+  // ---- IP settings ------------------------------------------------------
+  // IpExtraRows: 0-3 address (9412), 4-5 port number (9413); only row 0
+  // (row 1 of 9412 and 9413) is ever set.
+  std::uint8_t ipExtraRows[8][6];
+  // Records860: record n (0..3), shown by 860; nothing in this system writes
+  // them.
+  //   0 bit 3 a flag, bits 5-4 a code of a two-digit value, bits 2-0 a digit
+  //   1 not used   2 a port code
+  std::uint8_t records860[4][3];
 };
 
 extern MemoryImage g_Image;
@@ -718,6 +733,13 @@ inline auto& g_ItemBitMap12 = g_Image.itemBitMap12;
 
 // ---- indexed settings -----------------------------------------------------
 inline auto& g_Nibbles820 = g_Image.nibbles820;
+
+// ---- stored numbers -------------------------------------------------------
+inline auto& g_StoredNumbers185 = g_Image.storedNumbers185;
+
+// ---- IP settings ----------------------------------------------------------
+inline auto& g_IpExtraRows = g_Image.ipExtraRows;
+inline auto& g_Records860 = g_Image.records860;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

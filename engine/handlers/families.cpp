@@ -33,6 +33,8 @@ extern const HandlerFamily g_NumberingPlanFamily;
 extern const HandlerFamily g_ItemAndListFamily;
 extern const HandlerFamily g_IndexedSettingFamily;
 extern const HandlerFamily g_BankAndTimeBandFamily;
+extern const HandlerFamily g_StoredNumberFamily;
+extern const HandlerFamily g_IpSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -67,6 +69,8 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_ItemAndListFamily,
       &g_IndexedSettingFamily,
       &g_BankAndTimeBandFamily,
+      &g_StoredNumberFamily,
+      &g_IpSettingFamily,
   };
   return kFamilies;
 }
