@@ -11,6 +11,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -65,32 +66,17 @@ bool StoreMaskBit(std::uint8_t& byte, std::uint8_t mask, bool on) {
 // ---- 332: item flag pairs --------------------------------------------------
 // Single form "332=ii,-x,y", range form "332=ii,jj-x,y"; y may be left blank.
 
-struct ItemRange {
-  std::uint8_t first;
-  std::uint8_t last;
-  unsigned flagsAt;  // position of x
-};
-
-// The items and where the flags stand; first = kBad when the form is refused.
-ItemRange ParseItemRange(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t first = ParseByteField(record, 4 + s, 2, 1, 48);
-  if (LineCharAt(record, 7 + s) == '-') return {first, first, 8 + s};
-  if (LineCharAt(record, 8 + s) == '-') return {kBad, kBad, 0};  // a one-digit last item
-  const std::uint8_t last = ParseByteField(record, 7 + s, 2, 1, 48);
-  if (first == kBad || last == kBad || last < first) return {kBad, kBad, 0};
-  return {first, last, 10 + s};
-}
+constexpr std::uint8_t kItems = 48;
 
 }  // namespace
 
 std::uint8_t WriteItemFlagPair(PortRecord& record) {
-  const ItemRange items = ParseItemRange(record);
-  if (items.first == kBad) return 1;
-  const std::uint8_t x = ParseByteField(record, items.flagsAt, 1, 0, 1);
-  const std::uint8_t y = LineCharAt(record, items.flagsAt + 2) == ' '
+  KeySpan items;
+  if (!ParseKeySpan(record, kItems, items)) return 1;
+  const std::uint8_t x = ParseByteField(record, items.data, 1, 0, 1);
+  const std::uint8_t y = LineCharAt(record, items.data + 2) == ' '
                              ? x
-                             : ParseByteField(record, items.flagsAt + 2, 1, 0, 1);
+                             : ParseByteField(record, items.data + 2, 1, 0, 1);
   if (x == kBad || y == kBad) return 1;
 
   const std::uint8_t mask = CurrentProgramRecord().mask;
@@ -105,10 +91,8 @@ std::uint8_t WriteItemFlagPair(PortRecord& record) {
 }
 
 std::uint8_t ReadItemFlagPair(PortRecord& record) {
-  const unsigned s = Shift();
-  if (LineCharAt(record, 7 + s) != '-') return 1;  // reads take the single form only
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, 48);
-  if (item == kBad) return 1;
+  const std::uint8_t item = ParseSingleKey(record, kItems);
+  if (item == 0) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t* row = g_ItemRecords[item - 1];
   AppendDigit(record, (row[4] & mask) != 0);
