@@ -316,9 +316,7 @@ std::uint8_t WriteBankFlagValue(PortRecord& record) {
       const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
       if (flag == kBad) return 1;
       for (unsigned b = span.first; b <= span.last; ++b) {
-        std::uint8_t& byte = g_LineRows4[b][0];
-        byte = flag == 1 ? static_cast<std::uint8_t>(byte | kBankFlagBit)
-                         : static_cast<std::uint8_t>(byte & ~kBankFlagBit);
+        SetMaskBits(flag == 1, kBankFlagBit, &g_LineRows4[b][0]);
       }
       return 0;
     }

@@ -15,6 +15,7 @@
 
 #include <iterator>
 
+#include "engine/bit_fields.h"
 #include "engine/descriptors.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -168,13 +169,7 @@ std::uint8_t WriteRecordFlag16(PortRecord& record) {
   const std::uint8_t flag = ParseByteField(record, single ? p + 4 : p + 6, 1, 0, 1);
   if (first == 255 || last == 255 || last < first || flag == 255) return 1;
   for (unsigned n = first; n <= last; ++n) {
-    std::uint8_t& byte = g_FlagRecords16[n - 1][0];
-    if (flag == 1) {
-      byte |= mask;
-    } else {
-      byte &= static_cast<std::uint8_t>(~mask);
-    }
-    if ((byte & mask) != (flag == 1 ? mask : 0)) return 2;
+    if (StoreMaskBits(flag == 1, mask, &g_FlagRecords16[n - 1][0]) != 0) return 2;
   }
   return 0;
 }
@@ -193,12 +188,7 @@ std::uint8_t WritePortStatusFlag(PortRecord& record) {
   std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
   const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
   if (byte == nullptr || flag == 255) return 1;
-  if (flag == 1) {
-    *byte |= kUnitFlag;
-  } else {
-    *byte &= static_cast<std::uint8_t>(~kUnitFlag);
-  }
-  return (*byte & kUnitFlag) == (flag == 1 ? kUnitFlag : 0) ? 0 : 2;
+  return StoreMaskBits(flag == 1, kUnitFlag, byte);
 }
 
 std::uint8_t ReadPortStatusFlag(PortRecord& record) {

@@ -320,12 +320,9 @@ std::uint8_t WriteItemFlag48(PortRecord& record) {
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
   if (flag == kBad) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
-  const std::uint8_t expected = flag != 0 ? mask : 0;
   // The walk stops at the first item that does not read back.
   for (unsigned n = span.first; n <= span.last; ++n) {
-    std::uint8_t* byte = &g_ItemRecords[n - 1][at];
-    *byte = static_cast<std::uint8_t>((*byte & ~mask) | expected);
-    if ((*byte & mask) != expected) return 2;
+    if (StoreMaskBits(flag != 0, mask, &g_ItemRecords[n - 1][at]) != 0) return 2;
   }
   return 0;
 }

@@ -169,14 +169,7 @@ std::uint8_t WriteBitMap12(PortRecord& record) {
   if (flag == 255) return 1;
 
   for (unsigned n = lines.first; n <= lines.last; ++n) {
-    std::uint8_t& byte = LineBitmapByte(n);
-    const std::uint8_t mask = LineBitmapMask(n);
-    if (flag != 0) {
-      byte |= mask;
-    } else {
-      byte &= static_cast<std::uint8_t>(~mask);
-    }
-    if (((byte & mask) != 0) != (flag != 0)) return 2;
+    if (StoreMaskBits(flag != 0, LineBitmapMask(n), &LineBitmapByte(n)) != 0) return 2;
   }
   return 0;
 }

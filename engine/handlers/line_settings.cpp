@@ -160,10 +160,6 @@ bool FlagPairBytes(std::uint8_t kind, PairBytes& bytes) {
   return true;
 }
 
-void SetFlag(std::uint8_t& byte, std::uint8_t mask, bool on) {
-  byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-}
-
 }  // namespace
 
 extern const HandlerFamily g_LineSettingFamily = {"line settings", kRecords, kSlots};
@@ -181,9 +177,7 @@ std::uint8_t WriteLineBit(PortRecord& record) {
   for (unsigned n = span.first; n <= span.last; ++n) {
     const LineBitTargets targets = LineBitTargetsOf(r.kind, n);
     for (int t = 0; t < targets.count; ++t) {
-      std::uint8_t& byte = *targets.bytes[t];
-      SetFlag(byte, r.mask, on != 0);
-      if ((byte & r.mask) != (on != 0 ? r.mask : 0)) {
+      if (StoreMaskBits(on != 0, r.mask, targets.bytes[t]) != 0) {
         result = 2;
         break;  // the line's other target is left; the next line goes on
       }
@@ -275,10 +269,10 @@ std::uint8_t WriteLineFlagPairB(PortRecord& record) {
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
     std::uint8_t* row = g_LineRecords20[n - 1];
-    SetFlag(row[bytes.x], r.mask, x != 0);
-    SetFlag(row[bytes.y], r.mask, y != 0);
+    const std::uint8_t xResult = StoreMaskBits(x != 0, r.mask, &row[bytes.x]);
+    SetMaskBits(y != 0, r.mask, &row[bytes.y]);
     // Only the x byte is read back; the range goes on after a difference.
-    if ((row[bytes.x] & r.mask) != (x != 0 ? r.mask : 0)) result = 2;
+    if (xResult != 0) result = 2;
   }
   return result;
 }

@@ -263,8 +263,7 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
   std::uint8_t* entry = g_NumberPortEntries[e - 1];
   PackDialDigits(record, 4, numberAt, entry);
   entry[2] = code;
-  entry[3] = flag == 1 ? static_cast<std::uint8_t>(entry[3] | mask)
-                       : static_cast<std::uint8_t>(entry[3] & ~mask);
+  SetMaskBits(flag == 1, mask, &entry[3]);
   const bool same = VerifyDialDigits(record, 4, numberAt, entry) == 0 && entry[2] == code &&
                     ((entry[3] & mask) != 0) == (flag == 1);
   return same ? 0 : 2;

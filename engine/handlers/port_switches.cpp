@@ -10,6 +10,7 @@
 
 #include <iterator>
 
+#include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/handlers/port_ranges.h"
@@ -111,11 +112,8 @@ std::uint8_t WritePortBitSwitch(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, k->form);
   const std::uint8_t on = ParseByteField(record, keys.next, 1, 0, 1);
   if (!keys.valid || on == 255) return 1;
-  const std::uint8_t wanted = on != 0 ? r.mask : 0;
   return WalkPorts(k->form, keys, RangeWalk::StopAtDifference, [&](std::uint8_t code) {
-    std::uint8_t& byte = k->row(code)[k->byte];
-    byte = static_cast<std::uint8_t>((byte & ~r.mask) | wanted);
-    return static_cast<std::uint8_t>((byte & r.mask) == wanted ? 0 : 2);
+    return StoreMaskBits(on != 0, r.mask, &k->row(code)[k->byte]);
   });
 }
 

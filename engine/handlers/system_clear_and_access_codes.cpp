@@ -241,7 +241,7 @@ std::uint8_t WriteValueFlagMode(PortRecord& record) {
   const std::uint8_t mode = ParseByteField(record, p + 6, 1, 0, 2);
   if (v == 0 || flag == kBad || mode == kBad) return 1;
   SetWordValue(v, value);
-  bits = static_cast<std::uint8_t>(flag != 0 ? bits | kFlagBit : bits & ~kFlagBit);
+  SetMaskBits(flag != 0, kFlagBit, &bits);
   SetBits10(mode, &bits);
   return GetWordValue(value) == v && GetBits10(&bits) == mode ? 0 : 2;
 }
