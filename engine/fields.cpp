@@ -61,6 +61,14 @@ void AppendNumber(PortRecord& record, std::uint16_t value, unsigned n, unsigned 
   AppendDigits(record, value, n, radix);
 }
 
+void AppendPaddedText(PortRecord& record, const std::uint8_t* text, unsigned n) {
+  bool ended = false;
+  for (unsigned i = 0; i < n; ++i) {
+    ended = ended || text[i] == 0 || text[i] == 0xFF;
+    AppendLineChar(record, ended ? ' ' : static_cast<char>(text[i]));
+  }
+}
+
 void AppendNumber32(PortRecord& record, std::uint32_t value, unsigned n, unsigned radix) {
   AppendDigits(record, value, n, radix);
 }

@@ -24,6 +24,9 @@ std::uint32_t ParseLongField(const PortRecord& record, unsigned p, unsigned n,
 // quotient into the first character (through NibbleToHexChar).
 void AppendNumber(PortRecord& record, std::uint16_t value, unsigned n, unsigned radix);
 void AppendNumber32(PortRecord& record, std::uint32_t value, unsigned n, unsigned radix);
+// Appends exactly n characters: those of the stored text up to its first 0 or
+// 0xFF, then blanks, so that no 0 byte ever reaches the display line.
+void AppendPaddedText(PortRecord& record, const std::uint8_t* text, unsigned n);
 
 // The dial-digit code of a typed digit: "1"-"9" -> 1..9, "0" -> 10, else 0.
 std::uint8_t KeyDigitValue(char c);

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev
   qt6-base-dev fonts-noto-cjk
+  chromium
 )
 
 missing=()

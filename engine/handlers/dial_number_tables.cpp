@@ -199,7 +199,7 @@ std::uint8_t ReadCounters(PortRecord& record, unsigned key) {
 
 std::uint8_t ReadTexts(PortRecord& record, unsigned key) {
   if (const int text = TextOfKey(key); text >= 0) {
-    CopyPaddedText(record, g_SystemTexts[text], 6);
+    AppendPaddedText(record, g_SystemTexts[text], 6);
     return 0;
   }
   if (!IsCardSlotKey(key)) return 1;
@@ -210,21 +210,13 @@ std::uint8_t ReadTexts(PortRecord& record, unsigned key) {
   GetSlotInfoLong(text, slot);
   // chosen: the slot's text goes through the same padded copy as the system
   // texts, so that a 0 byte never reaches the line.
-  CopyPaddedText(record, text, 6);
+  AppendPaddedText(record, text, 6);
   return 0;
 }
 
 }  // namespace
 
 extern const HandlerFamily g_DialNumberTableFamily = {"dial-number tables", kRecords, kSlots};
-
-void CopyPaddedText(PortRecord& record, const std::uint8_t* text, unsigned n) {
-  bool ended = false;
-  for (unsigned i = 0; i < n; ++i) {
-    ended = ended || text[i] == 0 || text[i] == 0xFF;
-    AppendLineChar(record, ended ? ' ' : static_cast<char>(text[i]));
-  }
-}
 
 // ---- slot 102 -------------------------------------------------------------------
 
@@ -312,9 +304,9 @@ std::uint8_t ReadSystemInfo(PortRecord& record) {
     // chosen: the version text through the padded copy too (7 and 2
     // characters), so that its 0 bytes show as blanks, not as 0 bytes that
     // would end the line's text for every reader.
-    CopyPaddedText(record, g_SystemVersionText, 7);
+    AppendPaddedText(record, g_SystemVersionText, 7);
     AppendLineChar(record, ',');
-    CopyPaddedText(record, g_SystemVersionText + 7, 2);
+    AppendPaddedText(record, g_SystemVersionText + 7, 2);
     return 0;
   }
   const std::uint8_t key = ParseByteField(record, 4 + g_FourDigitShift, 2, 0, 99);

@@ -38,8 +38,4 @@ std::uint8_t ReadSystemInfo(PortRecord& record);
 // (kind 5).
 std::uint8_t ReadStatusInfo(PortRecord& record);
 
-// Appends n characters: those of the text up to its first 0 or 0xFF, then
-// blanks.
-void CopyPaddedText(PortRecord& record, const std::uint8_t* text, unsigned n);
-
 extern const HandlerFamily g_DialNumberTableFamily;

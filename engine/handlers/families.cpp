@@ -16,6 +16,14 @@ extern const HandlerFamily g_LineSettingFamily;
 extern const HandlerFamily g_DialNumberTableFamily;
 extern const HandlerFamily g_WeeklyTimeTableFamily;
 extern const HandlerFamily g_SixWayOptionFamily;
+extern const HandlerFamily g_BankSettingFamily;
+extern const HandlerFamily g_CircuitSettingFamily;
+extern const HandlerFamily g_SecondSetPortFamily;
+extern const HandlerFamily g_SystemClearAndAccessCodeFamily;
+extern const HandlerFamily g_PortSwitchFamily;
+extern const HandlerFamily g_NumberTablesAndPairsFamily;
+extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
+extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -33,6 +41,14 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_DialNumberTableFamily,
       &g_WeeklyTimeTableFamily,
       &g_SixWayOptionFamily,
+      &g_BankSettingFamily,
+      &g_CircuitSettingFamily,
+      &g_SecondSetPortFamily,
+      &g_SystemClearAndAccessCodeFamily,
+      &g_PortSwitchFamily,
+      &g_NumberTablesAndPairsFamily,
+      &g_DigitOptionsAndExternalRecordsFamily,
+      &g_ItemValuesTextsAndPortsFamily,
   };
   return kFamilies;
 }

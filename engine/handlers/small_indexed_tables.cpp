@@ -260,9 +260,7 @@ std::uint8_t WriteItemText(PortRecord& record) {
 std::uint8_t ReadItemText(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
   if (item == 255) return 1;
-  for (unsigned i = 0; i < kShownTextCells; ++i) {
-    AppendLineChar(record, static_cast<char>(g_FiveItemTexts[item][i]));
-  }
+  AppendPaddedText(record, g_FiveItemTexts[item], kShownTextCells);
   return 0;
 }
 

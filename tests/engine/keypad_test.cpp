@@ -61,8 +61,8 @@ const KeyCase kTypingCases[] = {
     {"*95201AB", "9520=1-AB", StateDataField},
     {"*95201ABCDEF12", "9520=1-ABCDEF12", StateDataComplete},
     {"*95201ABCDEF12\b3", "9520=1-ABCDEF13", StateDataComplete},
-    {"*95201ABCDEF12#", "--P", StateIdle},  // slot 174 not built yet
-    {"*95201#", "--P", StateIdle},
+    {"*95201ABCDEF12#", "9520=1-ABCDEF12P", StateKeyField},
+    {"*95201#", "9520=1-00000000c", StateKeyField},
     {"*95201\b", "9520=", StateKeyField},
     {"*9520\b", "952 =", StateLongProgramNumber},
     // the special entries start their own states

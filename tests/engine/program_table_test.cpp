@@ -32,7 +32,7 @@ TEST(ProgramNumberTable, Counts) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 305u);
+  EXPECT_EQ(defined, 440u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {

@@ -9,6 +9,7 @@
 
 #include "engine/dispatch.h"
 #include "engine/image.h"
+#include "engine/keypad.h"
 #include "engine/image_directory.h"
 #include "named_changes.h"
 #include "record_line.h"
@@ -274,6 +275,14 @@ TEST_F(SmallIndexedTablesTest, ItemTextThroughTheKeypad) {
     EXPECT_EQ(Line(), "--P") << keys;
   }
   EXPECT_EQ(Changes(before), std::vector<std::string>{});
+}
+
+TEST_F(SmallIndexedTablesTest, ItemTextNeverWrittenReadsAsBlanks) {
+  // A zeroed row: FeedKey's copy of the line, which stops at a 0 byte, still
+  // holds the whole value and its "c".
+  for (std::uint8_t* row : g_FiveItemTexts) std::memset(row, 0, 12);
+  for (const char* k = "*7213#"; *k != 0; ++k) FeedKey(static_cast<std::uint8_t>(*k));
+  EXPECT_EQ(std::string(g_DisplayCopy, 15), "721=3-        c");
 }
 
 TEST_F(SmallIndexedTablesTest, ItemTextStoresTenCellsAndShowsEight) {

@@ -1,0 +1,203 @@
+#include "editor/http_server.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "editor/page_files.h"
+#include "editor/request_worker.h"
+#include "platform/local_address.h"
+#include "ui/ui.h"
+
+namespace {
+
+void ShowWarning(const char* text, ui::Window owner) {
+  if (ui::Ui* host = ui::CurrentOrNull()) {
+    host->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner});
+  }
+}
+
+// "host:port" of the end of the connection that the browser reached.
+// chosen: without ":80" on the default port.
+std::string ReachedAddress(const CTcpSocket& connection) {
+  std::string address = connection.GetLocalAddress();
+  const int port = connection.GetLocalPort();
+  if (port != kBrowserEditorPort) address += ":" + std::to_string(port);
+  return address;
+}
+
+}  // namespace
+
+// chosen: the addresses are looked up for every connection, so that an
+// address that the PC gets while the server runs is admitted too; the
+// loopback interface gives 127.0.0.1, other loopback addresses are refused.
+bool IsOwnAddress(const std::string& address) {
+  if (address.empty()) return false;
+  const std::vector<std::string> own = platform::LocalIpv4Addresses();
+  return std::find(own.begin(), own.end(), address) != own.end();
+}
+
+CEasyHttpServer::CEasyHttpServer(ui::CriticalSection& section) : section_(section) {}
+
+CEasyHttpServer::~CEasyHttpServer() { Stop(); }
+
+void CEasyHttpServer::Reset(const HttpServerConfig& config) {
+  if (running_ || started_) return;
+  config_ = config;
+  dataPosted_ = 0;
+  owner_ = {};
+  tempPageCounter_ = 0;
+  std::lock_guard lock(pagesMutex_);
+  pages_.clear();
+}
+
+// chosen: folder and file names are kept whole; a name cut to a fixed length
+// would name another folder or file.
+void CEasyHttpServer::SetPort(int port) {
+  if (!running_) config_.port = port;
+}
+
+void CEasyHttpServer::SetRootDir(std::string_view folder) {
+  if (!running_) config_.rootFolder = folder;
+}
+
+void CEasyHttpServer::SetIndexFile(std::string_view name) {
+  if (!running_) config_.indexFile = name;
+}
+
+void CEasyHttpServer::SetOwnerWindow(ui::Window owner) {
+  if (!running_) owner_ = owner;
+}
+
+int CEasyHttpServer::RegisterPage(std::string_view name) {
+  std::lock_guard lock(pagesMutex_);
+  if (static_cast<int>(pages_.size()) < kMaxPages) pages_.emplace_back(name);
+  return static_cast<int>(pages_.size());
+}
+
+int CEasyHttpServer::LookupPage(std::string_view urlPath) const {
+  std::string name(urlPath);
+  std::erase(name, '\\');
+  std::lock_guard lock(pagesMutex_);
+  return std::find(pages_.begin(), pages_.end(), name) != pages_.end() ? 1 : 0;
+}
+
+std::string CEasyHttpServer::MakeTempPageName() {
+  char name[16];
+  std::snprintf(name, sizeof name, "easy%05d.html", tempPageCounter_);
+  tempPageCounter_ = tempPageCounter_ >= kMaxTempPageNumber ? 0 : tempPageCounter_ + 1;
+  return PageFilePath(config_.rootFolder, std::string("\\") + name);
+}
+
+int CEasyHttpServer::Start() {
+  if (running_ || started_) return 0;
+  listenSocket_.SetOwnerWindow(owner_);
+  if (listenSocket_.Create(CTcpSocket::kStream) != 1) {
+    ShowWarning("\nソケット生成に失敗しました。\n", owner_);
+    return 0;
+  }
+  if (listenSocket_.Listen(config_.port, config_.backlog) != 1) {
+    listenSocket_.Close();
+    return 0;
+  }
+  running_ = 1;
+  try {
+    acceptThread_ = std::thread(&CEasyHttpServer::AcceptLoop, this);
+  } catch (const std::system_error&) {
+    running_ = 0;
+    listenSocket_.Close();
+    ShowWarning("\nスレッド起動に失敗しました。\n", owner_);
+    return 0;
+  }
+  started_ = true;
+  return 1;
+}
+
+void CEasyHttpServer::Stop() {
+  stopRequested_ = true;
+  running_ = 0;
+  listenSocket_.Close();  // wakes the blocked Accept
+  if (acceptThread_.joinable()) acceptThread_.join();
+  // No worker starts any more. Wake those that wait for their client.
+  {
+    std::lock_guard lock(workersMutex_);
+    for (WorkerThread& worker : workers_) {
+      if (worker.connection != nullptr) shutdown(worker.connection->Handle(), SHUT_RDWR);
+    }
+  }
+  // A worker may wait for a message box on the UI thread.
+  ui::Ui* host = ui::CurrentOrNull();
+  if (host != nullptr && host->IsUiThread()) {
+    host->PumpUntil([this] {
+      std::lock_guard lock(workersMutex_);
+      return std::all_of(workers_.begin(), workers_.end(),
+                         [](const WorkerThread& w) { return w.finished.load(); });
+    });
+  }
+  // The workers still take the lock to let go of their connection.
+  std::list<WorkerThread> ending;
+  {
+    std::lock_guard lock(workersMutex_);
+    ending.splice(ending.end(), workers_);
+  }
+  for (WorkerThread& worker : ending) {
+    if (worker.thread.joinable()) worker.thread.join();
+  }
+}
+
+void CEasyHttpServer::AcceptLoop() {
+  const ui::Window owner = owner_;
+  const HttpServerConfig config = config_;
+  while (running_ == 1) {
+    auto client = std::make_unique<CTcpSocket>();
+    if (listenSocket_.Accept(*client) != 1) {
+      if (running_ == 1) continue;
+      break;
+    }
+    ReapWorkers();
+    if (!IsOwnAddress(client->GetPeerAddress())) continue;  // closed unanswered
+    StartWorker(std::move(client), config, owner);
+  }
+}
+
+void CEasyHttpServer::StartWorker(std::unique_ptr<CTcpSocket> client, const HttpServerConfig& config,
+                                  ui::Window owner) {
+  std::lock_guard lock(workersMutex_);
+  WorkerThread& slot = workers_.emplace_back();
+  slot.connection = client.get();
+  try {
+    slot.thread = std::thread(&CEasyHttpServer::RunWorker, this, std::ref(slot), std::move(client),
+                              config, owner);
+  } catch (const std::system_error&) {
+    workers_.pop_back();  // the client is closed with its object
+  }
+}
+
+void CEasyHttpServer::RunWorker(WorkerThread& slot, std::unique_ptr<CTcpSocket> client,
+                                HttpServerConfig config, ui::Window owner) {
+  CTcpSocket* connection = client.get();
+  CEasyHttpWorker worker(config, std::move(client), owner, this, ReachedAddress(*connection));
+  worker.InitInstance();
+  {
+    // Stop no longer reaches the connection once the worker closes it.
+    std::lock_guard lock(workersMutex_);
+    slot.connection = nullptr;
+  }
+  worker.ExitInstance();
+  slot.finished = true;
+}
+
+void CEasyHttpServer::ReapWorkers() {
+  std::lock_guard lock(workersMutex_);
+  for (auto i = workers_.begin(); i != workers_.end();) {
+    if (i->finished.load()) {
+      i->thread.join();
+      i = workers_.erase(i);
+    } else {
+      ++i;
+    }
+  }
+}

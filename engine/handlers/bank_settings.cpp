@@ -1,0 +1,431 @@
+// Bank settings: slots 162-166 and their 29 numbers. The kind (record byte
+// 10) chooses the field; slot 162 takes its bits from the mask (byte 12).
+// Bank b (1..11) is row b of each bank table.
+//
+// Line layouts (three-digit positions; the four-digit numbers are one higher):
+//   162, 163, 165, 166  bank 4-5 "-" 6  value 7, or code 7-8
+//   404                 bank 4-5 "-" 6  flags 7 "," 8 9 "," 10 11
+//   164                 bank 4-5 "," 6  sub-entry 7 "-" 8  code 9-10
+//   9318                entry 4-5 "-" 6  value 7-8
+//   9303                a 4 "," 5  b 6 "-" 7  value 8-9
+//   9237                record 4 "," 5  i 6 "-" 7  one or two dial digits 8-9
+//   9243                record 4 "-" 5  code 6-7
+
+#include "engine/handlers/bank_settings.h"
+
+#include <iterator>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/codes_and_feature_numbers.h"
+#include "engine/image.h"
+
+namespace {
+
+// chosen: byte 8 = 1 throughout: after a read or write the next digit starts
+// a new first key field (a new bank, entry or record).
+constexpr ProgramNumberRecord Record(std::uint8_t slot, std::uint8_t kind, std::uint8_t data,
+                                     std::uint8_t mask = 0) {
+  return {kRecordPlain, 0x11, {0x22, data}, 1, slot, kind, 0, mask};
+}
+
+constexpr ProgramNumberEntry kRecords[] = {
+    // 162: one bit per bank
+    {"400", Record(162, 1, 0x11, 0x02)},  // g_BankRecords20 byte 0
+    {"627", Record(162, 2, 0x11, 0x04)},  // g_LineRows4 byte 2
+    {"390", Record(162, 3, 0x11, 0x08)},  // g_BankRows24 byte 17
+    {"608", Record(162, 4, 0x11, 0x01)},  // g_BankRecords262 byte 14
+    // 163: a bit field per bank
+    {"382", Record(163, 1, 0x11)},
+    {"384", Record(163, 2, 0x11)},
+    {"391", Record(163, 3, 0x11)},
+    {"385", Record(163, 4, 0x11)},
+    {"606", Record(163, 5, 0x11)},
+    {"403", Record(163, 6, 0x11)},
+    {"686", Record(163, 7, 0x11)},
+    {"680", Record(163, 8, 0x11)},
+    {"394", Record(163, 9, 0x11)},
+    {"404", {kRecordPlain, 0x13, {0x22, 0x11, 0x11, 0x11}, 1, 163, 10, 0, 0}},
+    // 164: codes of four sub-entries per bank
+    {"396", {kRecordPlain, 0x21, {0x22, 0x11, 0x22}, 1, 164, 1, 0, 0}},
+    {"395", {kRecordPlain, 0x21, {0x22, 0x11, 0x22}, 1, 164, 2, 0, 0}},
+    {"687", {kRecordPlain, 0x21, {0x22, 0x11, 0x22}, 1, 164, 3, 0, 0}},
+    // 165: a code or a small value per bank
+    {"340", Record(165, 1, 0x22)},
+    {"504", Record(165, 3, 0x22)},
+    {"393", Record(165, 5, 0x11)},
+    {"401", Record(165, 6, 0x11)},
+    // 166: bank codes and other small tables
+    {"383", Record(166, 1, 0x22)},
+    {"605", Record(166, 2, 0x22)},
+    {"402", Record(166, 7, 0x22)},
+    {"381", Record(166, 8, 0x22)},
+    {"9318", Record(166, 3, 0x22)},
+    {"9303", {kRecordPlain, 0x21, {0x11, 0x11, 0x22}, 1, 166, 5, 0, 0}},
+    {"9237", {kRecordPlain, 0x21, {0x11, 0x11, 0x12}, 1, 166, 10, 0, 0}},
+    {"9243", {kRecordPlain, 0x11, {0x11, 0x22}, 1, 166, 11, 0, 0}},
+};
+static_assert(std::size(kRecords) == 29);
+
+constexpr SlotBinding kSlots[] = {
+    /* 162 */ {162, WriteBankBit, ReadBankBit},              // one bit per bank
+    /* 163 */ {163, WriteBankField, ReadBankField},          // a bit field per bank
+    /* 164 */ {164, WriteBankDigitPair, ReadBankDigitPair},  // sub-entry codes
+    /* 165 */ {165, WriteBankValue, ReadBankValue},          // a code or a value
+    /* 166 */ {166, WriteBankCode, ReadBankCode},            // codes and values by kind
+};
+
+constexpr std::uint8_t kBad = 255;
+
+unsigned At(unsigned p) { return p + g_FourDigitShift; }
+
+std::uint8_t ParseBank(const PortRecord& record) { return ParseByteField(record, At(4), 2, 1, 11); }
+
+enum class Table : std::uint8_t { Records20, Records262, Records84, Rows24, LineRows4 };
+
+struct BankByte {
+  Table table;
+  std::uint8_t byte;
+};
+
+std::uint8_t* ByteOf(BankByte at, std::uint8_t bank) {
+  switch (at.table) {
+    case Table::Records20: return &g_BankRecords20[bank][at.byte];
+    case Table::Records262: return &g_BankRecords262[bank][at.byte];
+    case Table::Records84: return &g_BankRecords84[bank][at.byte];
+    case Table::Rows24: return &g_BankRows24[bank][at.byte];
+    case Table::LineRows4: return &g_LineRows4[bank][at.byte];
+  }
+  return nullptr;
+}
+
+// The entry of a table by kind 1..N, nullptr for any other kind.
+// chosen: a record whose kind names no field is refused, read and write.
+template <typename T, std::size_t N>
+const T* ByKind(const T (&table)[N]) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
+}
+
+// A two-digit code: the bounds, the map that must list it, and codes the map
+// lists that the number refuses all the same (0xFF pads).
+struct CodeCheck {
+  std::uint8_t minimum;
+  std::uint8_t maximum;
+  std::span<const std::uint8_t> map;
+  std::uint8_t refused[4];
+};
+
+constexpr CodeCheck kCodeA{0, 44, g_CodeValidMapA, {0xFF, 0xFF, 0xFF, 0xFF}};
+
+// The code of two digits at p, or kBad.
+std::uint8_t ParseCode(const PortRecord& record, unsigned p, const CodeCheck& check) {
+  const std::uint8_t code = ParseByteField(record, p, 2, check.minimum, check.maximum);
+  if (code == kBad || !CodeListed(check.map, code)) return kBad;
+  for (std::uint8_t refused : check.refused) {
+    if (code == refused) return kBad;
+  }
+  return code;
+}
+
+// The two characters at p as a digit pair, verified.
+std::uint8_t StorePair(const PortRecord& record, unsigned p, std::uint8_t& byte) {
+  PackDigitPair(record, p, byte);
+  return VerifyDigitPair(record, p, byte);
+}
+
+struct FieldAccess {
+  void (*set)(std::uint8_t value, std::uint8_t* byte);
+  std::uint8_t (*get)(const std::uint8_t* byte);
+};
+
+constexpr FieldAccess kBits10{SetBits10, GetBits10};
+constexpr FieldAccess kBits32{SetBits32, GetBits32};
+constexpr FieldAccess kBits54{SetBits54, GetBits54};
+constexpr FieldAccess kBits210{SetBits210, GetBits210};
+constexpr FieldAccess kHighNibble{SetHighNibble, GetHighNibble};
+
+std::uint8_t StoreField(const FieldAccess& field, std::uint8_t value, std::uint8_t* byte) {
+  field.set(value, byte);
+  return field.get(byte) == value ? 0 : 2;
+}
+
+// ---- 162: one bit per bank ----------------------------------------------------
+
+// By kind 1..4; the bits are the record's mask.
+constexpr BankByte kBits162[] = {
+    {Table::Records20, 0},
+    {Table::LineRows4, 2},
+    {Table::Rows24, 17},
+    {Table::Records262, 14},
+};
+
+// ---- 163: a bit field per bank ------------------------------------------------
+
+struct BankField {
+  BankByte at;
+  FieldAccess field;
+  std::uint8_t minimum;
+  std::uint8_t maximum;
+};
+
+// By kind 1..10; kind 10 (404) takes three flags into bits 2-0.
+constexpr BankField kFields163[] = {
+    {{Table::Records20, 4}, kBits32, 0, 3},        // 382
+    {{Table::Records20, 5}, kBits54, 0, 3},        // 384
+    {{Table::Records20, 1}, kBits32, 0, 3},        // 391
+    {{Table::Records262, 14}, kHighNibble, 1, 9},  // 385
+    {{Table::Records20, 9}, kBits54, 0, 3},        // 606
+    {{Table::LineRows4, 2}, kBits10, 0, 3},        // 403
+    {{Table::Records84, 78}, kBits10, 0, 3},       // 686
+    {{Table::Records84, 80}, kBits10, 0, 3},       // 680
+    {{Table::Records84, 77}, kBits10, 0, 3},       // 394
+    {{Table::Records262, 19}, kBits210, 0, 1},     // 404
+};
+constexpr std::uint8_t kThreeFlagsKind = 10;
+
+// ---- 164: codes of four sub-entries per bank ----------------------------------
+
+struct SubEntryCodes {
+  std::uint8_t firstByte;  // of sub-entry 0 in g_BankRecords262
+  bool allForm;            // sub-entry 4 writes all four
+  CodeCheck check;
+};
+
+constexpr SubEntryCodes kCodes164[] = {
+    {6, true, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},     // 396
+    {2, false, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},    // 395
+    {15, false, {10, 46, g_CodeValidMapC, {0xFF, 0xFF, 0xFF, 0xFF}}},  // 687
+};
+
+// ---- 165: a code or a value per bank ------------------------------------------
+
+struct CodeOrValue {
+  BankByte at;
+  bool code;  // a code of kCodeA as a digit pair, else a value in bits 2-0
+  std::uint8_t minimum;
+  std::uint8_t maximum;
+};
+
+const CodeOrValue* CodeOrValueOf(std::uint8_t kind) {
+  static constexpr CodeOrValue k340{{Table::Records20, 13}, true, 0, 0};
+  static constexpr CodeOrValue k504{{Table::Records20, 12}, true, 0, 0};
+  static constexpr CodeOrValue k393{{Table::Rows24, 17}, false, 0, 6};
+  static constexpr CodeOrValue k401{{Table::Records262, 10}, false, 1, 2};
+  switch (kind) {
+    case 1: return &k340;
+    case 3: return &k504;
+    case 5: return &k393;
+    case 6: return &k401;
+    default: return nullptr;
+  }
+}
+
+// ---- 166: codes and values by kind --------------------------------------------
+
+constexpr CodeCheck kCode383{0, 44, g_CodeValidMapB, {10, 20, 30, 40}};
+constexpr CodeCheck kCode402{10, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}};
+constexpr CodeCheck kCode381{0, 44, g_CodeValidMapB, {7, 8, 0xFF, 0xFF}};
+constexpr CodeCheck kCode9243{0, 44, g_CodeValidMapB, {7, 8, 9, 0xFF}};
+
+enum class Form : std::uint8_t { Pair, Value, DialDigits };
+
+// What a slot-166 entry names once its key fields are parsed.
+struct Target166 {
+  std::uint8_t* byte = nullptr;  // nullptr: a key field or the kind is invalid
+  Form form = Form::Pair;
+  unsigned dataAt = 0;  // line position of the data (shift added)
+  const CodeCheck* check = nullptr;
+};
+
+Target166 TargetOf166(const PortRecord& record) {
+  auto bankCode = [&record](std::uint8_t byte, const CodeCheck& check) {
+    const std::uint8_t bank = ParseBank(record);
+    if (bank == kBad) return Target166{};
+    return Target166{&g_BankRecords262[bank][byte], Form::Pair, At(7), &check};
+  };
+  switch (CurrentProgramRecord().kind) {
+    case 1: return bankCode(1, kCode383);   // 383
+    case 2: return bankCode(13, kCode383);  // 605
+    case 7: return bankCode(11, kCode402);  // 402
+    case 8: return bankCode(0, kCode381);   // 381
+    case 3: {                               // 9318: entry 1..64
+      const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 64);
+      if (n == kBad) return {};
+      return {&g_EntryRows64[n - 1][14], Form::Value, At(7)};
+    }
+    case 5: {  // 9303: row a 1..4, byte b 1..3
+      const std::uint8_t a = ParseByteField(record, At(4), 1, 1, 4);
+      const std::uint8_t b = ParseByteField(record, At(6), 1, 1, 3);
+      if (a == kBad || b == kBad) return {};
+      return {&g_QuadValueRows[a - 1][b - 1], Form::Value, At(8)};
+    }
+    case 10: {  // 9237: record 0..3, byte 33 + i for i 1..3
+      const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
+      const std::uint8_t i = ParseByteField(record, At(6), 1, 1, 3);
+      if (n == kBad || i == kBad) return {};
+      return {&g_ExternalRecords[n][33 + i], Form::DialDigits, At(8)};
+    }
+    case 11: {  // 9243: record 0..3, byte 38
+      const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
+      if (n == kBad) return {};
+      return {&g_ExternalRecords[n][38], Form::Pair, At(6), &kCode9243};
+    }
+    default: return {};
+  }
+}
+
+}  // namespace
+
+extern const HandlerFamily g_BankSettingFamily = {"bank settings", kRecords, kSlots};
+
+// ---- 162 ------------------------------------------------------------------------
+
+std::uint8_t WriteBankBit(PortRecord& record) {
+  const BankByte* at = ByKind(kBits162);
+  const std::uint8_t bank = ParseBank(record);
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
+  if (at == nullptr || bank == kBad || flag == kBad) return 1;
+  const std::uint8_t mask = CurrentProgramRecord().mask;
+  std::uint8_t* byte = ByteOf(*at, bank);
+  *byte = flag != 0 ? static_cast<std::uint8_t>(*byte | mask)
+                    : static_cast<std::uint8_t>(*byte & ~mask);
+  return (*byte & mask) == (flag != 0 ? mask : 0) ? 0 : 2;
+}
+
+std::uint8_t ReadBankBit(PortRecord& record) {
+  const BankByte* at = ByKind(kBits162);
+  const std::uint8_t bank = ParseBank(record);
+  if (at == nullptr || bank == kBad) return 1;
+  AppendLineChar(record, (*ByteOf(*at, bank) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  return 0;
+}
+
+// ---- 163 ------------------------------------------------------------------------
+
+std::uint8_t WriteBankField(PortRecord& record) {
+  const BankField* f = ByKind(kFields163);
+  const std::uint8_t bank = ParseBank(record);
+  if (f == nullptr || bank == kBad) return 1;
+  std::uint8_t value;
+  if (CurrentProgramRecord().kind == kThreeFlagsKind) {
+    value = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+      const std::uint8_t flag = ParseByteField(record, At(7 + 2 * i), 1, 0, 1);
+      if (flag == kBad) return 1;
+      value = static_cast<std::uint8_t>(value | flag << i);
+    }
+  } else {
+    value = ParseByteField(record, At(7), 1, f->minimum, f->maximum);
+    if (value == kBad) return 1;
+  }
+  return StoreField(f->field, value, ByteOf(f->at, bank));
+}
+
+std::uint8_t ReadBankField(PortRecord& record) {
+  const BankField* f = ByKind(kFields163);
+  const std::uint8_t bank = ParseBank(record);
+  if (f == nullptr || bank == kBad) return 1;
+  const std::uint8_t value = f->field.get(ByteOf(f->at, bank));
+  if (CurrentProgramRecord().kind != kThreeFlagsKind) {
+    AppendNumber(record, value, 1, 10);
+    return 0;
+  }
+  for (unsigned i = 0; i < 3; ++i) {
+    if (i > 0) AppendLineChar(record, ',');
+    AppendLineChar(record, (value >> i & 1) != 0 ? '1' : '0');
+  }
+  return 0;
+}
+
+// ---- 164 ------------------------------------------------------------------------
+
+std::uint8_t WriteBankDigitPair(PortRecord& record) {
+  const SubEntryCodes* codes = ByKind(kCodes164);
+  if (codes == nullptr) return 1;
+  const std::uint8_t bank = ParseBank(record);
+  const std::uint8_t sub = ParseByteField(record, At(7), 1, 0, codes->allForm ? 4 : 3);
+  const std::uint8_t code = ParseCode(record, At(9), codes->check);
+  if (bank == kBad || sub == kBad || code == kBad) return 1;
+  const unsigned first = sub == 4 ? 0 : sub, last = sub == 4 ? 3 : sub;
+  std::uint8_t result = 0;
+  for (unsigned s = first; s <= last; ++s) {
+    if (StorePair(record, At(9), g_BankRecords262[bank][codes->firstByte + s]) != 0) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadBankDigitPair(PortRecord& record) {
+  const SubEntryCodes* codes = ByKind(kCodes164);
+  if (codes == nullptr) return 1;
+  const std::uint8_t bank = ParseBank(record);
+  const std::uint8_t sub = ParseByteField(record, At(7), 1, 0, 3);
+  if (bank == kBad || sub == kBad) return 1;
+  AppendDigitPair(record, g_BankRecords262[bank][codes->firstByte + sub]);
+  return 0;
+}
+
+// ---- 165 ------------------------------------------------------------------------
+
+std::uint8_t WriteBankValue(PortRecord& record) {
+  const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
+  const std::uint8_t bank = ParseBank(record);
+  if (target == nullptr || bank == kBad) return 1;
+  std::uint8_t* byte = ByteOf(target->at, bank);
+  if (target->code) {
+    if (ParseCode(record, At(7), kCodeA) == kBad) return 1;
+    return StorePair(record, At(7), *byte);
+  }
+  const std::uint8_t value = ParseByteField(record, At(7), 1, target->minimum, target->maximum);
+  if (value == kBad) return 1;
+  return StoreField(kBits210, value, byte);
+}
+
+std::uint8_t ReadBankValue(PortRecord& record) {
+  const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
+  const std::uint8_t bank = ParseBank(record);
+  if (target == nullptr || bank == kBad) return 1;
+  const std::uint8_t* byte = ByteOf(target->at, bank);
+  if (target->code) {
+    AppendDigitPair(record, *byte);
+  } else {
+    AppendNumber(record, GetBits210(byte), 1, 10);
+  }
+  return 0;
+}
+
+// ---- 166 ------------------------------------------------------------------------
+
+std::uint8_t WriteBankCode(PortRecord& record) {
+  const Target166 t = TargetOf166(record);
+  if (t.byte == nullptr) return 1;
+  switch (t.form) {
+    case Form::Pair:
+      if (ParseCode(record, t.dataAt, *t.check) == kBad) return 1;
+      return StorePair(record, t.dataAt, *t.byte);
+    case Form::Value: {
+      const std::uint8_t value = ParseByteField(record, t.dataAt, 2, 0, 99);
+      if (value == kBad) return 1;
+      SetByteValue(value, t.byte);
+      return GetByteValue(t.byte) == value ? 0 : 2;
+    }
+    case Form::DialDigits:
+      // A single digit leaves code 0 (the blank behind it) in the low nibble.
+      PackDialDigits(record, 2, t.dataAt, t.byte);
+      return VerifyDialDigits(record, 2, t.dataAt, t.byte);
+  }
+  return 1;
+}
+
+std::uint8_t ReadBankCode(PortRecord& record) {
+  const Target166 t = TargetOf166(record);
+  if (t.byte == nullptr) return 1;
+  switch (t.form) {
+    case Form::Pair: AppendDigitPair(record, *t.byte); break;
+    case Form::Value: AppendNumber(record, *t.byte, 2, 10); break;
+    case Form::DialDigits: AppendDialDigits(record, 2, t.byte); break;
+  }
+  return 0;
+}

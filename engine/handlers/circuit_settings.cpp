@@ -1,0 +1,360 @@
+// Circuit settings: slots 170-173, 175 and 179 and their 13 numbers.
+//
+// Line layouts (three-digit positions; every number here is one higher):
+//   single  circuit 4-6 "," 7 "-" 8  data from 9
+//   range   first 4-6 "," 7  last 8-10 "-" 11  data from 12
+//   9502    circuit 4-6 "-" 7  number 8-9
+//
+// Circuit l keeps its row in g_CircuitRows (CircuitRow, engine/port_numbers.h):
+//   0 bits 4-0 value (9500)   1 bits 7-5 class (9501), bits 4-0 number (9502)
+//   2-3 nibbles (9510-9513)   4-5 choices (9514-9518)   6-7 code (9519)
+// The pair (byte 1, bits 4-0 of byte 0) is unique over the circuits whose
+// marker is not 99.
+
+#include "engine/handlers/circuit_settings.h"
+
+#include <iterator>
+#include <string_view>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/second_set_ports.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+constexpr std::uint8_t kValueSlot = 170;  // 9500
+constexpr std::uint8_t kClassSlot = 171;  // 9501
+
+// A first circuit of three digits and a last one of none or three.
+// chosen: byte 8 = 1 for all: the next digit after a read or write starts a
+// new first circuit.
+constexpr ProgramNumberRecord CircuitRange(std::uint8_t slot, std::uint8_t data,
+                                           std::uint8_t kind) {
+  return {kRecordPlain, 0x21, {0x33, 0x03, data}, 1, slot, kind, 0, 0};
+}
+
+constexpr ProgramNumberEntry kRecords[] = {
+    {"9500", CircuitRange(kValueSlot, 0x22, 0)},
+    {"9501", CircuitRange(kClassSlot, 0x11, 0)},
+    {"9502", {kRecordPlain, 0x11, {0x33, 0x22}, 1, 175, 0, 0, 0}},
+    {"9510", CircuitRange(172, 0x11, 0)},
+    {"9511", CircuitRange(172, 0x11, 1)},
+    {"9512", CircuitRange(172, 0x11, 2)},
+    {"9513", CircuitRange(172, 0x11, 3)},
+    {"9514", CircuitRange(173, 0x11, 0)},
+    {"9515", CircuitRange(173, 0x11, 1)},
+    {"9516", CircuitRange(173, 0x11, 2)},
+    {"9517", CircuitRange(173, 0x11, 3)},
+    {"9518", CircuitRange(173, 0x11, 4)},
+    {"9519", CircuitRange(179, 0x14, 0)},
+};
+static_assert(std::size(kRecords) == 13);
+
+constexpr SlotBinding kSlots[] = {
+    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},  // value
+    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},  // class
+    /* 172 */ {172, WriteCircuitNibble, ReadCircuitNibble},       // nibble choices
+    /* 173 */ {173, WriteCircuitChoice, ReadCircuitChoice},       // two-bit choices
+    /* 175 */ {175, WriteCircuitNumber, ReadCircuitNumber},       // number
+    /* 179 */ {179, WriteFourDigitCode, ReadFourDigitCode},       // four-digit codes
+};
+
+constexpr std::uint8_t kBad = 255;
+constexpr std::uint8_t kValueBits = 0x1F;
+constexpr std::uint8_t kClassBits = 0xE0;
+
+unsigned At(unsigned p) { return p + g_FourDigitShift; }
+
+bool IsCircuit(std::uint8_t circuit) { return circuit != 0 && circuit != kBad; }
+
+using Conversion = std::uint8_t (*)(const PortRecord& record, unsigned p);
+
+// The circuits of a single or range entry, and where its data begins.
+struct Circuits {
+  std::uint8_t first = 0;
+  std::uint8_t last = 0;
+  unsigned dataAt = 0;
+  bool single = false;
+  bool valid = false;  // both are circuits and first does not exceed last
+};
+
+Circuits ParseCircuits(const PortRecord& record, Conversion conversion) {
+  Circuits c;
+  c.single = LineCharAt(record, At(8)) == '-';
+  c.first = conversion(record, At(4));
+  c.last = c.single ? c.first : conversion(record, At(8));
+  c.dataAt = At(c.single ? 9 : 12);
+  c.valid = IsCircuit(c.first) && IsCircuit(c.last) && c.first <= c.last;
+  return c;
+}
+
+// The circuit of a read: single form only.
+std::uint8_t ReadCircuit(const PortRecord& record, Conversion conversion) {
+  const Circuits c = ParseCircuits(record, conversion);
+  return c.single && c.valid ? c.first : 0;
+}
+
+struct FieldAccess {
+  void (*set)(std::uint8_t value, std::uint8_t* byte);
+  std::uint8_t (*get)(const std::uint8_t* byte);
+};
+
+struct CircuitField {
+  std::uint8_t byte;
+  FieldAccess field;
+};
+
+// 172 and 173 by kind 0..
+constexpr CircuitField kNibbles[] = {
+    {2, {SetHighNibble, GetHighNibble}},  // 9510
+    {2, {SetLowNibble, GetLowNibble}},    // 9511
+    {3, {SetHighNibble, GetHighNibble}},  // 9512
+    {3, {SetLowNibble, GetLowNibble}},    // 9513
+};
+constexpr CircuitField kChoices[] = {
+    {4, {SetHighNibble, GetHighNibble}},  // 9514
+    {4, {SetLowNibble, GetLowNibble}},    // 9515
+    {5, {SetBits76, GetBits76}},          // 9516
+    {5, {SetBits54, GetBits54}},          // 9517
+    {5, {SetLowNibble, GetLowNibble}},    // 9518
+};
+
+template <std::size_t N>
+const CircuitField* FieldOfKind(const CircuitField (&fields)[N]) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  return kind < N ? &fields[kind] : nullptr;
+}
+
+// Every circuit of the range takes the value; all are written, and the answer
+// is 2 when any did not read back.
+std::uint8_t WriteField(PortRecord& record, const CircuitField* f, std::uint8_t maximum) {
+  const Circuits c = ParseCircuits(record, CircuitFromCardPortNumber);
+  const std::uint8_t value = ParseByteField(record, c.dataAt, 1, 1, maximum);
+  if (f == nullptr || !c.valid || value == kBad) return 1;
+  std::uint8_t result = 0;
+  for (unsigned l = c.first; l <= c.last; ++l) {
+    std::uint8_t* byte = CircuitRow(static_cast<std::uint8_t>(l)) + f->byte;
+    f->field.set(value, byte);
+    if (f->field.get(byte) != value) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadField(PortRecord& record, const CircuitField* f) {
+  const std::uint8_t l = ReadCircuit(record, CircuitFromCardPortNumber);
+  if (f == nullptr || l == 0) return 1;
+  AppendNumber(record, f->field.get(CircuitRow(l) + f->byte), 1, 16);
+  return 0;
+}
+
+// Whether another unmarked circuit holds the pair: the single form tests the
+// one circuit, the range form each circuit by the range rule.
+bool PairTaken(const Circuits& c, std::uint8_t l, std::uint8_t a, std::uint8_t b) {
+  return c.single ? CircuitValueTakenSingle(l, a, b) : CircuitValueTaken(l, a, b);
+}
+
+struct Pair {
+  std::uint8_t a;  // row byte 1
+  std::uint8_t b;  // bits 4-0 of row byte 0
+};
+
+// 9500 and 9501: every unmarked circuit of the range is tested with the pair
+// that pairOf(row) says it would hold (a clash refuses the whole entry); then
+// store(row) writes each circuit, marked ones too, and the first that does
+// not read back answers 2.
+template <typename PairOf, typename Store>
+std::uint8_t CheckThenStore(const Circuits& c, PairOf pairOf, Store store) {
+  for (unsigned l = c.first; l <= c.last; ++l) {
+    const auto circuit = static_cast<std::uint8_t>(l);
+    if (CircuitMarker(circuit) == kCircuitUnnumbered) continue;
+    const Pair pair = pairOf(CircuitRow(circuit));
+    if (PairTaken(c, circuit, pair.a, pair.b)) return 1;
+  }
+  for (unsigned l = c.first; l <= c.last; ++l) {
+    if (!store(CircuitRow(static_cast<std::uint8_t>(l)))) return 2;
+  }
+  return 0;
+}
+
+// ---- 179 kind 0 -----------------------------------------------------------
+
+std::uint8_t WriteCircuitCode(PortRecord& record) {
+  const Circuits c = ParseCircuits(record, CircuitFromCardPortNumber);
+  if (!c.valid) return 1;
+  const bool clear = IsSingleZero(record, c.dataAt);
+  for (unsigned l = c.first; l <= c.last; ++l) {
+    std::uint8_t* code = CircuitRow(static_cast<std::uint8_t>(l)) + 6;
+    if (StoreFourDigitCode(record, c.dataAt, clear, code) != 0) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadCircuitCode(PortRecord& record) {
+  const std::uint8_t l = ReadCircuit(record, CircuitFromCardPortNumber);
+  if (l == 0) return 1;
+  AppendDialDigits(record, 4, CircuitRow(l) + 6);
+  return 0;
+}
+
+}  // namespace
+
+extern const HandlerFamily g_CircuitSettingFamily = {"circuit settings", kRecords, kSlots};
+
+std::uint8_t CircuitFromPortNumber(const PortRecord& record, unsigned p) {
+  const std::uint8_t position = ParsePortNumber(record, p);
+  return position == kBad ? kBad : CircuitOfPosition(position);
+}
+
+std::uint8_t CircuitFromCardPortNumber(const PortRecord& record, unsigned p) {
+  const std::uint8_t circuit = CircuitFromPortNumber(record, p);
+  if (circuit == kBad) return kBad;
+  return circuit == 11 || circuit == 19 ? circuit : 0;
+}
+
+bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b) {
+  const std::uint8_t slot = CurrentProgramRecord().slot;
+  for (std::uint8_t position = 1; position <= PortPositionCount(); ++position) {
+    const std::uint8_t c = CircuitOfPosition(position);
+    if (c == 0 || c == l || CircuitMarker(c) == kCircuitUnnumbered) continue;
+    const std::uint8_t* row = CircuitRow(c);
+    bool match;
+    if (c < l && slot == kValueSlot) {
+      match = row[1] == a;
+    } else if (c < l && slot == kClassSlot) {
+      match = (row[1] & kValueBits) == (a & kValueBits) && (row[0] & kValueBits) == b;
+    } else {
+      match = row[1] == a && (row[0] & kValueBits) == b;
+    }
+    if (match) return true;
+  }
+  return false;
+}
+
+// ---- 9500, 9501 ------------------------------------------------------------
+
+std::uint8_t WriteCircuitValue(PortRecord& record) {
+  const Circuits c = ParseCircuits(record, CircuitFromPortNumber);
+  const std::uint8_t value = ParseByteField(record, c.dataAt, 2, 0, 31);
+  if (!c.valid || value == kBad) return 1;
+  return CheckThenStore(
+      c,
+      [value](const std::uint8_t* row) {
+        return Pair{row[1], value};
+      },
+      [value](std::uint8_t* row) {
+        row[0] = static_cast<std::uint8_t>((row[0] & kClassBits) | value);
+        return (row[0] & kValueBits) == value;
+      });
+}
+
+std::uint8_t ReadCircuitValue(PortRecord& record) {
+  const std::uint8_t l = ReadCircuit(record, CircuitFromPortNumber);
+  if (l == 0) return 1;
+  AppendNumber(record, CircuitRow(l)[0] & kValueBits, 2, 10);
+  return 0;
+}
+
+std::uint8_t WriteCircuitClass(PortRecord& record) {
+  const Circuits c = ParseCircuits(record, CircuitFromPortNumber);
+  const std::uint8_t k = ParseByteField(record, c.dataAt, 1, 0, 7);
+  if (!c.valid || k == kBad) return 1;
+  return CheckThenStore(
+      c,
+      [k](const std::uint8_t* row) {
+        // The test compares bits 4-0 of byte 0, so only those are passed.
+        return Pair{static_cast<std::uint8_t>(k << 5 | (row[1] & kValueBits)),
+                    static_cast<std::uint8_t>(row[0] & kValueBits)};
+      },
+      [k](std::uint8_t* row) {
+        SetBits765(k, &row[1]);
+        return GetBits765(&row[1]) == k;
+      });
+}
+
+std::uint8_t ReadCircuitClass(PortRecord& record) {
+  const std::uint8_t l = ReadCircuit(record, CircuitFromPortNumber);
+  if (l == 0) return 1;
+  AppendNumber(record, GetBits765(&CircuitRow(l)[1]), 1, 10);
+  return 0;
+}
+
+// ---- 9502 -----------------------------------------------------------------
+
+std::uint8_t WriteCircuitNumber(PortRecord& record) {
+  const std::uint8_t l = CircuitFromPortNumber(record, At(4));
+  const std::uint8_t number = ParseByteField(record, At(8), 2, 0, 99);
+  if (!IsCircuit(l) || number == kBad || (number > 31 && number != kCircuitUnnumbered)) return 1;
+  std::uint8_t* row = CircuitRow(l);
+  if (number == kCircuitUnnumbered) {
+    CircuitMarker(l) = kCircuitUnnumbered;
+    row[1] &= kClassBits;
+    return CircuitMarker(l) == kCircuitUnnumbered ? 0 : 2;
+  }
+  const auto a = static_cast<std::uint8_t>((row[1] & kClassBits) | number);
+  // The test compares bits 4-0 of byte 0, so only those are passed.
+  if (CircuitValueTakenSingle(l, a, row[0] & kValueBits)) return 1;
+  row[1] = a;
+  CircuitMarker(l) = 0;
+  return (row[1] & kValueBits) == number ? 0 : 2;
+}
+
+std::uint8_t ReadCircuitNumber(PortRecord& record) {
+  const std::uint8_t l = CircuitFromPortNumber(record, At(4));
+  if (!IsCircuit(l)) return 1;
+  const bool unnumbered = CircuitMarker(l) == kCircuitUnnumbered;
+  AppendNumber(record, unnumbered ? kCircuitUnnumbered : CircuitRow(l)[1] & kValueBits, 2, 10);
+  return 0;
+}
+
+// ---- 9510-9518 ------------------------------------------------------------
+
+std::uint8_t WriteCircuitNibble(PortRecord& record) {
+  return WriteField(record, FieldOfKind(kNibbles), 3);
+}
+
+std::uint8_t ReadCircuitNibble(PortRecord& record) {
+  return ReadField(record, FieldOfKind(kNibbles));
+}
+
+std::uint8_t WriteCircuitChoice(PortRecord& record) {
+  return WriteField(record, FieldOfKind(kChoices), 2);
+}
+
+std::uint8_t ReadCircuitChoice(PortRecord& record) {
+  return ReadField(record, FieldOfKind(kChoices));
+}
+
+// ---- 179: four-digit codes ------------------------------------------------
+
+bool IsSingleZero(const PortRecord& record, unsigned p) {
+  if (p >= PortRecord::kLineCells) return false;
+  const std::string_view data(record.line + p, PortRecord::kLineCells - p);
+  return data[0] == '0' && CountLeadingDigits(data, 4) == 1;
+}
+
+std::uint8_t StoreFourDigitCode(const PortRecord& record, unsigned p, bool clear,
+                                std::uint8_t* stored) {
+  if (clear) return ClearDigitField(4, stored);
+  PackDialDigits(record, 4, p, stored);
+  return VerifyDialDigits(record, 4, p, stored);
+}
+
+std::uint8_t WriteFourDigitCode(PortRecord& record) {
+  switch (CurrentProgramRecord().kind) {
+    case 0: return WriteCircuitCode(record);
+    case 1: return WriteSecondPortFourDigitCode(record);
+    default: return 1;
+  }
+}
+
+std::uint8_t ReadFourDigitCode(PortRecord& record) {
+  switch (CurrentProgramRecord().kind) {
+    case 0: return ReadCircuitCode(record);
+    case 1: return ReadSecondPortFourDigitCode(record);
+    default: return 1;
+  }
+}

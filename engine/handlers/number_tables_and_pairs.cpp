@@ -1,0 +1,341 @@
+// Number tables, coded entries, value pairs and the day-time value: 141, 103
+// and 162 (lists of dial numbers), 9321-9327 (coded entries), 361 (item
+// codes), 9320-9326 (value pairs) and 9311 (a value with an hour and a
+// minute).
+//
+// Positions below are those of a three-digit number; every handler adds
+// g_FourDigitShift. Dial digits are kept first digit high.
+
+#include "engine/handlers/number_tables_and_pairs.h"
+
+#include <algorithm>
+
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+
+namespace {
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: byte 8 = 1 on the numbers with key fields; 9311 has kind 1 as
+// listed.
+constexpr ProgramNumberEntry kRecords[] = {
+    // entry / number
+    {"141", {kRecordPlain, 0x11, {0x22, 0x1A}, 1, 53, 1, 0, 0}},
+    {"103", {kRecordPlain, 0x11, {0x22, 0x10}, 1, 53, 2, 0, 0}},
+    {"162", {kRecordPlain, 0x11, {0x22, 0x15}, 1, 53, 3, 0, 0}},
+    // entry / value, up to six digits
+    {"9321", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 1, 0, 0}},
+    {"9323", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 2, 0, 0}},
+    {"9325", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 3, 0, 0}},
+    {"9327", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 4, 0, 0}},
+    // item, side / code
+    {"361", {kRecordPlain, 0x21, {0x22, 0x11, 0x15}, 1, 58, 1, 0, 0}},
+    // n, m / first value, second value
+    {"9320", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 1, 0, 0}},
+    {"9322", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 2, 0, 0}},
+    {"9324", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 3, 0, 0}},
+    {"9326", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 4, 0, 0}},
+    // value, hour, minute
+    {"9311", {kRecordPlain, 0x03, {0x22, 0x02, 0x22}, 0, 52, 1, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 050 */ {50, WriteValuePairTable, ReadValuePairTable},
+    /* 052 */ {52, WriteDayTime, ReadDayTime},
+    /* 053 */ {53, WriteDigitTableEntry, ReadDigitTableEntry},
+    /* 057 */ {57, WriteCodedEntry, ReadCodedEntry},
+    /* 058 */ {58, WriteItemCodePair, ReadItemCodePair},
+};
+
+constexpr std::uint8_t kBad = 255;
+
+unsigned Shift() { return g_FourDigitShift; }
+std::uint8_t Kind() { return CurrentProgramRecord().kind; }
+
+// Zeroes n bytes; answers whether they all read back 0.
+bool ClearBytes(std::uint8_t* bytes, unsigned n) {
+  std::fill(bytes, bytes + n, 0);
+  return std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0; });
+}
+
+}  // namespace
+
+// ---- 141, 103, 162: lists of dial numbers -----------------------------------
+// Entry at 4-5, the number from 7. 141: 32 entries of 8 bytes, 10 digits in
+// bytes 0-4; 103: 20 entries of 8 bytes, 16 digits in bytes 0-7; 162: 32
+// entries of 4 bytes, 5 digits in bytes 0-2.
+
+namespace {
+
+struct DigitList {
+  std::uint8_t* first = nullptr;  // entry 1; nullptr for an unknown kind
+  unsigned rowBytes = 0;
+  unsigned entries = 0;
+  unsigned digits = 0;
+  unsigned digitBytes = 0;
+  bool takesLeadingZero = false;
+
+  std::uint8_t* Entry(unsigned e) const { return first + rowBytes * (e - 1); }
+};
+
+DigitList ListOfKind() {
+  switch (Kind()) {
+    case 1: return {g_TenDigitNumbers[0], sizeof g_TenDigitNumbers[0], 32, 10, 5, false};
+    case 2: return {g_SixteenDigitNumbers[0], sizeof g_SixteenDigitNumbers[0], 20, 16, 8, true};
+    case 3: return {g_FiveDigitNumbers[0], sizeof g_FiveDigitNumbers[0], 32, 5, 3, false};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+std::uint8_t WriteDigitTableEntry(PortRecord& record) {
+  const DigitList list = ListOfKind();
+  if (list.first == nullptr) return 1;
+  const unsigned s = Shift();
+  const std::uint8_t entry =
+      ParseByteField(record, 4 + s, 2, 0, static_cast<std::uint8_t>(list.entries));
+  if (entry == kBad) return 1;
+
+  const unsigned p = 7 + s;
+  if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
+    // "0" alone clears the entry, or with entry 00 the whole list
+    const unsigned firstEntry = entry == 0 ? 1 : entry;
+    const unsigned lastEntry = entry == 0 ? list.entries : entry;
+    for (unsigned e = firstEntry; e <= lastEntry; ++e) {
+      std::fill_n(list.Entry(e), list.digitBytes, 0);
+    }
+    return 0;
+  }
+  if (entry == 0) return 1;
+  if (!list.takesLeadingZero && LineCharAt(record, p) == '0') return 1;
+  PackDialDigits(record, list.digits, p, list.Entry(entry));
+  return VerifyDialDigits(record, list.digits, p, list.Entry(entry));
+}
+
+std::uint8_t ReadDigitTableEntry(PortRecord& record) {
+  const DigitList list = ListOfKind();
+  if (list.first == nullptr) return 1;
+  const std::uint8_t entry =
+      ParseByteField(record, 4 + Shift(), 2, 1, static_cast<std::uint8_t>(list.entries));
+  if (entry == kBad) return 1;
+  AppendDialDigits(record, list.digits, list.Entry(entry));
+  return 0;
+}
+
+// ---- 9321, 9323, 9325, 9327: coded entries -----------------------------------
+// Entry at 4-5, value at 7-8, up to six digits from 10. Table t (kind 1-4) of
+// g_CodedEntryTables; entry e (1-96) at byte 4(e - 1): bytes 0-2 the digits,
+// byte 3 the value.
+
+namespace {
+
+constexpr unsigned kCodedEntries = 96;
+constexpr unsigned kCodedDigits = 6;
+
+std::uint8_t* CodedTable() {
+  const std::uint8_t kind = Kind();
+  return kind >= 1 && kind <= 4 ? g_CodedEntryTables[kind - 1] : nullptr;
+}
+
+}  // namespace
+
+std::uint8_t WriteCodedEntry(PortRecord& record) {
+  std::uint8_t* table = CodedTable();
+  const unsigned s = Shift();
+  const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, kCodedEntries);
+  const std::uint8_t value = ParseByteField(record, 7 + s, 2, 0, 15);
+  if (table == nullptr || entry == kBad || value == kBad) return 1;
+
+  const unsigned p = 10 + s;
+  const bool noDigits = LineCharAt(record, p) == ' ';
+  if (value == 0 && noDigits) {
+    if (entry != 0) return ClearBytes(table + 4 * (entry - 1), 4) ? 0 : 2;
+    // the whole table, on past a byte that stays set
+    std::uint8_t result = 0;
+    for (unsigned e = 0; e < kCodedEntries; ++e) {
+      if (!ClearBytes(table + 4 * e, 4)) result = 2;
+    }
+    return result;
+  }
+  if (entry == 0 || value == 0 || noDigits) return 1;
+
+  std::uint8_t* stored = table + 4 * (entry - 1);
+  stored[3] = value;
+  PackDialDigits(record, kCodedDigits, p, stored);
+  const std::uint8_t result = VerifyDialDigits(record, kCodedDigits, p, stored);
+  return stored[3] == value ? result : 2;
+}
+
+std::uint8_t ReadCodedEntry(PortRecord& record) {
+  const std::uint8_t* table = CodedTable();
+  const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 1, kCodedEntries);
+  if (table == nullptr || entry == kBad) return 1;
+  const std::uint8_t* stored = table + 4 * (entry - 1);
+  AppendNumber(record, stored[3], 2, 10);
+  AppendLineChar(record, ',');
+  AppendDialDigits(record, kCodedDigits, stored);
+  return 0;
+}
+
+// ---- 361: item codes ---------------------------------------------------------
+// Item at 4-5, side at 7, a code of 1-5 digits from 9. Item n at row n - 1 of
+// g_ItemCodeRows: side 1 in bytes 0-1, side 2 in bytes 2-3, four digits each;
+// a side whose first byte is 0xFF holds the special code "999" + k, its
+// second byte 0xF0 + k. Bytes 4-5 belong to g_ItemGroupMasks.
+
+namespace {
+
+constexpr unsigned kItems = 48;
+constexpr std::uint8_t kSpecialCodeMark = 0xFF;
+
+enum class CodeForm { kDigits, kClear, kSpecial, kRefused };
+
+struct TypedCode {
+  CodeForm form = CodeForm::kRefused;
+  std::uint8_t k = 0;  // of the special form
+};
+
+// Five typed digits are "00000" (clear) or "999" and k of 00-07 (special);
+// fewer are a plain code.
+TypedCode ParseTypedCode(const PortRecord& record, unsigned p) {
+  if (LineCharAt(record, p + 4) == ' ') return {CodeForm::kDigits};
+  if (ParseWordField(record, p, 5, 0, 0) == 0) return {CodeForm::kClear};
+  if (ParseWordField(record, p, 3, 999, 999) != 999) return {};
+  const std::uint8_t k = ParseByteField(record, p + 3, 2, 0, 7);
+  if (k == kBad) return {};
+  return {CodeForm::kSpecial, k};
+}
+
+}  // namespace
+
+std::uint8_t WriteItemCodePair(PortRecord& record) {
+  const unsigned s = Shift();
+  const unsigned p = 9 + s;
+  const TypedCode code = ParseTypedCode(record, p);
+  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 0, kItems);
+  const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
+  if (code.form == CodeForm::kRefused || item == kBad || side == kBad) return 1;
+
+  if (item == 0) {
+    if (code.form != CodeForm::kClear || side != 1) return 1;
+    for (auto& row : g_ItemCodeRows) {
+      if (!ClearBytes(row, 4)) return 2;
+    }
+    return 0;
+  }
+  std::uint8_t* row = g_ItemCodeRows[item - 1];
+  std::uint8_t* sideBytes = row + 2 * (side - 1);
+  if (code.form == CodeForm::kClear) return ClearBytes(sideBytes, side == 1 ? 4 : 2) ? 0 : 2;
+  if (side == 2 && row[0] == 0) return 1;  // side 1 is empty
+  if (code.form == CodeForm::kSpecial) {
+    sideBytes[0] = kSpecialCodeMark;
+    sideBytes[1] = static_cast<std::uint8_t>(0xF0 + code.k);
+    return 0;
+  }
+  PackDialDigits(record, 4, p, sideBytes);
+  return VerifyDialDigits(record, 4, p, sideBytes);
+}
+
+std::uint8_t ReadItemCodePair(PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, kItems);
+  const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
+  if (item == kBad || side == kBad) return 1;
+  const std::uint8_t* sideBytes = g_ItemCodeRows[item - 1] + 2 * (side - 1);
+  if (sideBytes[0] == kSpecialCodeMark) {
+    AppendNumber(record, 999, 3, 10);
+    AppendNumber(record, sideBytes[1] & 0x0F, 2, 10);
+  } else {
+    AppendDialDigits(record, 4, sideBytes);
+  }
+  return 0;
+}
+
+// ---- 9320, 9322, 9324, 9326: value pairs -------------------------------------
+// n at 4-5, m at 7, the values at 9-11 and 13-15: byte m of row n - 1 of table
+// t (kind 1-4) in g_PairValuesA (first) and g_PairValuesB (second).
+
+namespace {
+
+struct PairCell {
+  std::uint8_t* a = nullptr;  // nullptr when a key is invalid
+  std::uint8_t* b = nullptr;
+};
+
+PairCell ParsePairCell(const PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t kind = Kind();
+  const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 15);
+  const std::uint8_t m = ParseByteField(record, 7 + s, 1, 1, 3);
+  if (kind < 1 || kind > 4 || n == kBad || m == kBad) return {};
+  return {&g_PairValuesA[kind - 1][n - 1][m], &g_PairValuesB[kind - 1][n - 1][m]};
+}
+
+}  // namespace
+
+std::uint8_t WriteValuePairTable(PortRecord& record) {
+  const unsigned s = Shift();
+  const PairCell cell = ParsePairCell(record);
+  const std::uint16_t first = ParseWordField(record, 9 + s, 3, 0, 255);
+  const std::uint16_t second = ParseWordField(record, 13 + s, 3, 0, 255);
+  if (cell.a == nullptr || first == 0xFFFF || second == 0xFFFF) return 1;
+  *cell.a = static_cast<std::uint8_t>(first);
+  *cell.b = static_cast<std::uint8_t>(second);
+  return *cell.a == first && *cell.b == second ? 0 : 2;
+}
+
+std::uint8_t ReadValuePairTable(PortRecord& record) {
+  const PairCell cell = ParsePairCell(record);
+  if (cell.a == nullptr) return 1;
+  AppendNumber(record, *cell.a, 3, 10);
+  AppendLineChar(record, ',');
+  AppendNumber(record, *cell.b, 3, 10);
+  return 0;
+}
+
+// ---- 9311: a value with an hour and a minute -----------------------------------
+// Value at 4-5, hour at 7-8, minute at 10-11: g_SystemValues byte 21 the value
+// 0-28, byte 20 the hour, byte 19 the minute. Value 00 alone clears all three.
+
+namespace {
+
+constexpr unsigned kMinuteByte = 19, kHourByte = 20, kValueByte = 21;
+
+}  // namespace
+
+std::uint8_t WriteDayTime(PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t value = ParseByteField(record, 4 + s, 2, 0, 28);
+  if (value == kBad) return 1;
+  if (value == 0) {
+    if (LineCharAt(record, 7 + s) != ' ') return 1;
+    return ClearBytes(&g_SystemValues[kMinuteByte], 3) ? 0 : 2;
+  }
+  const std::uint8_t hour = ParseByteField(record, 7 + s, 2, 0, 23);
+  const std::uint8_t minute = ParseByteField(record, 10 + s, 2, 0, 59);
+  if (hour == kBad || minute == kBad) return 1;
+  g_SystemValues[kMinuteByte] = minute;
+  g_SystemValues[kHourByte] = hour;
+  g_SystemValues[kValueByte] = value;
+  const bool same = g_SystemValues[kMinuteByte] == minute && g_SystemValues[kHourByte] == hour &&
+                    g_SystemValues[kValueByte] == value;
+  return same ? 0 : 2;
+}
+
+std::uint8_t ReadDayTime(PortRecord& record) {
+  const std::uint8_t value = g_SystemValues[kValueByte];
+  AppendNumber(record, value, 2, 10);
+  if (value != 0) {
+    AppendLineChar(record, ',');
+    AppendNumber(record, g_SystemValues[kHourByte], 2, 10);
+    AppendLineChar(record, ',');
+    AppendNumber(record, g_SystemValues[kMinuteByte], 2, 10);
+  }
+  return 0;
+}
+
+extern const HandlerFamily g_NumberTablesAndPairsFamily = {
+    "number tables, coded entries, value pairs and the day-time value", kRecords, kSlots};

@@ -1,0 +1,379 @@
+// System clear, access codes, system numbers and port lists: the system clear
+// (007), the access codes (000, 083), the number codes (9300, 164, 163), two
+// system values (9336, 9337), the port status (012), the line status
+// displays (014, 015, 099), two port lists (335, 098) and a selected port
+// (850).
+//
+// Positions below are those of a three-digit number; every handler adds
+// g_FourDigitShift. 007's record is one of the session entries of the
+// program-number table; this family binds its write half.
+
+#include "engine/handlers/system_clear_and_access_codes.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/entry_modes.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+#include "engine/startup.h"
+
+namespace {
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: the read-only numbers with a key field (012, 014, 015, 099) and
+// the port lists resume at that key field (byte 8 = 1).
+constexpr ProgramNumberEntry kRecords[] = {
+    // access code
+    {"000", {kRecordPlain, 0x01, {0x14}, 0, 64, 1, 0, 0}},
+    {"083", {kRecordPlain, 0x01, {0x14}, 0, 64, 2, 0, 0}},
+    // number code
+    {"9300", {kRecordPlain, 0x01, {0x55}, 0, 65, 1, 0, 0}},
+    {"164", {kRecordPlain, 0x01, {0x15}, 0, 65, 2, 0, 0}},
+    {"163", {kRecordPlain, 0x01, {0x15}, 0, 65, 3, 0, 0}},
+    // value
+    {"9336", {kRecordPlain, 0x01, {0x66}, 0, 66, 1, 0, 0}},
+    // value, flag, mode
+    {"9337", {kRecordPlain, 0x03, {0x33, 0x01, 0x11}, 0, 63, 1, 0, 0}},
+    // port number / read only
+    {"012", {kRecordPlain, 0x10, {0x33}, 1, 67, 0, 0, 0}},
+    // line (099: bank) / read only
+    {"014", {kRecordPlain, 0x10, {0x22}, 1, 34, 1, 0, 0}},
+    {"015", {kRecordPlain, 0x10, {0x22}, 1, 34, 2, 0, 0}},
+    {"099", {kRecordPlain, 0x10, {0x22}, 1, 34, 3, 0, 0}},
+    // entry / port number
+    {"335", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 55, 1, 0, 0}},
+    {"098", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 55, 2, 0, 0}},
+    // port number
+    {"850", {kRecordPlain, 0x01, {0x33}, 0, 56, 2, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 034 */ {34, nullptr, ReadLineStatus},
+    /* 055 */ {55, WritePortList, ReadPortList},
+    /* 056 */ {56, WritePortSelection, ReadPortSelection},
+    /* 061 */ {61, WriteSystemClear, nullptr},
+    /* 063 */ {63, WriteValueFlagMode, ReadValueFlagMode},
+    /* 064 */ {64, WriteAccessCode, ReadAccessCode},
+    /* 065 */ {65, WriteNumberCode, ReadNumberCode},
+    /* 066 */ {66, WriteSixDigitNumber, ReadSixDigitNumber},
+    /* 067 */ {67, nullptr, ReadPortStatus},
+};
+
+constexpr std::uint8_t kBad = 255;
+
+unsigned Shift() { return g_FourDigitShift; }
+
+char Digit(bool on) { return on ? '1' : '0'; }
+
+}  // namespace
+
+extern const HandlerFamily g_SystemClearAndAccessCodeFamily = {
+    "system clear and access codes", kRecords, kSlots};
+
+// ---- 007: system clear -----------------------------------------------------
+
+namespace {
+
+// The line after the prompt: "007=", twelve prompt cells, the answer.
+constexpr unsigned kClearAnswerAt = 16;
+constexpr std::uint8_t kClearedSignature[4] = {0xFF, 0xFF, 0xFF, 0x00};
+
+}  // namespace
+
+std::uint8_t WriteSystemClear(PortRecord& record) {
+  if (!IsMaintenancePort(g_KeySourcePort)) return 1;
+  if (LineCharAt(record, kClearAnswerAt + Shift()) == '1') {
+    std::copy(std::begin(kClearedSignature), std::end(kClearedSignature), g_SystemDataSignature);
+    ClearPortNameLists();
+  }
+  return 0;
+}
+
+// ---- 000, 083: access codes ---------------------------------------------------
+// Four dial digits at positions 4-7, first digit high; 00 00 is no code.
+
+namespace {
+
+std::uint8_t* AccessCode() {
+  switch (CurrentProgramRecord().kind) {
+    case 1: return g_SystemPassword;
+    case 2: return g_SecondAccessCode;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::uint8_t WriteAccessCode(PortRecord& record) {
+  const unsigned p = 4 + Shift();
+  std::uint8_t* code = AccessCode();
+  if (code == nullptr) return 1;
+  if (LineCharAt(record, p + 3) == ' ') {
+    // Fewer than four digits: only "00" is taken, and empties the code.
+    const bool empty = LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == '0' &&
+                       LineCharAt(record, p + 2) == ' ';
+    if (!empty) return 1;
+    return ClearDigitField(4, code);
+  }
+  PackDialDigits(record, 4, p, code);
+  return VerifyDialDigits(record, 4, p, code);
+}
+
+std::uint8_t ReadAccessCode(PortRecord& record) {
+  const std::uint8_t* code = AccessCode();
+  if (code == nullptr) return 1;
+  if (code[0] != 0 || code[1] != 0) AppendDialDigits(record, 4, code);
+  return 0;
+}
+
+// ---- 9300, 164, 163: number codes ------------------------------------------
+// Dial digits from position 4, first digit high.
+
+namespace {
+
+struct NumberCode {
+  std::uint8_t* stored;
+  unsigned digits;
+};
+
+NumberCode NumberCodeOfKind() {
+  switch (CurrentProgramRecord().kind) {
+    case 1: return {&g_SystemValues[13], 5};
+    case 2: return {g_NumberCode164, 4};
+    case 3: return {&g_ExtraOptionBytes[31], 5};
+    default: return {nullptr, 0};
+  }
+}
+
+}  // namespace
+
+std::uint8_t WriteNumberCode(PortRecord& record) {
+  const unsigned p = 4 + Shift();
+  const NumberCode code = NumberCodeOfKind();
+  if (code.stored == nullptr) return 1;
+  const bool leadingZero = LineCharAt(record, p) == '0';
+  switch (CurrentProgramRecord().kind) {
+    case 1: {
+      // Five digits; a leading "0" only as "00000", which is stored as digits.
+      if (leadingZero && FieldHasNonZero(record, p, 5)) return 1;
+      PackDialDigits(record, 5, p, code.stored);
+      if (VerifyDialDigits(record, 5, p, code.stored) != 0) return 2;
+      g_UpdateNoticeBytes[5] |= 0x01;
+      g_NumberCodeNotice |= 0x01;
+      return 0;
+    }
+    case 2: {
+      // Up to four digits are stored (the blanks behind them end the number);
+      // five digits only as "00000", which empties the code.
+      if (LineCharAt(record, p + 4) == ' ') {
+        PackDialDigits(record, 4, p, code.stored);
+        return VerifyDialDigits(record, 4, p, code.stored);
+      }
+      if (FieldHasNonZero(record, p, 5)) return 1;
+      ClearDigitField(4, code.stored);
+      return 0;
+    }
+    default: {
+      // A leading "0" only as "0" alone, which empties the code.
+      if (!leadingZero) {
+        PackDialDigits(record, 5, p, code.stored);
+        return VerifyDialDigits(record, 5, p, code.stored);
+      }
+      if (LineCharAt(record, p + 1) != ' ') return 1;
+      std::fill_n(code.stored, 3, std::uint8_t{0});
+      return 0;
+    }
+  }
+}
+
+std::uint8_t ReadNumberCode(PortRecord& record) {
+  const NumberCode code = NumberCodeOfKind();
+  if (code.stored == nullptr) return 1;
+  AppendDialDigits(record, code.digits, code.stored);
+  return 0;
+}
+
+// ---- 9336: six-digit value -------------------------------------------------
+
+std::uint8_t WriteSixDigitNumber(PortRecord& record) {
+  const std::uint32_t value = ParseLongField(record, 4 + Shift(), 6, 0, 999999);
+  // chosen: a value that is not six digits (which the keypad never leaves)
+  // is refused.
+  if (value == 0xFFFFFFFF) return 1;
+  SetLongValue(value, &g_SystemValues[0]);
+  return GetLongValue(&g_SystemValues[0]) == value ? 0 : 2;
+}
+
+std::uint8_t ReadSixDigitNumber(PortRecord& record) {
+  AppendNumber32(record, GetLongValue(&g_SystemValues[0]), 6, 10);
+  return 0;
+}
+
+// ---- 9337: value, flag and mode ----------------------------------------------
+// Value 0..999 at positions 4-6 (g_SystemValues bytes 8-9), flag at 8
+// (byte 16 bit 2), mode 0..2 at 10 (byte 16 bits 1-0).
+
+namespace {
+
+constexpr std::uint8_t kFlagBit = 0x04;
+
+}  // namespace
+
+std::uint8_t WriteValueFlagMode(PortRecord& record) {
+  const unsigned p = 4 + Shift();
+  std::uint8_t* value = &g_SystemValues[8];
+  std::uint8_t& bits = g_SystemValues[16];
+  const std::uint16_t v = ParseWordField(record, p, 3, 0, 999);
+  if (v == 0xFFFF) return 1;
+  if (v == 0 && LineCharAt(record, p + 4) == ' ') {
+    // "000" alone clears the value, the flag and the mode.
+    SetWordValue(0, value);
+    bits &= static_cast<std::uint8_t>(~0x07);
+    return GetWordValue(value) == 0 && (bits & 0x07) == 0 ? 0 : 2;
+  }
+  const std::uint8_t flag = ParseByteField(record, p + 4, 1, 0, 1);
+  const std::uint8_t mode = ParseByteField(record, p + 6, 1, 0, 2);
+  if (v == 0 || flag == kBad || mode == kBad) return 1;
+  SetWordValue(v, value);
+  bits = static_cast<std::uint8_t>(flag != 0 ? bits | kFlagBit : bits & ~kFlagBit);
+  SetBits10(mode, &bits);
+  return GetWordValue(value) == v && GetBits10(&bits) == mode ? 0 : 2;
+}
+
+std::uint8_t ReadValueFlagMode(PortRecord& record) {
+  const std::uint8_t bits = g_SystemValues[16];
+  AppendNumber(record, GetWordValue(&g_SystemValues[8]), 3, 10);
+  AppendLineChar(record, ',');
+  AppendLineChar(record, Digit((bits & kFlagBit) != 0));
+  AppendLineChar(record, ',');
+  AppendNumber(record, GetBits10(&bits), 1, 10);
+  return 0;
+}
+
+// ---- 012: port status ----------------------------------------------------------
+
+std::uint8_t ReadPortStatus(PortRecord& record) {
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, 4 + Shift()));
+  if (code == 0 || code == kNotAPort) return 1;
+  const PortRecord& port = g_PortRecords[code - 1];
+  AppendLineChar(record, Digit(port.terminalStatus == 0 && GetBits76(&port.statusBits) == 0));
+  return 0;
+}
+
+// ---- 014, 015, 099: line status --------------------------------------------------
+// Line n (099: bank n) at positions 4-5.
+
+std::uint8_t ReadLineStatus(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, kind == 3 ? 11 : 12);
+  if (n == kBad) return 1;
+  switch (kind) {
+    case 1:
+      AppendLineChar(record, NibbleToHexChar(GetLowNibble(&g_LineRows12[n - 1][0])));
+      return 0;
+    case 2: {
+      const std::uint8_t serving = g_LinePortTable[n - 1];
+      // A record number past g_PortRecords names no port either.
+      if (serving == 0 || serving > std::size(g_PortRecords)) return 1;
+      AppendPortNumber(record, g_PortRecords[serving - 1].portCode);
+      return 0;
+    }
+    case 3: {
+      const std::uint8_t flags = g_BankRows24[n][16];
+      AppendLineChar(record, Digit((flags & 0x40) != 0));
+      AppendLineChar(record, ',');
+      AppendNumber(record, GetBits10(&flags), 1, 10);
+      return 0;
+    }
+    default: return 1;
+  }
+}
+
+// ---- 335, 098: port lists ------------------------------------------------------------
+// Entry i at position 4, a port number at 6-8.
+
+namespace {
+
+struct PortList {
+  std::uint8_t* entries;     // entry i at entries[i - 1]
+  std::uint8_t firstEntry;   // 0 when entry 0 clears the list
+};
+
+PortList PortListOfKind() {
+  switch (CurrentProgramRecord().kind) {
+    case 1: return {&g_SystemOptions[34], 0};
+    case 2: return {&g_ExtraOptionBytes[0], 1};
+    default: return {nullptr, 0};
+  }
+}
+
+// The port code of the list's kind, kBad when refused.
+std::uint8_t ListPortCode(const PortRecord& record) {
+  const unsigned p = 6 + Shift();
+  if (CurrentProgramRecord().kind == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
+  // Not the ports 129-132 and 165-168.
+  const bool refused = (code >= 21 && code <= 24) || (code >= 85 && code <= 88);
+  return refused ? kBad : code;
+}
+
+constexpr unsigned kListEntries = 8;
+
+}  // namespace
+
+std::uint8_t WritePortList(PortRecord& record) {
+  const PortList list = PortListOfKind();
+  if (list.entries == nullptr) return 1;
+  const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, list.firstEntry, kListEntries);
+  const std::uint8_t code = ListPortCode(record);
+  if (i == kBad || code == kBad) return 1;
+  if (i == 0) {
+    if (code != 0) return 1;
+    for (unsigned e = 0; e < kListEntries; ++e) {
+      list.entries[e] = 0;
+      if (list.entries[e] != 0) return 2;
+    }
+    return 0;
+  }
+  list.entries[i - 1] = code;
+  return list.entries[i - 1] == code ? 0 : 2;
+}
+
+std::uint8_t ReadPortList(PortRecord& record) {
+  const PortList list = PortListOfKind();
+  if (list.entries == nullptr) return 1;
+  const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, 1, kListEntries);
+  if (i == kBad) return 1;
+  AppendPortNumber(record, list.entries[i - 1]);
+  return 0;
+}
+
+// ---- 850: selected port --------------------------------------------------------------
+
+namespace {
+
+// Ports 101-110, 117-120 and 125-132 cannot be selected.
+bool IsSelectablePort(std::uint8_t code) {
+  const auto in = [code](std::uint8_t lo, std::uint8_t hi) { return code >= lo && code <= hi; };
+  return !(in(1, 10) || in(21, 24) || in(37, 40) || in(45, 48));
+}
+
+}  // namespace
+
+std::uint8_t WritePortSelection(PortRecord& record) {
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, 4 + Shift()));
+  if (code == kNotAPort || !IsSelectablePort(code)) return 1;
+  std::uint8_t& selected = g_OptionBytes40[6];
+  selected = code;
+  return selected == code ? 0 : 2;
+}
+
+std::uint8_t ReadPortSelection(PortRecord& record) {
+  AppendPortNumber(record, g_OptionBytes40[6]);
+  return 0;
+}

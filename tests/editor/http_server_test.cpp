@@ -1,0 +1,216 @@
+// The server on a free port of this PC: its page table and temporary page
+// names, start and stop, who is admitted, and the requests served one at a
+// time under the critical section.
+
+#include "editor/http_server.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
+#include <thread>
+#include <string>
+
+#include "platform/local_address.h"
+#include "tests/transfer/temp_folder.h"
+#include "ui/scripted/gtest_ui.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kReplyWaitMs = 10000;
+
+// A connection to this PC's port, from source when it is given.
+class Client {
+ public:
+  Client(const std::string& address, int port, const char* source = nullptr) {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (source != nullptr) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      inet_pton(AF_INET, source, &local.sin_addr);
+      EXPECT_EQ(bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, address.c_str(), &target.sin_addr);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+    EXPECT_TRUE(connected_) << address << ":" << port;
+  }
+  ~Client() { close(fd_); }
+
+  void Send(const std::string& bytes) const {
+    EXPECT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+  }
+  // Everything up to the server's close; nothing when it did not close in
+  // waitMs.
+  std::optional<std::string> ReceiveAll(int waitMs = kReplyWaitMs) const {
+    std::string received;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd entry{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) != 1) return std::nullopt;
+      char buffer[4096];
+      const ssize_t got = recv(fd_, buffer, sizeof buffer, 0);
+      if (got <= 0) return received;
+      received.append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+std::string StatusLine(const std::string& reply) { return reply.substr(0, reply.find("\r\n")); }
+
+TEST(CEasyHttpServerPages, RegistersAtMostThreeHundredNamesAndLooksThemUpExactly) {
+  ui::CriticalSection section;
+  CEasyHttpServer server(section);
+  EXPECT_EQ(server.RegisterPage("16tansyuku_01m.html"), 1);
+  for (int i = 2; i <= CEasyHttpServer::kMaxPages; ++i) {
+    ASSERT_EQ(server.RegisterPage("page" + std::to_string(i) + ".html"), i);
+  }
+  EXPECT_EQ(server.RegisterPage("page301.html"), 300);
+  EXPECT_EQ(server.LookupPage("\\page301.html"), 0);
+
+  struct Case {
+    const char* path;
+    int found;
+  } cases[] = {
+      {"\\16tansyuku_01m.html", 1}, {"16tansyuku_01m.html", 1}, {"\\\\16tansyuku_01m\\.html", 1},
+      {"\\16TANSYUKU_01M.HTML", 0}, {"\\16tansyuku_01m.htm", 0}, {"\\16tansyuku_01m.html ", 0},
+      {"\\page300.html", 1},        {"", 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(server.LookupPage(c.path), c.found) << c.path;
+  }
+}
+
+TEST(CEasyHttpServerPages, TemporaryPageNamesCountFromZeroAndWrapAfter99999) {
+  ui::CriticalSection section;
+  for (const char* root : {"/srv/HTMLFiles/", "/srv/HTMLFiles", "/srv\\HTMLFiles\\"}) {
+    SCOPED_TRACE(root);
+    CEasyHttpServer server(section);
+    server.SetRootDir(root);
+    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00000.html");
+    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00001.html");
+    for (int i = 2; i < CEasyHttpServer::kMaxTempPageNumber; ++i) server.MakeTempPageName();
+    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy99999.html");
+    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00000.html");
+  }
+}
+
+class CEasyHttpServerTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    std::ofstream(folder_ / "16tansyuku.html", std::ios::binary) << "<html>phone book</html>";
+    server_.SetPort(0);
+    server_.SetRootDir(folder_.string() + "/");
+    server_.SetIndexFile("16tansyuku.html");
+  }
+
+  int StartedPort() {
+    EXPECT_EQ(server_.Start(), 1);
+    return server_.GetListenSocket().GetLocalPort();
+  }
+
+  ui::CriticalSection section_;
+  CEasyHttpServer server_{section_};
+};
+
+TEST_F(CEasyHttpServerTest, StartsOnceAndKeepsItsConfigurationWhileRunning) {
+  ui::TestUi ui;
+  const int port = StartedPort();
+  ASSERT_GT(port, 0);
+  EXPECT_EQ(server_.IsRunning(), 1);
+  EXPECT_EQ(server_.Start(), 0);
+
+  server_.SetPort(81);
+  server_.SetRootDir("/elsewhere/");
+  server_.SetIndexFile("other.html");
+  server_.SetOwnerWindow(ui::Window{7});
+  const HttpServerConfig config = server_.GetConfig();
+  EXPECT_EQ(config.port, 0);
+  EXPECT_EQ(config.rootFolder, folder_.string() + "/");
+  EXPECT_EQ(config.indexFile, "16tansyuku.html");
+  EXPECT_EQ(server_.GetOwnerWindow(), ui::Window{});
+
+  server_.Stop();
+  EXPECT_EQ(server_.IsRunning(), 0);
+  EXPECT_EQ(server_.Start(), 0);
+  EXPECT_EQ(server_.IsRunning(), 0);
+}
+
+TEST_F(CEasyHttpServerTest, ServesThisPcAndClosesOnAnyOtherAddressUnanswered) {
+  const int port = StartedPort();
+  std::vector<std::string> own{"127.0.0.1"};
+  for (const std::string& address : platform::LocalIpv4Addresses()) {
+    if (address != "127.0.0.1") own.push_back(address);  // the LAN address, when there is one
+  }
+  for (const std::string& address : own) {
+    SCOPED_TRACE(address);
+    Client client(address, port);
+    client.Send("GET / HTTP/1.0\r\n\r\n");
+    const auto reply = client.ReceiveAll();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+    EXPECT_TRUE(reply->ends_with("\r\n\r\n<html>phone book</html>")) << *reply;
+  }
+  // Another loopback address stands for a peer that is not this PC.
+  Client stranger("127.0.0.1", port, "127.0.0.2");
+  stranger.Send("GET / HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(stranger.ReceiveAll(), std::optional<std::string>(""));
+}
+
+TEST_F(CEasyHttpServerTest, ABusyPortFailsTheStartWithTheSocketsMessage) {
+  ui::TestUi ui;
+  const int port = StartedPort();
+  CEasyHttpServer second(section_);
+  second.SetPort(port);
+  ui.ExpectMessageBox({.text = "\nバインドに失敗しました。\nerr:98", .caption = "エラー", .icon = ui::Icon::Warning},
+                      ui::Answer::Ok);
+  EXPECT_EQ(second.Start(), 0);
+  EXPECT_EQ(second.IsRunning(), 0);
+}
+
+TEST_F(CEasyHttpServerTest, RequestsWaitForTheCriticalSection) {
+  const int port = StartedPort();
+  Client client("127.0.0.1", port);
+  {
+    ui::CriticalSectionLock held(section_);
+    client.Send("GET / HTTP/1.0\r\n\r\n");
+    EXPECT_EQ(client.ReceiveAll(300), std::nullopt);
+  }
+  const auto reply = client.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+}
+
+TEST_F(CEasyHttpServerTest, AnIdleConnectionHoldsNoRequestBackAndStopEndsIt) {
+  const int port = StartedPort();
+  Client idle("127.0.0.1", port);
+  Client waiting("127.0.0.1", port);
+  waiting.Send("GET / HTTP/1.0\r\n\r\n");
+  const auto reply = waiting.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+
+  auto stopped = std::async(std::launch::async, [&] { server_.Stop(); });
+  ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
+  EXPECT_EQ(idle.ReceiveAll(1000), std::optional<std::string>(""));
+}
+
+}  // namespace

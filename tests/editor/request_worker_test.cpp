@@ -1,0 +1,426 @@
+// One request of the browser, served from a stream in memory over a folder of
+// files: the answer chosen, its head, the blocks of the body, the requests
+// that are dropped or refused, and a posted form.
+
+#include "editor/request_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "directory/speed_dial_store.h"
+#include "editor/duplicate_report.h"
+#include "platform/clock.h"
+#include "tests/editor/page_test_support.h"
+#include "tests/engine/speed_dial_fixture.h"
+#include "tests/transfer/memory_stream.h"
+#include "tests/transfer/temp_folder.h"
+#include "ui/scripted/gtest_ui.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The head and body of an answer.
+struct Response {
+  std::string head;  // up to and including the empty line
+  std::string body;
+};
+
+Response Split(const std::string& written) {
+  const std::size_t end = written.find("\r\n\r\n");
+  if (end == std::string::npos) return {written, {}};
+  return {written.substr(0, end + 4), written.substr(end + 4)};
+}
+
+// The head of an answer at the manual clock's start time.
+std::string Head(const std::string& status, const std::string& type = {}, std::size_t length = 0) {
+  std::string head = "HTTP/1.0 " + status + "\r\nDate: Thu, 01 Jan 2026 00:00:00 GMT\r\n" +
+                     "Server: EasyHttpServer/1.0\r\n";
+  if (!type.empty()) head += "Content-Type: " + type + "\r\nContent-Length: " + std::to_string(length) + "\r\n";
+  return head + "Cache-Control: no-cache\r\n\r\n";
+}
+
+class RequestWorkerTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    speed_dial_test::ResetPool();
+    g_DuplicateCheck = 0;
+    g_DuplicateCount = 0;
+    root_ = folder_ / "HTMLFiles";
+    std::filesystem::create_directories(root_ / "sub");
+    config_.rootFolder = root_.string() + "/";
+    config_.indexFile = "16tansyuku.html";
+    Write(folder_ / "secret.txt", "SECRET");
+  }
+
+  void TearDown() override {
+    g_DuplicateCheck = 0;
+    ResetMemoryImage();
+    TempFolderTest::TearDown();
+  }
+
+  static void Write(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  void WriteFile(const std::string& name, const std::string& bytes) const { Write(root_ / name, bytes); }
+
+  // Serves what arrives; answers what the worker sent.
+  std::string Serve(MemoryStream* stream) {
+    std::unique_ptr<MemoryStream> owned(stream);
+    CEasyHttpWorker worker(config_, std::move(owned), {}, &server_, "127.0.0.1:8080");
+    EXPECT_FALSE(worker.InitInstance());
+    refusal_ = worker.Refusal();
+    writes_ = stream->writes;
+    return stream->written;
+  }
+  std::string Serve(const std::string& request) { return Serve(&(new MemoryStream)->Arrive(request)); }
+
+  platform::ManualClock clock_;
+  platform::ScopedClock scopedClock_{clock_};
+  ui::CriticalSection section_;
+  CEasyHttpServer server_{section_};
+  HttpServerConfig config_;
+  std::filesystem::path root_;
+  RequestRefusal refusal_ = RequestRefusal::None;
+  std::vector<int> writes_;
+};
+
+TEST_F(RequestWorkerTest, ServesTheFileOfThePathWithItsContentType) {
+  const std::string page = "<html>phone book</html>\r\n";
+  for (const char* name : {"16tansyuku.html", "page.htm", "photo.jpg", "PAGE.HTML", "a.txt", "b.gif",
+                           "c.jpeg", "d.bmp", "e.js", "f.class", "noext", "two words.html"}) {
+    WriteFile(name, page);
+  }
+  struct Case {
+    const char* request;
+    const char* type;
+  } cases[] = {
+      {"GET /16tansyuku.html HTTP/1.0\r\n\r\n", "text/html"},
+      {"GET / HTTP/1.0\r\n\r\n", "text/html"},                 // the index file
+      {"GET HTTP/1.0\r\n\r\n", "text/html"},                   // one blank: empty target, the index
+      {"HEAD /16tansyuku.html HTTP/1.0\r\n\r\n", "text/html"},  // answered like a GET
+      {"GET /16tansyuku.html?page=2&x=/../ HTTP/1.0\r\n\r\n", "text/html"},
+      {"GET /two%20words.html HTTP/1.0\r\n\r\n", "text/html"},
+      {"GET /two+words.html HTTP/1.0\r\n\r\n", "text/html"},
+      {"GET //16tansyuku.html HTTP/1.0\r\n\r\n", "text/html"},  // doubled separator
+      {"GET /page.htm HTTP/1.0\r\n\r\n", "text/html"},
+      {"GET /PAGE.HTML HTTP/1.0\r\n\r\n", "application/octet-stream"},
+      {"GET /photo.jpg HTTP/1.0\r\n\r\n", "application/octet-stream"},
+      {"GET /a.txt HTTP/1.0\r\n\r\n", "text/plain"},
+      {"GET /b.gif HTTP/1.0\r\n\r\n", "image/gif"},
+      {"GET /c.jpeg HTTP/1.0\r\n\r\n", "image/jpeg"},
+      {"GET /d.bmp HTTP/1.0\r\n\r\n", "image/bmp"},
+      {"GET /e.js HTTP/1.0\r\n\r\n", "application/octet-stream"},
+      {"GET /f.class HTTP/1.0\r\n\r\n", "application/octet-stream"},
+      {"GET /noext HTTP/1.0\r\n\r\n", "application/octet-stream"},
+      {"GET /16tansyuku.html HTTP/1.0\r\nHost: 127.0.0.1\r\nUser-Agent: x\r\n\r\n", "text/html"},
+      {"GET /16tansyuku.html HTTP/1.0\r\n", "text/html"},  // the client closes in the headers
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const Response response = Split(Serve(c.request));
+    EXPECT_EQ(response.head, Head("200 OK", c.type, page.size()));
+    EXPECT_EQ(response.body, page);
+    EXPECT_EQ(refusal_, RequestRefusal::None);
+  }
+}
+
+TEST_F(RequestWorkerTest, AnEmptyFileHasNeitherTypeNorLength) {
+  WriteFile("empty.txt", "");
+  EXPECT_EQ(Serve("GET /empty.txt HTTP/1.0\r\n\r\n"), Head("200 OK"));
+}
+
+TEST_F(RequestWorkerTest, WhatIsNotAFileOfTheRootIsNotFound) {
+  WriteFile("h", "h");
+  const std::string secret = (folder_ / "secret.txt").string();
+  const std::string longName(kMaxUrlPath, 'a');  // with its "/" one above the limit
+  WriteFile(longName.substr(0, 200), "long");
+  struct Case {
+    std::string request;
+    RequestRefusal refusal;
+  } cases[] = {
+      {"GET /missing.html HTTP/1.0\r\n\r\n", RequestRefusal::None},
+      {"GET /h i HTTP/1.0\r\n\r\n", RequestRefusal::None},  // the target is "/h i"
+      {"GET /sub HTTP/1.0\r\n\r\n", RequestRefusal::None},  // a folder
+      {"GET /sub/ HTTP/1.0\r\n\r\n", RequestRefusal::None},  // a folder without index file
+      {"GET " + secret + " HTTP/1.0\r\n\r\n", RequestRefusal::None},  // an absolute path stays inside
+      {"GET /../secret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET ../secret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET /sub/../../secret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET /%2e%2e/secret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET /%2E%2E%2Fsecret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET /..%5csecret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET \\..\\secret.txt HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET /sub/.. HTTP/1.0\r\n\r\n", RequestRefusal::PathOutsideRoot},
+      {"GET /" + longName + " HTTP/1.0\r\n\r\n", RequestRefusal::PathTooLong},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    EXPECT_EQ(Serve(c.request), Head("404 Not Found"));
+    EXPECT_EQ(refusal_, c.refusal);
+  }
+}
+
+TEST_F(RequestWorkerTest, AValueScriptIsGeneratedAndGoneAfterItsAnswer) {
+  speed_dial_test::SetEntry(0, "0312345678");
+  WriteFile("16tansyuku_01m.js", "FILE");  // never served, replaced and removed
+  WriteFile("16tansyuku_99m.js", "FILE");  // a name the page table lacks
+  const std::string script = "InitElements(\"0312345678,,,00," + page_test::Repeat(",,,01,", 49) + "\");";
+  EXPECT_EQ(Serve("GET /16tansyuku_01m.js HTTP/1.0\r\n\r\n"),
+            Head("200 OK", "application/octet-stream", script.size()) + script);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "16tansyuku_01m.js"));
+  EXPECT_EQ(Serve("GET /16tansyuku_99m.js HTTP/1.0\r\n\r\n"), Head("404 Not Found"));
+}
+
+TEST_F(RequestWorkerTest, ARegisteredPageIsSentFromATemporaryCopyOfItsTemplate) {
+  WriteFile("16tansyuku_01m.html", "<html>\n<body>\n");
+  server_.SetRootDir(config_.rootFolder);
+  server_.RegisterPage("16tansyuku_01m.html");
+  server_.RegisterPage("16tansyuku_02m.html");  // no template
+  const std::string page = "<html>\r\n<body>\r\n";
+  EXPECT_EQ(Serve("GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n"), Head("200 OK", "text/html", page.size()) + page);
+  EXPECT_EQ(Serve("GET /16tansyuku_02m.html HTTP/1.0\r\n\r\n"), Head("404 Not Found"));
+  // Temporary pages easy00000 and easy00001 came and went.
+  EXPECT_EQ(server_.MakeTempPageName(), (root_ / "easy00002.html").string());
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"16tansyuku_01m.html", "sub"}));
+}
+
+TEST_F(RequestWorkerTest, AGeneratedFileIsRemovedAfterASendError) {
+  WriteFile("16tansyuku_01m.html", std::string(5000, 'p'));
+  server_.SetRootDir(config_.rootFolder);
+  server_.RegisterPage("16tansyuku_01m.html");
+  auto* stream = new MemoryStream;
+  stream->Arrive("GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n").failAfter = 2000;
+  EXPECT_EQ(Serve(stream).size(), 2000u);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "easy00000.html"));
+}
+
+TEST_F(RequestWorkerTest, AMalformedOrOversizedRequestGetsNoAnswer) {
+  const std::string longLine(kMaxRequestLineLength + 1, 'a');
+  std::string manyHeaders;
+  for (int i = 0; i <= kMaxRequestHeaderLines; ++i) manyHeaders += "Pragma: no-cache\r\n";
+  config_.maximumBody = 16;
+  struct Case {
+    const char* name;
+    std::string request;
+    RequestRefusal refusal;
+  } cases[] = {
+      {"nothing", "", RequestRefusal::NoBlankInRequestLine},
+      {"no blank", "GET\r\n\r\n", RequestRefusal::NoBlankInRequestLine},
+      {"long request line", "GET /" + longLine.substr(14) + " HTTP/1.0\r\n\r\n",
+       RequestRefusal::RequestLineTooLong},
+      {"long header line", "GET / HTTP/1.0\r\nUser-Agent: " + longLine.substr(12) + "\r\n\r\n",
+       RequestRefusal::HeaderLineTooLong},
+      {"too many header lines", "GET / HTTP/1.0\r\n" + manyHeaders + "\r\n", RequestRefusal::TooManyHeaderLines},
+      {"body above the maximum", "POST / HTTP/1.0\r\nContent-Length: 17\r\n\r\n" + std::string(17, 'x'),
+       RequestRefusal::BodyTooLarge},
+      {"length of ten digits", "POST / HTTP/1.0\r\nContent-Length: 1000000000\r\n\r\n",
+       RequestRefusal::BodyTooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Serve(c.request), "");
+    EXPECT_EQ(refusal_, c.refusal);
+  }
+}
+
+TEST_F(RequestWorkerTest, TheLimitsThemselvesAreServed) {
+  WriteFile("16tansyuku.html", "x");
+  std::string headers;
+  for (int i = 0; i < kMaxRequestHeaderLines; ++i) headers += "Pragma: no-cache\r\n";
+  const std::string longest(kMaxRequestLineLength - 12, 'a');  // after "User-Agent: "
+  for (const std::string& request : {"GET / HTTP/1.0\r\n" + headers + "\r\n",
+                                     "GET / HTTP/1.0\r\nUser-Agent: " + longest + "\r\n\r\n"}) {
+    EXPECT_EQ(Split(Serve(request)).body, "x");
+    EXPECT_EQ(refusal_, RequestRefusal::None);
+  }
+}
+
+TEST_F(RequestWorkerTest, FilesGoOutInBlocksWithAPauseAfterEveryTenth) {
+  struct Case {
+    std::size_t size;
+    std::vector<int> blocks;
+    std::vector<std::chrono::milliseconds> pauses;
+  } cases[] = {
+      {1, {1}, {}},
+      {1024, {1024}, {}},
+      {10 * 1024, std::vector<int>(10, 1024), {100ms}},
+      {10 * 1024 + 5, [] { auto b = std::vector<int>(10, 1024); b.push_back(5); return b; }(), {100ms}},
+      {20 * 1024, std::vector<int>(20, 1024), {100ms, 100ms}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    std::string bytes(c.size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    WriteFile("data.bin", bytes);
+    platform::ManualClock clock;
+    platform::ScopedClock scoped(clock);
+    EXPECT_EQ(Split(Serve("GET /data.bin HTTP/1.0\r\n\r\n")).body, bytes);
+    // Seven lines of the head, then the blocks.
+    EXPECT_EQ(std::vector<int>(writes_.begin() + 7, writes_.end()), c.blocks);
+    EXPECT_EQ(clock.Sleeps(), c.pauses);
+  }
+}
+
+TEST_F(RequestWorkerTest, ASendErrorEndsTheBody) {
+  WriteFile("data.bin", std::string(5000, 'd'));
+  auto* stream = new MemoryStream;
+  stream->Arrive("GET /data.bin HTTP/1.0\r\n\r\n").failAfter = 2000;
+  const std::string written = Serve(stream);
+  EXPECT_EQ(written.size(), 2000u);
+  // The head, a whole block, the block that the stream cut short and the send
+  // of its rest that failed; nothing after it.
+  EXPECT_EQ(writes_.size(), 7u + 3u);
+}
+
+TEST_F(RequestWorkerTest, AFormPostOfAPhoneBookPageSetsTheFlagsAndRefreshesThePage) {
+  const std::string page = "<html>page</html>";
+  WriteFile("16tansyuku_01m.html", page);
+  const std::string body = "s000n1=0312345678&s000n2=x";
+  const std::string request = "POST /16tansyuku_01m.html HTTP/1.0\r\n"
+                              "Content-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  g_PhoneBookDataLoaded = 0;
+  const std::string written = Serve(request);
+  EXPECT_EQ(server_.GetDataPosted(), 1);
+  EXPECT_EQ(g_PhoneBookDataLoaded, 1);
+  const std::size_t end = written.find("\r\n\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(written.substr(end + 4), page +
+                                         "<html>\r\n<head>\r\n<meta http-equiv=\"Refresh\" "
+                                         "content=\"0;URL=http://127.0.0.1:8080/16tansyuku_01m.html\">\r\n"
+                                         "</head>\r\n</html>\r\n</body>\r\n</html>\r\n");
+  // The body pause of the receive, then two waits of twenty rounds.
+  std::vector<std::chrono::milliseconds> pauses{CByteStream::kBodyPause};
+  pauses.insert(pauses.end(), 2 * kRefreshWaitRounds, kRefreshWaitRound);
+  EXPECT_EQ(clock_.Sleeps(), pauses);
+}
+
+TEST_F(RequestWorkerTest, TheRefreshTrailerCarriesThePathEncoded) {
+  WriteFile("a \"b\".html", "page");
+  const std::string written = Serve("POST /a%20%22b%22.html HTTP/1.0\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "Content-Length: 4\r\n\r\nh000");
+  EXPECT_NE(written.find("content=\"0;URL=http://127.0.0.1:8080/a%20%22b%22.html\">"), std::string::npos)
+      << written;
+}
+
+TEST_F(RequestWorkerTest, OnlyAFormOfExactlyTheFormTypeIsApplied) {
+  WriteFile("17tel_01m.html", "page");
+  config_.maximumBody = 10;
+  struct Case {
+    const char* name;
+    std::string request;
+    int posted;
+  } cases[] = {
+      {"the maximum body", "POST /17tel_01m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Content-Length: 10\r\n\r\nt101_980n1",
+       1},
+      {"a body cut short", "POST /17tel_01m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Content-Length: 10\r\n\r\nt101",
+       1},
+      {"a charset parameter", "POST /17tel_01m.html HTTP/1.0\r\n"
+                              "Content-Type: application/x-www-form-urlencoded; charset=Shift_JIS\r\n"
+                              "Content-Length: 10\r\n\r\nt101_980n1",
+       0},
+      {"another type", "POST /17tel_01m.html HTTP/1.0\r\nContent-Type: text/plain\r\n"
+                       "Content-Length: 10\r\n\r\nt101_980n1",
+       0},
+      {"no length", "POST /17tel_01m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_.SetDataPosted(0);
+    const Response response = Split(Serve(c.request));
+    EXPECT_EQ(server_.GetDataPosted(), c.posted);
+    EXPECT_EQ(response.body.substr(0, 4), "page");
+    EXPECT_EQ(response.body.size() > 4, c.posted == 1) << "the refresh trailer follows a post";
+  }
+}
+
+TEST_F(RequestWorkerTest, DuplicatesOfAPostAreReportedOnThePostedPagesWindow) {
+  struct Case {
+    const char* path;
+    const char* body;
+    const char* window;
+    const char* message;
+  } cases[] = {
+      {"/16tansyuku_02m.html", "s050n1=0311112222&s050n2=&s050n3=&s050n4=00&s075n1=0311112222",
+       "共通電話帳[PAGE2(短縮番号050～099)] - Microsoft Internet Explorer",
+       "短縮番号050番と075番が重複して登録されています。"},
+      {"/17tel_01m.html", "t101_980n1=55&t101_980n2=&t101_980n3=&t101_985n1=55",
+       "マイ電話帳[PAGE1(収容位置101,102)] - Microsoft Internet Explorer",
+       "収容位置101の短縮番号980番と985番が重複して登録されています。"},
+  };
+  g_DuplicateCheck = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WriteFile(std::string(c.path).substr(1), "page");
+    ui::TestUi ui;
+    ui.AddOtherProgramWindow(c.window);
+    ui.ExpectMessageBox({.text = c.message, .caption = "エラー", .icon = ui::Icon::Warning,
+                         .owner = c.window, .topmost = true},
+                        ui::Answer::Ok);
+    const std::string body = c.body;
+    Serve(std::string("POST ") + c.path + " HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
+}
+
+TEST_F(RequestWorkerTest, TheScriptAfterAPostCommitsThePostedPage) {
+  g_DuplicateCheck = 1;
+  WriteFile("16tansyuku_02m.html", "page");
+  const std::string body = "s050n1=0311112222&s050n2=&s050n3=&s050n4=00";
+  Serve("POST /16tansyuku_02m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+  EXPECT_EQ(server_.GetDataPosted(), 1);
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "");  // in the edit copy only
+  const Response script = Split(Serve("GET /16tansyuku_02m.js HTTP/1.0\r\n\r\n"));
+  EXPECT_EQ(server_.GetDataPosted(), 0);
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "0311112222");
+  EXPECT_TRUE(script.body.starts_with("InitElements(\"0311112222,")) << script.body;
+}
+
+TEST_F(RequestWorkerTest, AFormPostedToARefusedPathIsNotApplied) {
+  WriteFile("17tel_01m.html", "page");
+  g_PhoneBookDataLoaded = 0;
+  const std::string written = Serve("POST /sub/../17tel_01m.html HTTP/1.0\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\n"
+                                    "Content-Length: 10\r\n\r\nt101_980n1");
+  EXPECT_EQ(written.substr(0, written.find("\r\n")), "HTTP/1.0 404 Not Found");
+  EXPECT_EQ(server_.GetDataPosted(), 0);
+  EXPECT_EQ(g_PhoneBookDataLoaded, 0);
+}
+
+TEST_F(RequestWorkerTest, AFormOfAnotherPageLeavesTheDataPostedFlag) {
+  WriteFile("01hosyu_01m.html", "page");
+  Serve("POST /01hosyu_01m.html HTTP/1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 4\r\n\r\nh000");
+  EXPECT_EQ(server_.GetDataPosted(), 0);
+}
+
+TEST(RequestWorkerHead, TheTablesOfStatusAndContentType) {
+  struct Case {
+    int code;
+    const char* text;
+  } cases[] = {{200, "200 OK"},    {404, "404 Not Found"}, {500, "500 Internal Server Error"},
+               {503, "503 Service Unavailable"}, {408, "200 OK"}, {418, "200 OK"}, {5000, "200 OK"}};
+  for (const Case& c : cases) EXPECT_STREQ(HttpStatusText(c.code), c.text) << c.code;
+  EXPECT_STREQ(ContentTypeText(7), "application/x-www-form-urlencoded");
+  EXPECT_STREQ(ContentTypeText(0), "application/octet-stream");
+  EXPECT_STREQ(ContentTypeText(8), "application/octet-stream");
+  EXPECT_EQ(HttpDate(std::chrono::system_clock::time_point(std::chrono::seconds(1772323199))),
+            "Sat, 28 Feb 2026 23:59:59 GMT");
+}
+
+}  // namespace
