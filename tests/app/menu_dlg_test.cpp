@@ -251,7 +251,7 @@ TEST_F(MenuDlgTest, CommitsFollowTheDuplicateCheck) {
         const bool save = c.act == Act::Save;
         menu.Press(save ? IDC_FILE_SAVE : IDC_FILE_READ).Press(ui::kIdCancel);
         ui_.ExpectDialog(kFileKindDlgCaption, kMenuDlgCaption)
-            .Run([&](ui::DialogView&) {
+            .Run([save, &c](ui::DialogView&) {
               EXPECT_EQ(g_FileDialogSaveMode, save ? 1 : 0);
               EXPECT_EQ(SystemNumber(5), c.liveAtFileDialog);
             })
