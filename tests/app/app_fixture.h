@@ -144,6 +144,13 @@ class AppTest : public TempFolderTest {
   std::size_t windowLinesSeen_ = 0;
 };
 
+// A session that shows what the host dialog gave it.
+class AddressProbe : public CDeviceSession {
+ public:
+  const std::string& Host() const { return hostText_; }
+  int Port() const { return mainUnitPort_; }
+};
+
 // The main dialog with the menu dialog counted instead of run.
 class CountingMainDlg : public CMainDlg {
  public:
