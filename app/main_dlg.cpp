@@ -105,6 +105,8 @@ void CMainDlg::OnDuplicateCheckOn() { g_DuplicateCheck = 1; }
 
 void CMainDlg::OnDuplicateCheckOff() { g_DuplicateCheck = 0; }
 
+// chosen: the choice meets the size byte in its bits 1-0, the size code, as
+// everywhere else; the byte's other bits stay.
 void CMainDlg::StoreMemoryChoice() {
   if (SpeedDialSizeCode() != m_nMemoryChoice) StoreSpeedDialMemorySize(static_cast<std::uint8_t>(m_nMemoryChoice));
 }

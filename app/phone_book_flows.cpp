@@ -30,8 +30,9 @@ constexpr const char* kErrorCaption = "エラー";
 constexpr const char* kSystemListFile = "sys-tan.txt";
 constexpr const char* kPhoneBooksFile = "tel-tan.txt";
 
-// The folder as the data files take it: with a trailing separator, or empty
-// for the current folder.
+// The folder as the data files take it: with a trailing separator.
+// chosen: an empty folder (the current folder could not be read at start-up)
+// stays empty, so that the files are named relative to the current folder.
 std::string WithSeparator(const std::string& folder) {
   if (folder.empty() || folder.back() == '/') return folder;
   return folder + "/";

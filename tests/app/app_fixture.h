@@ -124,12 +124,14 @@ class AppTest : public TempFolderTest {
     ui_.ExpectDialog(kHostCaption, kMainDlgCaption).Type(2550, host).Press(ui::kIdOk);
     ui_.ExpectDialog(kPasswordCaption, kMainDlgCaption).Type(2568, password).Press(ui::kIdOk);
   }
-  // The lines of the transcript about modeless windows.
-  std::vector<std::string> WindowLines() const {
+  // The lines of the transcript about modeless windows since the last call.
+  std::vector<std::string> NewWindowLines() {
     std::vector<std::string> lines;
     for (const std::string& line : ui_.Transcript()) {
       if (line.starts_with("window ")) lines.push_back(line);
     }
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(windowLinesSeen_));
+    windowLinesSeen_ += lines.size();
     return lines;
   }
 
@@ -139,6 +141,14 @@ class AppTest : public TempFolderTest {
   NoArpTable arp_;
   platform::ScopedArpTable scopedArp_{arp_};
   std::filesystem::path previousFolder_;
+  std::size_t windowLinesSeen_ = 0;
+};
+
+// A session that shows what the host dialog gave it.
+class AddressProbe : public CDeviceSession {
+ public:
+  const std::string& Host() const { return hostText_; }
+  int Port() const { return mainUnitPort_; }
 };
 
 // The main dialog with the menu dialog counted instead of run.

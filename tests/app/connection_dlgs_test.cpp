@@ -47,13 +47,6 @@ TEST(HostAddressText, DottedAddressesAndHostNames) {
   EXPECT_FALSE(IsHostAddressText(std::string(64, 'a')));
 }
 
-// A session that shows what the host dialog gave it.
-class AddressProbe : public CDeviceSession {
- public:
-  const std::string& Host() const { return hostText_; }
-  int Port() const { return mainUnitPort_; }
-};
-
 class ConnectionDlgsTest : public AppTest {
  protected:
   void SetUp() override {

@@ -37,7 +37,7 @@ TEST_F(SetupAppTest, StartUpShowsTheMainDialogAndShutdownDeletesWhatItMade) {
   EXPECT_EQ(app.Run(), 0);
   EXPECT_EQ(app.Session(), nullptr);
   EXPECT_EQ(app.CriticalSection(), nullptr);
-  EXPECT_EQ(WindowLines(), std::vector<std::string>{});
+  EXPECT_EQ(NewWindowLines(), std::vector<std::string>{});
 }
 
 // Sockets that cannot be started.
