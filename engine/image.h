@@ -443,6 +443,40 @@ struct MemoryImage {
   // Entry n (1..10) of 370 at byte n - 1: a port code, each in one entry at
   // most.
   std::uint8_t uniquePortList10[10];
+
+  // ---- line values, ports and codes -------------------------------------
+  // Odd lines 1, 3, ..., 11: line l at row (l + 1) / 2 - 1.
+  //   0 0x80 or 0: the flag of 355
+  //   1-4, 5-8, 9-12 codes 1-3 of 356: four characters "0"-"9", four 0
+  //   bytes (no code) or four 0xFF bytes
+  std::uint8_t oddLineRows[6][16];
+
+  // ---- numbering plan ---------------------------------------------------
+  std::uint8_t uniquePortList4[4];       // item n (1..4) at byte n - 1: a port code
+
+  // ---- items and lists --------------------------------------------------
+  // Entry n (1..12) at row n - 1, sub s at byte s - 1: bits 4-0 a value,
+  // bit 7 a flag.
+  std::uint8_t flaggedValues160[12][8];
+  std::uint8_t itemBitMap12[2];          // entry n (1..12) in bit n - 1
+
+  // ---- indexed settings -------------------------------------------------
+  std::uint8_t nibbles820[9];            // key k (1..9) at byte k - 1: bits 2-0
+
+  // ---- stored numbers ---------------------------------------------------
+  // StoredNumbers185: entry e (1..80) at row e - 1.
+  //   0-5 up to 12 dial digits, first digit high   6 a type 1..6   7 not used
+  std::uint8_t storedNumbers185[80][8];
+
+  // ---- IP settings ------------------------------------------------------
+  // IpExtraRows: 0-3 address (9412), 4-5 port number (9413); only row 0
+  // (row 1 of 9412 and 9413) is ever set.
+  std::uint8_t ipExtraRows[8][6];
+  // Records860: record n (0..3), shown by 860; nothing in this system writes
+  // them.
+  //   0 bit 3 a flag, bits 5-4 a code of a two-digit value, bits 2-0 a digit
+  //   1 not used   2 a port code
+  std::uint8_t records860[4][3];
 };
 
 extern MemoryImage g_Image;
@@ -686,6 +720,26 @@ inline auto& g_EntryPortRefs = g_Image.entryPortRefs;
 
 // ---- item values, texts and ports -----------------------------------------
 inline auto& g_UniquePortList10 = g_Image.uniquePortList10;
+
+// ---- line values, ports and codes -----------------------------------------
+inline auto& g_OddLineRows = g_Image.oddLineRows;
+
+// ---- numbering plan -------------------------------------------------------
+inline auto& g_UniquePortList4 = g_Image.uniquePortList4;
+
+// ---- items and lists ------------------------------------------------------
+inline auto& g_FlaggedValues160 = g_Image.flaggedValues160;
+inline auto& g_ItemBitMap12 = g_Image.itemBitMap12;
+
+// ---- indexed settings -----------------------------------------------------
+inline auto& g_Nibbles820 = g_Image.nibbles820;
+
+// ---- stored numbers -------------------------------------------------------
+inline auto& g_StoredNumbers185 = g_Image.storedNumbers185;
+
+// ---- IP settings ----------------------------------------------------------
+inline auto& g_IpExtraRows = g_Image.ipExtraRows;
+inline auto& g_Records860 = g_Image.records860;
 
 // Zeroes every area of the image (the state the program starts in).
 void ResetMemoryImage();

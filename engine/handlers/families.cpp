@@ -24,6 +24,17 @@ extern const HandlerFamily g_PortSwitchFamily;
 extern const HandlerFamily g_NumberTablesAndPairsFamily;
 extern const HandlerFamily g_DigitOptionsAndExternalRecordsFamily;
 extern const HandlerFamily g_ItemValuesTextsAndPortsFamily;
+extern const HandlerFamily g_PortSettingFamily;
+extern const HandlerFamily g_PortFieldsAndOwnersFamily;
+extern const HandlerFamily g_LineValuesPortsAndCodesFamily;
+extern const HandlerFamily g_EntryRowAndItemFlagFamily;
+extern const HandlerFamily g_ExtendedSettingFamily;
+extern const HandlerFamily g_NumberingPlanFamily;
+extern const HandlerFamily g_ItemAndListFamily;
+extern const HandlerFamily g_IndexedSettingFamily;
+extern const HandlerFamily g_BankAndTimeBandFamily;
+extern const HandlerFamily g_StoredNumberFamily;
+extern const HandlerFamily g_IpSettingFamily;
 
 std::span<const HandlerFamily* const> AllHandlerFamilies() {
   static constexpr const HandlerFamily* kFamilies[] = {
@@ -49,6 +60,17 @@ std::span<const HandlerFamily* const> AllHandlerFamilies() {
       &g_NumberTablesAndPairsFamily,
       &g_DigitOptionsAndExternalRecordsFamily,
       &g_ItemValuesTextsAndPortsFamily,
+      &g_PortSettingFamily,
+      &g_PortFieldsAndOwnersFamily,
+      &g_LineValuesPortsAndCodesFamily,
+      &g_EntryRowAndItemFlagFamily,
+      &g_ExtendedSettingFamily,
+      &g_NumberingPlanFamily,
+      &g_ItemAndListFamily,
+      &g_IndexedSettingFamily,
+      &g_BankAndTimeBandFamily,
+      &g_StoredNumberFamily,
+      &g_IpSettingFamily,
   };
   return kFamilies;
 }

@@ -24,15 +24,14 @@ TEST(ProgramNumberTable, Counts) {
   }
   EXPECT_EQ(blank, 270u);
 
-  // Non-blank records so far, each family's records counted once; 553 when
-  // every family is built.
+  // Non-blank records: the session records and those of every family.
   std::size_t defined = 0;
   for (std::size_t g = 0; g < kProgramNumberGroups.size(); ++g) {
     for (std::size_t n = 0; n < kProgramNumberGroups[g].count; ++n) {
       if (g_ProgramNumberTable[ProgramGroupStart(g) + n] != kBlankRecord) ++defined;
     }
   }
-  EXPECT_EQ(defined, 440u);
+  EXPECT_EQ(defined, 553u);
 }
 
 TEST(ProgramNumberTable, GroupsEndAndBlankRecordFollows) {

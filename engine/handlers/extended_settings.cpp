@@ -1,0 +1,367 @@
+// Extended settings: slot 138 and its nine four-digit numbers, one
+// sub-handler pair per kind.
+//
+// Line layouts (three-digit positions; every number here is one higher):
+//   9524        single: port 4-6 "," 7 "-" 8  value 9 "," 10 flag 11 "," 12 flag 13
+//               range:  first 4-6 "," 7  last 8-10 "-" 11  value 12, flags 14, 16
+//   9529        as 9524 with one flag at 9 (range: 12)
+//   9525        row 4-5 "-" 6  v 7-8 "," 9  w 10
+//   9526        row 4-5 "," 6  member 7-8 "-" 9  value 10-11
+//   9527        item 4-5 "-" 6  number 7-9
+//   9528        single: row 4-5 "," 6 "-" 7  value 8-9
+//               range:  first 4-5 "," 6  last 7-8 "-" 9  value 10-11
+//   9538, 9539  flag 4
+//   9534        item 4 "-" 5  port 6-8
+//
+// g_ExtendedSettings (96 bytes):
+//    2-25 item n (1..12) of 9527 at 2n, 16 bits low byte first
+//   26-89 second-set port code c (65..128) at c - 39: bits 2-0 a value 0..5,
+//         bit 4 and bit 5 two flags (9524)
+//      91 bit 0 the flag of 9538, bit 1 that of 9539
+//   92-95 item n (1..4) of 9534 at 91 + n: a port code, 0 = none
+// g_ExtendedRows: row r (1..7) at r.
+//   0-11 members 1..12, each 0..12, unique within the row (9526)
+//   12 v 0..31 and 13 low nibble w 0..7, the pair unique over all 16 rows (9525)
+//   14 a value 1..11 (9528)
+// g_SecondPortRows: port code c at row c - 65; byte 13 bit 0 the flag of 9529.
+
+#include "engine/handlers/extended_settings.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/entry_rows_and_item_flags.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// chosen: byte 8 = 1 for the keyed numbers: after a read or write the next
+// digit starts a new first port, row or item.
+constexpr ProgramNumberEntry kRecords[] = {
+    {"9524", {kRecordPlain, 0x23, {0x33, 0x03, 0x11, 0x11, 0x11}, 1, 138, 2, 0, 0}},
+    {"9525", {kRecordPlain, 0x12, {0x22, 0x22, 0x11}, 1, 138, 3, 0, 0}},
+    {"9526", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 138, 4, 0, 0}},
+    {"9527", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 138, 5, 0, 0}},
+    {"9528", {kRecordPlain, 0x21, {0x22, 0x02, 0x22}, 1, 138, 6, 0, 0}},
+    {"9538", {kRecordPlain, 0x01, {0x11}, 0, 138, 7, 0, 0}},
+    {"9539", {kRecordPlain, 0x01, {0x11}, 0, 138, 8, 0, 0}},
+    {"9529", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 138, 9, 0, 0}},
+    {"9534", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 138, 10, 0, 0}},
+};
+static_assert(std::size(kRecords) == 9);
+
+constexpr SlotBinding kSlots[] = {
+    /* 138 */ {138, WriteExtendedSetting, ReadExtendedSetting},  // by kind 2..10
+};
+
+constexpr std::uint8_t kBad = 255;
+constexpr std::uint8_t kFirstSecondSetPosition = 37;
+constexpr std::uint8_t kLastSecondSetPosition = 68;
+constexpr std::uint8_t kFirstSecondSetCode = 65;
+constexpr std::uint8_t kLastSecondSetCode = 128;
+constexpr std::uint8_t kRows = 7;
+constexpr std::uint8_t kFlagByte = 91;
+
+// The numbers 9527 accepts.
+constexpr std::uint16_t g_AllowedCodeList[] = {0,   700, 861, 862, 863, 864, 865, 866, 867,
+                                               868, 877, 878, 879, 880, 965, 969, 972, 980,
+                                               984, 990, 992, 994, 996, 998};
+
+unsigned At(unsigned p) { return p + g_FourDigitShift; }
+
+std::uint8_t* ExtendedRow(unsigned r) { return g_ExtendedRows[r]; }
+std::uint8_t* ItemWord(unsigned n) { return &g_ExtendedSettings[2 * n]; }
+std::uint8_t& ItemPort(unsigned n) { return g_ExtendedSettings[kFlagByte + n]; }
+
+// ---- second-set ports (9524, 9529) ----------------------------------------------
+
+// The position 37..68 of the second-set port number at p, kBad for "000", an
+// invalid number or a first-set port.
+std::uint8_t SecondSetPosition(const PortRecord& record, unsigned p) {
+  const std::uint8_t position = ParsePortNumberWide(record, p);
+  return position >= kFirstSecondSetPosition && position <= kLastSecondSetPosition ? position
+                                                                                   : kBad;
+}
+
+struct PortSpan {
+  std::uint8_t first = kBad;
+  std::uint8_t last = kBad;
+  unsigned data = 0;
+  bool valid = false;
+};
+
+// Single form ("-" at 8) or range form; both ports second-set ports, first
+// not above last, and "-" at 11 in the range form when asked.
+PortSpan ParsePortSpan(const PortRecord& record, bool rangeNeedsDash) {
+  PortSpan span;
+  span.first = SecondSetPosition(record, At(4));
+  if (LineCharAt(record, At(8)) == '-') {
+    span.last = span.first;
+    span.data = At(9);
+  } else {
+    if (rangeNeedsDash && LineCharAt(record, At(11)) != '-') return span;
+    span.last = SecondSetPosition(record, At(8));
+    span.data = At(12);
+  }
+  span.valid = span.first != kBad && span.last != kBad && span.first <= span.last;
+  return span;
+}
+
+// Calls store(code) for the code of every position of the span.
+template <typename Store>
+void ForEachPortCode(const PortSpan& span, Store store) {
+  for (unsigned position = span.first; position <= span.last; ++position) {
+    const std::uint8_t code = PortCodeFromPositionWide(static_cast<std::uint8_t>(position));
+    if (code >= kFirstSecondSetCode && code <= kLastSecondSetCode) store(code);
+  }
+}
+
+// The code of a single-form read, 0 when the entry is no such read.
+std::uint8_t ReadPortCode(const PortRecord& record) {
+  if (LineCharAt(record, At(8)) != '-') return 0;
+  const std::uint8_t position = SecondSetPosition(record, At(4));
+  return position == kBad ? 0 : PortCodeFromPositionWide(position);
+}
+
+// ---- 9524 -------------------------------------------------------------------------
+
+std::uint8_t WriteExtPortFields(PortRecord& record) {
+  const PortSpan span = ParsePortSpan(record, false);
+  if (!span.valid) return 1;
+  const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 5);
+  const std::uint8_t flag1 = ParseByteField(record, span.data + 2, 1, 0, 1);
+  const std::uint8_t flag2 = ParseByteField(record, span.data + 4, 1, 0, 1);
+  if (value == kBad || flag1 == kBad || flag2 == kBad) return 1;
+  const auto fields = static_cast<std::uint8_t>(value + 16 * flag1 + 32 * flag2);
+  ForEachPortCode(span, [fields](std::uint8_t code) { g_ExtendedSettings[code - 39] = fields; });
+  return 0;
+}
+
+std::uint8_t ReadExtPortFields(PortRecord& record) {
+  if (LineCharAt(record, At(9)) != ' ') return 1;  // data typed
+  const std::uint8_t code = ReadPortCode(record);
+  if (code == 0) return 1;
+  const std::uint8_t fields = g_ExtendedSettings[code - 39];
+  AppendNumber(record, GetBits210(&fields), 1, 10);
+  AppendLineChar(record, ',');
+  AppendLineChar(record, (fields & 0x10) != 0 ? '1' : '0');
+  AppendLineChar(record, ',');
+  AppendLineChar(record, (fields & 0x20) != 0 ? '1' : '0');
+  return 0;
+}
+
+// ---- 9525 -------------------------------------------------------------------------
+
+std::uint8_t WriteExtRowCode(PortRecord& record) {
+  const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
+  const std::uint8_t v = ParseByteField(record, At(7), 2, 0, 31);
+  const std::uint8_t w = ParseByteField(record, At(10), 1, 0, 7);
+  if (r == kBad || v == kBad || w == kBad) return 1;
+  // The pair moves: every row that holds it takes 31 and 7.
+  for (auto& row : g_ExtendedRows) {
+    if (row[12] != v || GetLowNibble(&row[13]) != w) continue;
+    row[12] = 31;
+    SetLowNibble(7, &row[13]);
+  }
+  std::uint8_t* row = ExtendedRow(r);
+  row[12] = v;
+  SetLowNibble(w, &row[13]);
+  return 0;
+}
+
+std::uint8_t ReadExtRowCode(PortRecord& record) {
+  const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
+  if (r == kBad) return 1;
+  const std::uint8_t* row = ExtendedRow(r);
+  AppendNumber(record, row[12], 2, 10);
+  AppendLineChar(record, ',');
+  AppendNumber(record, GetLowNibble(&row[13]), 1, 10);
+  return 0;
+}
+
+// ---- 9526 -------------------------------------------------------------------------
+
+std::uint8_t WriteExtRowMembers(PortRecord& record) {
+  const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
+  const std::uint8_t m = ParseByteField(record, At(7), 2, 0, 12);
+  const std::uint8_t v = ParseByteField(record, At(10), 2, 0, 12);
+  if (r == kBad || m == kBad || v == kBad) return 1;
+  std::uint8_t* members = ExtendedRow(r);
+  if (m == 0) {
+    if (v != 0) return 1;
+    std::fill(members, members + 12, std::uint8_t{0});
+    return 0;
+  }
+  // The value moves within the row.
+  if (v != 0) std::replace(members, members + 12, v, std::uint8_t{0});
+  members[m - 1] = v;
+  return 0;
+}
+
+std::uint8_t ReadExtRowMembers(PortRecord& record) {
+  const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
+  const std::uint8_t m = ParseByteField(record, At(7), 2, 1, 12);
+  if (r == kBad || m == kBad) return 1;
+  AppendNumber(record, ExtendedRow(r)[m - 1], 2, 10);
+  return 0;
+}
+
+// ---- 9527 -------------------------------------------------------------------------
+
+// chosen: an item holds a number when the low twelve bits of its word (what
+// its read shows) equal it.
+std::uint16_t ItemNumber(unsigned n) { return GetWordValue(ItemWord(n)) & 0x0FFF; }
+
+std::uint8_t WriteExtItemNumber(PortRecord& record) {
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 12);
+  const std::uint16_t number = ParseWordField(record, At(7), 3, 0, 999);
+  // The list holds no refusal value (0xFFFF).
+  const bool allowed = std::find(std::begin(g_AllowedCodeList), std::end(g_AllowedCodeList),
+                                 number) != std::end(g_AllowedCodeList);
+  if (n == kBad || !allowed) return 1;
+  // The number moves: every item that holds it loses it.
+  if (number != 0) {
+    for (unsigned other = 1; other <= 12; ++other) {
+      if (ItemNumber(other) == number) SetWordValue(0, ItemWord(other));
+    }
+  }
+  SetWordValue(number, ItemWord(n));
+  return 0;
+}
+
+std::uint8_t ReadExtItemNumber(PortRecord& record) {
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 12);
+  if (n == kBad) return 1;
+  AppendNumber(record, ItemNumber(n), 3, 10);
+  return 0;
+}
+
+// ---- 9528 -------------------------------------------------------------------------
+
+std::uint8_t WriteExtRowValue(PortRecord& record) {
+  LineSpan span;
+  if (!ParseKeySpan(record, kRows, span)) return 1;
+  const std::uint8_t value = ParseByteField(record, span.data, 2, 1, 11);
+  if (value == kBad) return 1;
+  for (unsigned r = span.first; r <= span.last; ++r) ExtendedRow(r)[14] = value;
+  return 0;
+}
+
+std::uint8_t ReadExtRowValue(PortRecord& record) {
+  const std::uint8_t r = ParseSingleKey(record, kRows);
+  if (r == 0) return 1;
+  AppendNumber(record, ExtendedRow(r)[14], 2, 10);
+  return 0;
+}
+
+// ---- 9538, 9539 -------------------------------------------------------------------
+
+std::uint8_t WriteFlagBit(const PortRecord& record, std::uint8_t bit) {
+  const std::uint8_t flag = ParseByteField(record, At(4), 1, 0, 1);
+  if (flag == kBad) return 1;
+  SetArrayBit(bit, flag, &g_ExtendedSettings[kFlagByte]);
+  return 0;
+}
+
+std::uint8_t ReadFlagBit(PortRecord& record, std::uint8_t bit) {
+  AppendArrayBit(record, bit, &g_ExtendedSettings[kFlagByte]);
+  return 0;
+}
+
+std::uint8_t WriteExtFlagBit0(PortRecord& record) { return WriteFlagBit(record, 0); }
+std::uint8_t ReadExtFlagBit0(PortRecord& record) { return ReadFlagBit(record, 0); }
+std::uint8_t WriteExtFlagBit1(PortRecord& record) { return WriteFlagBit(record, 1); }
+std::uint8_t ReadExtFlagBit1(PortRecord& record) { return ReadFlagBit(record, 1); }
+
+// ---- 9529 -------------------------------------------------------------------------
+
+std::uint8_t WriteExtPortFlag(PortRecord& record) {
+  const PortSpan span = ParsePortSpan(record, true);
+  if (!span.valid) return 1;
+  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
+  if (flag == kBad) return 1;
+  // The whole range is written; a port that does not read back makes the
+  // answer 2.
+  std::uint8_t result = 0;
+  ForEachPortCode(span, [flag, &result](std::uint8_t code) {
+    std::uint8_t* byte = &g_SecondPortRows[code - kFirstSecondSetCode][13];
+    SetArrayBit(0, flag, byte);
+    if (CheckArrayBit(0, flag, byte) != 0) result = 2;
+  });
+  return result;
+}
+
+std::uint8_t ReadExtPortFlag(PortRecord& record) {
+  const std::uint8_t code = ReadPortCode(record);
+  if (code == 0) return 1;
+  AppendArrayBit(record, 0, &g_SecondPortRows[code - kFirstSecondSetCode][13]);
+  return 0;
+}
+
+// ---- 9534 -------------------------------------------------------------------------
+
+std::uint8_t WriteExtItemPort(PortRecord& record) {
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 4);
+  const std::uint8_t position = ParsePortNumberWide(record, At(6));
+  if (n == kBad || position == kBad) return 1;
+  if (position == 0) {
+    ItemPort(n) = 0;
+    return 0;
+  }
+  // "137"-"164": the second set without "165"-"168".
+  if (position < kFirstSecondSetPosition || position > 64) return 1;
+  ItemPort(n) = PortCodeFromPositionWide(SkipPositionGap(position));
+  return 0;
+}
+
+std::uint8_t ReadExtItemPort(PortRecord& record) {
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 4);
+  if (n == kBad) return 1;
+  AppendPortNumber(record, ItemPort(n));
+  return 0;
+}
+
+// ---- the sub-handlers by kind -----------------------------------------------------
+
+struct SubHandlers {
+  Handler write;
+  Handler read;
+};
+
+constexpr std::uint8_t kFirstKind = 2;
+constexpr SubHandlers kByKind[] = {
+    /* 2 9524 */ {WriteExtPortFields, ReadExtPortFields},
+    /* 3 9525 */ {WriteExtRowCode, ReadExtRowCode},
+    /* 4 9526 */ {WriteExtRowMembers, ReadExtRowMembers},
+    /* 5 9527 */ {WriteExtItemNumber, ReadExtItemNumber},
+    /* 6 9528 */ {WriteExtRowValue, ReadExtRowValue},
+    /* 7 9538 */ {WriteExtFlagBit0, ReadExtFlagBit0},
+    /* 8 9539 */ {WriteExtFlagBit1, ReadExtFlagBit1},
+    /* 9 9529 */ {WriteExtPortFlag, ReadExtPortFlag},
+    /* 10 9534 */ {WriteExtItemPort, ReadExtItemPort},
+};
+
+const SubHandlers* SubHandlersOfKind() {
+  const unsigned kind = CurrentProgramRecord().kind;
+  if (kind < kFirstKind || kind - kFirstKind >= std::size(kByKind)) return nullptr;
+  return &kByKind[kind - kFirstKind];
+}
+
+}  // namespace
+
+extern const HandlerFamily g_ExtendedSettingFamily = {"extended settings", kRecords, kSlots};
+
+std::uint8_t WriteExtendedSetting(PortRecord& record) {
+  const SubHandlers* sub = SubHandlersOfKind();
+  return sub == nullptr ? 1 : sub->write(record);
+}
+
+std::uint8_t ReadExtendedSetting(PortRecord& record) {
+  const SubHandlers* sub = SubHandlersOfKind();
+  return sub == nullptr ? 1 : sub->read(record);
+}

@@ -1,0 +1,405 @@
+// IP settings: slots 195 and 196, the read half of slot 197 (its write half
+// is the engine's RefuseHandler), and their 15 numbers.
+
+#include "engine/handlers/ip_settings.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
+#include "engine/bit_fields.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// Keyed numbers resume at their key (byte 8 = 1); the others have none.
+constexpr ProgramNumberEntry kRecords[] = {
+    // slot 195: twelve address digits; kind = the setting
+    {"9400", {kRecordPlain, 0x11, {0x11, 0xCC}, 1, 195, 1, 0, 0}},
+    {"9401", {kRecordPlain, 0x11, {0x33, 0xCC}, 1, 195, 2, 0, 0}},
+    {"9405", {kRecordPlain, 0x01, {0xCC}, 0, 195, 3, 0, 0}},
+    {"9406", {kRecordPlain, 0x01, {0xCC}, 0, 195, 4, 0, 0}},
+    {"9412", {kRecordPlain, 0x11, {0x11, 0xCC}, 1, 195, 5, 0, 0}},
+    {"9419", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 195, 6, 0, 0}},
+    {"9420", {kRecordPlain, 0x11, {0x22, 0xCC}, 1, 195, 7, 0, 0}},
+    {"9422", {kRecordPlain, 0x11, {0x11, 0xCC}, 1, 195, 8, 0, 0}},
+    // slot 196: five port-number digits; kind = the setting
+    {"9402", {kRecordPlain, 0x01, {0x55}, 0, 196, 1, 0, 0}},
+    {"9404", {kRecordPlain, 0x01, {0x55}, 0, 196, 2, 0, 0}},
+    {"9409", {kRecordPlain, 0x01, {0x55}, 0, 196, 3, 0, 0}},
+    {"9413", {kRecordPlain, 0x11, {0x11, 0x55}, 1, 196, 4, 0, 0}},
+    {"9421", {kRecordPlain, 0x11, {0x33, 0x55}, 1, 196, 5, 0, 0}},
+    {"9423", {kRecordPlain, 0x11, {0x11, 0x55}, 1, 196, 6, 0, 0}},
+    // slot 197 (read only): item 1-4
+    // chosen: the four fields that the read shows (3, 1, 2 and 1 digits) are
+    // the record's data fields, so that a write reaches the refusing half
+    {"860", {kRecordPlain, 0x14, {0x11, 0x33, 0x11, 0x22, 0x11}, 1, 197, 0, 0, 0}},
+};
+static_assert(std::size(kRecords) == 15);
+
+constexpr SlotBinding kSlots[] = {
+    /* 195 */ {195, WriteIpAddress, ReadIpAddress},        // addresses, 9419 selector
+    /* 196 */ {196, WriteIpPortNumber, ReadIpPortNumber},  // network port numbers
+    /* 197 */ {197, nullptr, ReadTripletRecord},           // 860
+};
+
+constexpr unsigned kOctets = 4;
+
+// ---- addresses ------------------------------------------------------------------
+
+// The bounds of octets 1-4 (0-255 needs the 16-bit parser: 255 is the byte
+// parser's refusal).
+struct OctetBounds {
+  std::uint16_t low[kOctets];
+  std::uint16_t high[kOctets];
+};
+constexpr OctetBounds kHostBounds = {{0, 0, 0, 1}, {223, 255, 255, 254}};
+constexpr OctetBounds kMaskBounds = {{128, 0, 0, 0}, {255, 255, 255, 254}};
+constexpr OctetBounds kPlainBounds = {{0, 0, 0, 0}, {223, 255, 255, 254}};
+constexpr OctetBounds kPeerBounds = {{0, 0, 0, 0}, {239, 255, 255, 255}};
+
+// The clash checks a write runs.
+enum Check : unsigned {
+  kLanAddress = 1u << 0,
+  kLanSubnetMask = 1u << 1,
+  kLanGateway = 1u << 2,
+  kAnyPort = 1u << 3,
+  kOtherPort = 1u << 4,
+  kSecondAddress = 1u << 5,
+  kAnyEntry = 1u << 6,
+  kOtherEntry = 1u << 7,
+  kAnyPeer = 1u << 8,
+};
+constexpr unsigned kLan = kLanAddress | kLanSubnetMask | kLanGateway;
+
+struct AddressTarget {
+  std::uint8_t* bytes = nullptr;  // nullptr: an invalid key or kind
+  unsigned data = 0;              // line position of the address
+  const OctetBounds* bounds = &kPlainBounds;
+  unsigned checks = 0;
+  std::uint8_t code = 0;  // the IP port written (kOtherPort)
+  unsigned entry = 0;     // the entry written (kOtherEntry)
+};
+
+bool IsZeroAddress(const std::uint8_t* ip) {
+  return std::all_of(ip, ip + kOctets, [](std::uint8_t b) { return b == 0; });
+}
+
+bool SameAddress(const std::uint8_t* a, const std::uint8_t* b) {
+  return std::equal(a, a + kOctets, b);
+}
+
+// The port code of the IP port whose number is at p; 0 when there is none.
+std::uint8_t IpPortCodeAt(const PortRecord& record, unsigned p) {
+  const std::uint8_t position = ParseIpPortNumber(record, p);
+  return position == kNotAPort ? 0 : PortCodeFromPosition(position);
+}
+
+bool IsIpPortPosition(std::uint8_t position) {
+  return (position >= 13 && position <= 16) || (position >= 21 && position <= 24);
+}
+
+// Rows of g_IpPortRows other than skipRow (-1: none) holding the address;
+// only an address without a zero octet is counted.
+bool PortRowHolds(const std::uint8_t* ip, int skipRow) {
+  if (std::any_of(ip, ip + kOctets, [](std::uint8_t b) { return b == 0; })) return false;
+  for (int r = 0; r < static_cast<int>(std::size(g_IpPortRows)); ++r) {
+    if (r != skipRow && SameAddress(g_IpPortRows[r], ip)) return true;
+  }
+  return false;
+}
+
+// Entries of g_IpAddressTable other than skip (-1: none) holding the address.
+bool EntryHolds(const std::uint8_t* ip, int skip) {
+  if (IsZeroAddress(ip)) return false;
+  for (int e = 0; e < static_cast<int>(std::size(g_IpAddressTable)); ++e) {
+    if (e != skip && SameAddress(g_IpAddressTable[e], ip)) return true;
+  }
+  return false;
+}
+
+AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
+  const unsigned s = g_FourDigitShift;
+  const unsigned key = 4 + s;
+  AddressTarget t;
+  switch (kind) {
+    case 1: {  // 9400
+      const std::uint8_t selector = ParseByteField(record, key, 1, 0, 2);
+      if (selector == 255) return t;
+      static constexpr unsigned kChecks[3] = {
+          kLanSubnetMask | kLanGateway | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
+          kLanAddress | kLanGateway | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
+          kLanAddress | kLanSubnetMask | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
+      };
+      std::uint8_t* const kTargets[3] = {g_LanAddress, g_LanSubnetMask, g_LanGateway};
+      t.bytes = kTargets[selector];
+      t.data = 6 + s;
+      t.bounds = selector == 1 ? &kMaskBounds : &kHostBounds;
+      t.checks = kChecks[selector];
+      return t;
+    }
+    case 2:  // 9401
+      t.code = IpPortCodeAt(record, key);
+      if (t.code == 0) return t;
+      t.bytes = g_IpPortRows[t.code - 1];
+      t.data = 8 + s;
+      t.checks = kLan | kOtherPort | kSecondAddress | kAnyEntry | kAnyPeer;
+      return t;
+    case 3:  // 9405
+      t.bytes = &g_SecondLanSettings[0];
+      t.data = 4 + s;
+      return t;
+    case 4:  // 9406
+      t.bytes = &g_SecondLanSettings[7];
+      t.data = 4 + s;
+      t.checks = kLan | kAnyPort | kAnyEntry | kAnyPeer;
+      return t;
+    case 5:  // 9412: rows 1-8 are typed, only row 1 is taken
+      if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
+      t.bytes = g_IpExtraRows[0];
+      t.data = 6 + s;
+      return t;
+    case 7: {  // 9420: items 14 and 15 are entries 0 and 1
+      const std::uint8_t item = ParseByteField(record, key, 2, 14, 15);
+      if (item == 255) return t;
+      t.entry = item - 14u;
+      t.bytes = g_IpAddressTable[t.entry];
+      t.data = 7 + s;
+      t.checks = kLan | kAnyPort | kSecondAddress | kOtherEntry | kAnyPeer;
+      return t;
+    }
+    case 8: {  // 9422
+      const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
+      if (peer == 255) return t;
+      t.bytes = g_IpPeerRows[peer - 1];
+      t.data = 6 + s;
+      t.bounds = &kPeerBounds;
+      t.checks = kLan | kAnyPort | kSecondAddress | kAnyEntry;
+      return t;
+    }
+    default: return t;
+  }
+}
+
+bool Clashes(const AddressTarget& t, const std::uint8_t* ip) {
+  return ((t.checks & kLanAddress) && IpEqualsLanAddress(ip)) ||
+         ((t.checks & kLanSubnetMask) && IpEqualsLanSubnetMask(ip)) ||
+         ((t.checks & kLanGateway) && IpEqualsLanGateway(ip)) ||
+         ((t.checks & kAnyPort) && IpUsedByAnyPort(ip)) ||
+         ((t.checks & kOtherPort) && IpUsedByOtherPort(ip, t.code)) ||
+         ((t.checks & kSecondAddress) && IpEqualsSecondAddress(ip)) ||
+         ((t.checks & kAnyEntry) && IpUsedByAnyEntry(ip)) ||
+         ((t.checks & kOtherEntry) && IpUsedByOtherEntry(ip, t.entry)) ||
+         ((t.checks & kAnyPeer) && IpUsedByAnyPeer(ip));
+}
+
+// ---- 9419 -----------------------------------------------------------------------
+
+constexpr unsigned kSelectorByte = 4;
+
+std::uint8_t* SelectorByte(std::uint8_t position) {
+  return &g_IpPortRows[PortCodeFromPosition(position) - 1][kSelectorByte];
+}
+
+std::uint8_t WriteSelectorValue(const PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  const bool single = LineCharAt(record, 8 + s) == '-';
+  const std::uint8_t first = ParseIpPortNumber(record, 4 + s);
+  const std::uint8_t last = single ? first : ParseIpPortNumber(record, 8 + s);
+  if (!IsIpPortPosition(first) || !IsIpPortPosition(last)) return 1;
+  const std::uint8_t value = ParseByteField(record, (single ? 9 : 12) + s, 1, 0, 3);
+  if (value == 255) return 1;
+  // chosen: a range whose last IP port comes before its first is refused.
+  if (last < first) return 1;
+
+  if (value >= 2) {
+    // Each of the values 2 and 3 is held by one IP port at most.
+    if (first != last) return 1;
+    const std::uint8_t* own = SelectorByte(first);
+    for (const std::uint8_t(&row)[8] : g_IpPortRows) {
+      if (&row[kSelectorByte] != own && GetBits10(&row[kSelectorByte]) == value) return 1;
+    }
+  }
+  for (std::uint8_t position = first; position <= last; ++position) {
+    if (!IsIpPortPosition(position)) continue;
+    std::uint8_t* byte = SelectorByte(position);
+    SetBits10(value, byte);
+    if (GetBits10(byte) != value) return 2;  // the IP ports after it keep their values
+  }
+  return 0;
+}
+
+std::uint8_t ReadSelectorValue(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  if (LineCharAt(record, 8 + s) != '-') return 1;
+  const std::uint8_t position = ParseIpPortNumber(record, 4 + s);
+  if (!IsIpPortPosition(position)) return 1;
+  AppendNumber(record, GetBits10(SelectorByte(position)), 1, 10);
+  return 0;
+}
+
+// ---- network port numbers -------------------------------------------------------
+
+constexpr std::uint16_t kFirstFreePortNumber = 1024;
+constexpr std::uint16_t kUnitPortNumber = 9000;
+constexpr unsigned kIpPortNumberByte = 6;
+
+struct PortNumberTarget {
+  std::uint8_t* word = nullptr;  // nullptr: an invalid key or kind
+  unsigned data = 0;             // line position of the five digits
+  std::uint8_t code = 0;         // 9421: the IP port written
+};
+
+PortNumberTarget PortNumberTargetOf(const PortRecord& record, std::uint8_t kind) {
+  const unsigned s = g_FourDigitShift;
+  const unsigned key = 4 + s;
+  PortNumberTarget t;
+  switch (kind) {
+    case 1: return {g_LanPortNumber, 4 + s};           // 9402
+    case 2: return {&g_SecondLanSettings[4], 4 + s};   // 9404
+    case 3: return {&g_SecondLanSettings[12], 4 + s};  // 9409
+    case 4:  // 9413: rows 1-8 are typed, only row 1 is taken
+      if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
+      t.word = &g_IpExtraRows[0][4];
+      t.data = 6 + s;
+      return t;
+    case 5:  // 9421
+      t.code = IpPortCodeAt(record, key);
+      if (t.code == 0) return t;
+      t.word = &g_IpPortRows[t.code - 1][kIpPortNumberByte];
+      t.data = 8 + s;
+      return t;
+    case 6: {  // 9423
+      const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
+      if (peer == 255) return t;
+      t.word = &g_IpPeerRows[peer - 1][4];
+      t.data = 6 + s;
+      return t;
+    }
+    default: return t;
+  }
+}
+
+// 9421: another row of g_IpPortRows already holds the (non-zero) value.
+bool IpPortNumberTaken(std::uint16_t value, std::uint8_t code) {
+  if (value == 0) return false;
+  for (std::size_t r = 0; r < std::size(g_IpPortRows); ++r) {
+    if (r + 1 != code && GetWordValue(&g_IpPortRows[r][kIpPortNumberByte]) == value) return true;
+  }
+  return false;
+}
+
+bool PortNumberRefused(std::uint8_t kind, std::uint16_t value, std::uint8_t code) {
+  if (value >= 1 && value < kFirstFreePortNumber) return true;
+  switch (kind) {
+    case 1: return value == kUnitPortNumber || value == GetWordValue(g_ReservedPortNumber);
+    case 3: return value == 0;
+    case 5: return IpPortNumberTaken(value, code);
+    default: return false;
+  }
+}
+
+}  // namespace
+
+extern const HandlerFamily g_IpSettingFamily = {"IP settings", kRecords, kSlots};
+
+std::uint8_t ParseIpPortNumber(const PortRecord& record, unsigned p) {
+  const std::uint8_t position = ParsePortNumber(record, p);
+  return position == 0 || IsIpPortPosition(position) ? position : kNotAPort;
+}
+
+// ---- clash checks ---------------------------------------------------------------
+
+bool IpEqualsLanAddress(const std::uint8_t* ip) { return SameAddress(ip, g_LanAddress); }
+bool IpEqualsLanSubnetMask(const std::uint8_t* ip) { return SameAddress(ip, g_LanSubnetMask); }
+bool IpEqualsLanGateway(const std::uint8_t* ip) { return SameAddress(ip, g_LanGateway); }
+bool IpUsedByAnyPort(const std::uint8_t* ip) { return PortRowHolds(ip, -1); }
+bool IpUsedByOtherPort(const std::uint8_t* ip, std::uint8_t code) {
+  return PortRowHolds(ip, code - 1);
+}
+bool IpEqualsSecondAddress(const std::uint8_t* ip) {
+  return !IsZeroAddress(ip) && SameAddress(ip, &g_SecondLanSettings[7]);
+}
+bool IpUsedByAnyEntry(const std::uint8_t* ip) { return EntryHolds(ip, -1); }
+bool IpUsedByOtherEntry(const std::uint8_t* ip, unsigned entry) {
+  return EntryHolds(ip, static_cast<int>(entry));
+}
+bool IpUsedByAnyPeer(const std::uint8_t* ip) {
+  return !IsZeroAddress(ip) &&
+         std::any_of(std::begin(g_IpPeerRows), std::end(g_IpPeerRows),
+                     [ip](const std::uint8_t(&row)[6]) { return SameAddress(row, ip); });
+}
+
+// ---- slot 195 -------------------------------------------------------------------
+
+std::uint8_t WriteIpAddress(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  if (kind == 6) return WriteSelectorValue(record);
+  const AddressTarget t = AddressTargetOf(record, kind);
+  if (t.bytes == nullptr) return 1;
+  std::uint8_t ip[kOctets];
+  for (unsigned i = 0; i < kOctets; ++i) {
+    const std::uint16_t octet =
+        ParseWordField(record, t.data + 3 * i, 3, t.bounds->low[i], t.bounds->high[i]);
+    if (octet == 0xFFFF) return 1;
+    ip[i] = static_cast<std::uint8_t>(octet);
+  }
+  if (Clashes(t, ip)) return 1;
+  // One 32-bit word, first octet in the first byte.
+  const std::uint32_t word = GetLongValue(ip);
+  SetLongValue(word, t.bytes);
+  return GetLongValue(t.bytes) == word ? 0 : 2;
+}
+
+std::uint8_t ReadIpAddress(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  if (kind == 6) return ReadSelectorValue(record);
+  const AddressTarget t = AddressTargetOf(record, kind);
+  if (t.bytes == nullptr) return 1;
+  for (unsigned i = 0; i < kOctets; ++i) AppendNumber(record, t.bytes[i], 3, 10);
+  return 0;
+}
+
+// ---- slot 196 -------------------------------------------------------------------
+
+std::uint8_t WriteIpPortNumber(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const PortNumberTarget t = PortNumberTargetOf(record, kind);
+  if (t.word == nullptr) return 1;
+  // The 32-bit parser, so that 65535 is not taken for the 16-bit refusal.
+  const std::uint32_t parsed = ParseLongField(record, t.data, 5, 0, 65535);
+  if (parsed == 0xFFFFFFFF) return 1;
+  const auto value = static_cast<std::uint16_t>(parsed);
+  if (PortNumberRefused(kind, value, t.code)) return 1;
+  SetWordValue(value, t.word);
+  return GetWordValue(t.word) == value ? 0 : 2;
+}
+
+std::uint8_t ReadIpPortNumber(PortRecord& record) {
+  const PortNumberTarget t = PortNumberTargetOf(record, CurrentProgramRecord().kind);
+  if (t.word == nullptr) return 1;
+  AppendNumber(record, GetWordValue(t.word), 5, 10);
+  return 0;
+}
+
+// ---- slot 197 -------------------------------------------------------------------
+
+std::uint8_t ReadTripletRecord(PortRecord& record) {
+  const std::uint8_t item = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 4);
+  if (item == 255) return 1;
+  const std::uint8_t* r = g_Records860[item - 1];
+  AppendPortNumber(record, r[2]);
+  AppendLineChar(record, ',');
+  AppendLineChar(record, (r[0] & 0x08) != 0 ? '1' : '0');
+  AppendLineChar(record, ',');
+  // Bits 5-4: "46" for 10, "89" for 11, "00" while bit 5 is clear.
+  const char* code = (r[0] & 0x20) == 0 ? "00" : (r[0] & 0x10) == 0 ? "46" : "89";
+  AppendLineChar(record, code[0]);
+  AppendLineChar(record, code[1]);
+  AppendLineChar(record, ',');
+  AppendNumber(record, GetBits210(r), 1, 10);
+  return 0;
+}

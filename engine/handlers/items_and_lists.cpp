@@ -1,0 +1,340 @@
+// Items and lists: 643 and 365 (slot 143), 654 (144), 334 (145), 160 and
+// 167 (185), 029 (193) and 026 (194).
+//
+// Line layouts (three-digit positions; every handler adds g_FourDigitShift):
+//   items, 026   single  key 4-5 "," 6 "-" 7  data 8
+//                range   first 4-5 "," 6  last 7-8 "-" 9  data 10
+//   334          ports at data and data + 4 ("," between)
+//   160, 167     single  entry 4-5 "," 6 "," 7  sub 8 "-" 9  flag 10 "," 11  value 12-13
+//                range   first 4-5 "," 6  last 7-8 "," 9  sub 10 "-" 11  flag 12 ...
+//   029          list 4-5 "," 6  entry 7-8 "-" 9  data 10
+//
+// Range writes store into every key of the range and go on after a read-back
+// difference (answering 2 at the end), except 026, which stops at the first.
+// Reads take the single form.
+
+#include "engine/handlers/items_and_lists.h"
+
+#include <cstring>
+#include <iterator>
+#include <optional>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/field_bits.h"
+#include "engine/handlers/line_settings.h"
+#include "engine/handlers/setting_field.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// Kinds of slots 143 and 185.
+constexpr std::uint8_t kItemRecordNibble = 1;  // 643
+constexpr std::uint8_t kItemRowNibble = 2;     // 365
+constexpr std::uint8_t kFlagged160 = 1;
+constexpr std::uint8_t kFlagged167 = 2;
+
+// A first key of two digits and a last key of 0-2 digits.
+constexpr std::uint8_t kFirstKey = 0x22;
+constexpr std::uint8_t kLastKey = 0x02;
+
+constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, std::uint8_t data1,
+                                       std::uint8_t data2 = 0) {
+  return {kRecordPlain, static_cast<std::uint8_t>(data2 == 0 ? 0x21 : 0x22),
+          {kFirstKey, kLastKey, data1, data2}, 1, slot, kind, 0, 0};
+}
+
+// Keys entry, last entry, sub (1 digit); data flag (1 digit), value (2).
+constexpr ProgramNumberRecord FlaggedValue(std::uint8_t kind) {
+  return {kRecordPlain, 0x32, {kFirstKey, kLastKey, 0x11, 0x11, 0x22}, 1, 185, kind, 0, 0};
+}
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: byte 8 = 1 (the next digit starts a new first key); 643/365 and
+// 160/167 kinds 1 and 2; the keys of 160 and 167 are entry, last entry, sub.
+constexpr ProgramNumberEntry kRecords[] = {
+    {"643", ItemSpan(143, kItemRecordNibble, 0x22)},
+    {"365", ItemSpan(143, kItemRowNibble, 0x22)},
+    {"654", ItemSpan(144, 0, 0x22)},
+    // first port, second port (0-3 digits)
+    {"334", ItemSpan(145, 0, 0x33, 0x03)},
+    {"160", FlaggedValue(kFlagged160)},
+    {"167", FlaggedValue(kFlagged167)},
+    // list, "00" (an entry in reads) / "0"
+    {"029", {kRecordPlain, 0x21, {0x22, 0x22, 0x11}, 1, 193, 0, 0, 0}},
+    {"026", ItemSpan(194, 0, 0x11)},
+};
+static_assert(std::size(kRecords) == 8);
+
+constexpr SlotBinding kSlots[] = {
+    /* 143 */ {143, WriteItemNibble, ReadItemNibble},      // 643, 365
+    /* 144 */ {144, WriteItemValue, ReadItemValue},        // 654
+    /* 145 */ {145, WriteItemPorts, ReadItemPorts},        // 334
+    /* 185 */ {185, WriteFlaggedValue, ReadFlaggedValue},  // 160, 167
+    /* 193 */ {193, WriteHexLists, ReadHexLists},          // 029
+    /* 194 */ {194, WriteItemBit, ReadItemBit},            // 026
+};
+
+constexpr std::uint8_t kBad = 255;
+constexpr std::uint8_t kItems = 48;
+constexpr std::uint8_t kEntries = 12;
+
+unsigned Shift() { return g_FourDigitShift; }
+
+// The first key at 4-5 (1..maximum) and, when a digit follows its ",", the
+// last key at 7-8 (first..maximum), which a separator must end; data is the
+// position after that separator. ParseLineSpan's layout, here also for a
+// further key field after the span and for other maximums.
+bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, LineSpan& span) {
+  const unsigned s = Shift();
+  span.first = ParseByteField(record, 4 + s, 2, 1, maximum);
+  if (span.first == kBad) return false;
+  const auto isSeparator = [](char c) { return c == ',' || c == '-'; };
+  if (isSeparator(LineCharAt(record, 7 + s))) {
+    span.last = span.first;
+    span.data = 8 + s;
+    return true;
+  }
+  span.last = ParseByteField(record, 7 + s, 2, span.first, maximum);
+  span.data = 10 + s;
+  return span.last != kBad && isSeparator(LineCharAt(record, 9 + s));
+}
+
+// The key of a read: the single form only; 0 otherwise.
+std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum, LineSpan& span) {
+  if (!ParseKeySpan(record, maximum, span) || span.data != 8 + Shift()) return 0;
+  return span.first;
+}
+
+// The field of item n that a number of slots 143 and 144 sets, and the
+// values it takes.
+using ItemFieldOf = SettingField (*)(unsigned n);
+
+SettingField ItemRecordNibble(unsigned n) {
+  return {&g_ItemRecords[n - 1][0], FieldBits::LowNibble, 1, 11};
+}
+SettingField ItemRowNibble(unsigned n) {
+  return {&g_ItemRows4[n - 1][0], FieldBits::LowNibble, 0, 7};
+}
+SettingField ItemValueByte(unsigned n) { return {&g_ItemRecords[n - 1][6], std::nullopt, 1, 12}; }
+
+// Slot 143 by kind; nullptr for an unknown kind.
+ItemFieldOf ItemNibbleOfKind(std::uint8_t kind) {
+  switch (kind) {
+    case kItemRecordNibble: return ItemRecordNibble;
+    case kItemRowNibble: return ItemRowNibble;
+    default: return nullptr;
+  }
+}
+
+// A two-digit value into the field of every item of the range.
+std::uint8_t WriteItemField(PortRecord& record, ItemFieldOf fieldOf) {
+  LineSpan span;
+  if (fieldOf == nullptr || !ParseKeySpan(record, kItems, span)) return 1;
+  const SettingField first = fieldOf(span.first);
+  const std::uint8_t value = ParseByteField(record, span.data, 2, first.minimum, first.maximum);
+  if (value == kBad) return 1;
+  std::uint8_t result = 0;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    if (fieldOf(n).Store(value) != 0) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadItemField(PortRecord& record, ItemFieldOf fieldOf) {
+  LineSpan span;
+  const std::uint8_t item = fieldOf == nullptr ? 0 : ParseSingleKey(record, kItems, span);
+  if (item == 0) return 1;
+  return ReadTypedField(record, 2, fieldOf(item));
+}
+
+// True for the port codes 21..24 and 85..88 (the last four positions of
+// either set), which 334 refuses.
+bool IsRefusedPortCode(std::uint8_t code) {
+  return (code >= 21 && code <= 24) || (code >= 85 && code <= 88);
+}
+
+// The port code at p, kNotAPort when refused.
+std::uint8_t ParseItemPort(const PortRecord& record, unsigned p) {
+  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
+  return IsRefusedPortCode(code) ? kNotAPort : code;
+}
+
+}  // namespace
+
+// ---- 643, 365, 654: item values ------------------------------------------------
+
+std::uint8_t WriteItemNibble(PortRecord& record) {
+  return WriteItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
+}
+
+std::uint8_t ReadItemNibble(PortRecord& record) {
+  return ReadItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
+}
+
+std::uint8_t WriteItemValue(PortRecord& record) { return WriteItemField(record, ItemValueByte); }
+std::uint8_t ReadItemValue(PortRecord& record) { return ReadItemField(record, ItemValueByte); }
+
+// ---- 334: two ports per item -------------------------------------------------------
+// g_ItemRecords bytes 8 and 9; "000" is code 0.
+
+std::uint8_t WriteItemPorts(PortRecord& record) {
+  LineSpan span;
+  if (!ParseKeySpan(record, kItems, span)) return 1;
+  const std::uint8_t first = ParseItemPort(record, span.data);
+  const unsigned secondAt = span.data + 4;
+  const std::uint8_t second =
+      LineCharAt(record, secondAt) == ' ' ? first : ParseItemPort(record, secondAt);
+  if (first == kNotAPort || second == kNotAPort) return 1;
+  std::uint8_t result = 0;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    std::uint8_t* item = g_ItemRecords[n - 1];
+    item[8] = first;
+    item[9] = second;
+    if (item[8] != first || item[9] != second) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadItemPorts(PortRecord& record) {
+  LineSpan span;
+  const std::uint8_t item = ParseSingleKey(record, kItems, span);
+  if (item == 0) return 1;
+  AppendPortNumber(record, g_ItemRecords[item - 1][8]);
+  AppendLineChar(record, ',');
+  AppendPortNumber(record, g_ItemRecords[item - 1][9]);
+  return 0;
+}
+
+// ---- 160, 167: flagged values ------------------------------------------------------
+// Entry n (1..12) at row n - 1, sub s at byte s - 1: the value, plus 0x80
+// when the flag is 1.
+
+namespace {
+
+constexpr std::uint8_t kFlagBit = 0x80;
+constexpr std::uint8_t kValueBits = 0x1F;
+
+struct FlaggedTable {
+  std::uint8_t* rows;
+  std::uint8_t subs;
+  std::uint8_t minimum;  // of the value
+};
+
+// By kind; no subs for an unknown kind.
+FlaggedTable FlaggedTableOf(std::uint8_t kind) {
+  switch (kind) {
+    case kFlagged160: return {&g_FlaggedValues160[0][0], 8, 0};
+    case kFlagged167: return {&g_FlaggedValues167[0][0], 4, 1};
+    default: return {nullptr, 0, 0};
+  }
+}
+
+std::uint8_t& FlaggedByte(const FlaggedTable& table, unsigned entry, unsigned sub) {
+  return table.rows[(entry - 1) * table.subs + sub - 1];
+}
+
+}  // namespace
+
+std::uint8_t WriteFlaggedValue(PortRecord& record) {
+  const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
+  LineSpan span;
+  if (table.subs == 0 || !ParseKeySpan(record, kEntries, span)) return 1;
+  const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
+  const std::uint8_t flag = ParseByteField(record, span.data + 2, 1, 0, 1);
+  const std::uint8_t value = ParseByteField(record, span.data + 4, 2, table.minimum, 16);
+  if (sub == kBad || flag == kBad || value == kBad) return 1;
+  const auto stored = static_cast<std::uint8_t>(value | (flag == 1 ? kFlagBit : 0));
+  std::uint8_t result = 0;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    std::uint8_t& byte = FlaggedByte(table, n, sub);
+    SetByteValue(stored, &byte);
+    if (GetByteValue(&byte) != stored) result = 2;
+  }
+  return result;
+}
+
+// The flag as one digit, then the value as two (no comma between).
+std::uint8_t ReadFlaggedValue(PortRecord& record) {
+  const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
+  LineSpan span;
+  if (table.subs == 0) return 1;
+  const std::uint8_t entry = ParseSingleKey(record, kEntries, span);
+  if (entry == 0) return 1;
+  const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
+  if (sub == kBad) return 1;
+  const std::uint8_t byte = FlaggedByte(table, entry, sub);
+  AppendNumber(record, (byte & kFlagBit) != 0 ? 1 : 0, 1, 10);
+  AppendNumber(record, byte & kValueBits, 2, 10);
+  return 0;
+}
+
+// ---- 029: hex lists ------------------------------------------------------------------
+// List l (1..12) at row l - 1 of g_HexLists: entries n (1..50) of 4 bytes at
+// 4(n - 1), 0xFF bytes when empty; the count at byte 200.
+
+namespace {
+
+constexpr std::uint8_t kHexLists = 12;
+constexpr unsigned kHexListEntries = 50;
+constexpr unsigned kHexListCount = 200;
+
+}  // namespace
+
+std::uint8_t WriteHexLists(PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t list = ParseByteField(record, 4 + s, 2, 0, kHexLists);
+  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, 0);
+  const std::uint8_t data = ParseByteField(record, 10 + s, 1, 0, 0);
+  if (list == kBad || entry == kBad || data == kBad) return 1;
+  for (unsigned l = 1; l <= kHexLists; ++l) {
+    if (list != 0 && l != list) continue;
+    std::memset(g_HexLists[l - 1], 0xFF, 4 * kHexListEntries);
+    g_HexLists[l - 1][kHexListCount] = 0;
+  }
+  return 0;
+}
+
+std::uint8_t ReadHexLists(PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t list = ParseByteField(record, 4 + s, 2, 1, kHexLists);
+  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kHexListEntries);
+  if (list == kBad || entry == kBad) return 1;
+  const std::uint8_t* row = g_HexLists[list - 1];
+  if (entry == 0) {
+    AppendNumber(record, row[kHexListCount], 2, 10);
+    return 0;
+  }
+  const std::uint8_t* bytes = row + 4 * (entry - 1);
+  if (bytes[0] == 0xFF) return 0;
+  AppendHexDigits(record, 4, bytes);
+  AppendLineChar(record, ',');
+  AppendHexDigits(record, 4, bytes + 2);
+  return 0;
+}
+
+// ---- 026: the 12-bit map ---------------------------------------------------------------
+
+std::uint8_t WriteItemBit(PortRecord& record) {
+  LineSpan span;
+  if (!ParseLineSpan(record, span)) return 1;
+  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
+  if (flag == kBad) return 1;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    SetArrayBit(n - 1, flag, g_ItemBitMap12);
+    if (CheckArrayBit(n - 1, flag, g_ItemBitMap12) != 0) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadItemBit(PortRecord& record) {
+  const std::uint8_t entry = ParseReadLine(record);
+  if (entry == 0) return 1;
+  AppendArrayBit(record, entry - 1, g_ItemBitMap12);
+  return 0;
+}
+
+extern const HandlerFamily g_ItemAndListFamily = {"items and lists", kRecords, kSlots};

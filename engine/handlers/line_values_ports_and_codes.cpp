@@ -1,0 +1,355 @@
+// Line values, ports and codes: slots 90, 91, 92, 95, 141 and 142 and their
+// nine numbers. A range of lines is walked from the first to the last; 110,
+// 117, 112, 323 and 333 stop at the first read-back difference, 641 and 651
+// walk the whole range and answer 2 at its end.
+//
+// Line layouts (three-digit positions):
+//   line 4-5 "," 6  "-" or "," 7, next field at 8            (single)
+//   first 4-5 "," 6  last 7-8  "-" or "," 9, next at 10      (range)
+//   110 117   lines "," item 1 digit "-" flag
+//   112       lines "-" choice 1 digit
+//   641 651   lines "-" value 2 digits
+//   323 333   lines "-" port 3 digits "," port 0-3 digits (empty = the first)
+//   355       odd line 4-5 "-" 6  flag 7
+//   356       odd line 4-5 "," 6  code 7 "-" 8  four or five digits 9-13
+//
+// g_LineRecords20, line n at row n - 1, the bytes used here:
+//    2 bits 2-0 the choice - 1 (112), bits 7-4 a value 1-11 (641)
+//    4 and 12 item bit arrays, item i in bit i + 1 (110 both, 117 byte 12)
+//    8, 16 the two ports of 323     9, 17 the two ports of 333
+// g_LineRecords16, line n at row n - 1: 13 low nibble (651).
+// g_OddLineRows: engine/image.h.
+
+#include "engine/handlers/line_values_ports_and_codes.h"
+
+#include <string_view>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/port_ranges.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
+// new first line. Kinds pick the number of a slot that serves several.
+constexpr ProgramNumberEntry kRecords[] = {
+    // line, optional last line, item / flag
+    {"110", {kRecordPlain, 0x31, {0x22, 0x02, 0x11, 0x11}, 1, 90, 1, 0, 0}},
+    {"117", {kRecordPlain, 0x31, {0x22, 0x02, 0x11, 0x11}, 1, 90, 2, 0, 0}},
+    // line, optional last line / choice
+    {"112", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 91, 0, 0, 0}},
+    // line, optional last line / value
+    {"641", {kRecordPlain, 0x21, {0x22, 0x02, 0x22}, 1, 92, 1, 0, 0}},
+    {"651", {kRecordPlain, 0x21, {0x22, 0x02, 0x22}, 1, 92, 2, 0, 0}},
+    // line, optional last line / port, optional second port
+    {"333", {kRecordPlain, 0x22, {0x22, 0x02, 0x33, 0x03}, 1, 95, 1, 0, 0}},
+    {"323", {kRecordPlain, 0x22, {0x22, 0x02, 0x33, 0x03}, 1, 95, 2, 0, 0}},
+    // odd line / flag
+    {"355", {kRecordPlain, 0x11, {0x22, 0x11}, 1, 141, 0, 0, 0}},
+    // odd line, code / four or five digits
+    {"356", {kRecordPlain, 0x21, {0x22, 0x11, 0x45}, 1, 142, 0, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 090 */ {90, WriteLineItemBits, ReadLineItemBits},    // item bits
+    /* 091 */ {91, WriteLineChoice, ReadLineChoice},        // a choice
+    /* 092 */ {92, WriteLineValue, ReadLineValue},          // small values
+    /* 095 */ {95, WriteLinePorts, ReadLinePorts},          // two ports
+    /* 141 */ {141, WriteOddLineFlag, ReadOddLineFlag},     // odd-line flag
+    /* 142 */ {142, WriteOddLineCodes, ReadOddLineCodes},   // odd-line codes
+};
+
+constexpr std::uint8_t kBad = 255;
+constexpr unsigned kLines = 12;
+
+bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
+
+std::uint8_t Kind() { return CurrentProgramRecord().kind; }
+
+void AppendDigit(PortRecord& record, unsigned value) {
+  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
+}
+
+std::uint8_t* Record20(unsigned line) { return g_LineRecords20[line - 1]; }
+
+// The line keys of a line. valid is false for an invalid line, a last line
+// of one digit or a last line below the first; next is the position of the
+// field after the lines' separator.
+struct LineKeys {
+  bool valid;
+  bool single;
+  std::uint8_t first;
+  std::uint8_t last;
+  unsigned next;
+};
+
+LineKeys ParseLineKeys(const PortRecord& record) {
+  const unsigned p = 4 + g_FourDigitShift;
+  const char afterComma = LineCharAt(record, p + 3);
+  const bool single = afterComma == '-' || afterComma == ',';
+  const std::uint8_t first = ParseByteField(record, p, 2, 1, kLines);
+  // A one-digit last line leaves a separator among its two cells.
+  const std::uint8_t last = single ? first : ParseByteField(record, p + 3, 2, 1, kLines);
+  return {first != kBad && last != kBad && last >= first, single, first, last,
+          single ? p + 4 : p + 6};
+}
+
+// The line of a read: 0 unless the keys give one valid line.
+std::uint8_t SingleLine(const PortRecord& record) {
+  const LineKeys keys = ParseLineKeys(record);
+  return keys.valid && keys.single ? keys.first : 0;
+}
+
+// ---- 110, 117 ----------------------------------------------------------------------
+
+// The item bit arrays each number writes, in writing order.
+struct ItemArrays {
+  unsigned count;
+  unsigned offsets[2];
+};
+const ItemArrays kItemArrays[] = {/* 110 */ {2, {4, 12}}, /* 117 */ {1, {12}}};
+
+// ---- 641, 651 ----------------------------------------------------------------------
+
+std::uint8_t* Value641(unsigned line) { return &g_LineRecords20[line - 1][2]; }
+std::uint8_t* Value651(unsigned line) { return &g_LineRecords16[line - 1][13]; }
+
+struct LineValueField {
+  std::uint8_t minimum;
+  std::uint8_t maximum;
+  std::uint8_t* (*byte)(unsigned line);
+  void (*set)(std::uint8_t value, std::uint8_t* byte);
+  std::uint8_t (*get)(const std::uint8_t* byte);
+};
+const LineValueField kLineValues[] = {
+    /* 641 */ {1, 11, Value641, SetHighNibble, GetHighNibble},
+    /* 651 */ {0, 7, Value651, SetLowNibble, GetLowNibble},
+};
+
+// ---- 323, 333 ----------------------------------------------------------------------
+
+// The bytes of the first and second port of each number.
+struct PortBytes {
+  unsigned first;
+  unsigned second;
+};
+const PortBytes kPortBytes[] = {/* 333 */ {9, 17}, /* 323 */ {8, 16}};
+constexpr std::uint8_t kCheckedPorts = 2;  // the kind of 323
+
+// The port code of the three digits at p; 255 when invalid or refused.
+std::uint8_t LinePortCode(const PortRecord& record, unsigned p) {
+  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
+  if (InRange(code, 21, 24) || InRange(code, 85, 88)) return kBad;
+  return code;
+}
+
+// 323: a line whose 641 value v is set takes only ports whose 642 array
+// (g_PortSettings byte 5) has bit v set.
+bool PortsServeLines(const LineKeys& keys, std::uint8_t first, std::uint8_t second) {
+  for (unsigned n = keys.first; n <= keys.last; ++n) {
+    const std::uint8_t v = GetHighNibble(&Record20(n)[2]);
+    if (v == 0) continue;
+    for (std::uint8_t code : {first, second}) {
+      if (code != 0 && CheckArrayBit(v, 1, &g_PortSettings[code - 1][5]) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// ---- 355, 356 ----------------------------------------------------------------------
+
+constexpr unsigned kOddLines = 11;
+constexpr std::uint8_t kOddLineFlag = 0x80;
+constexpr unsigned kCodeBytes = 4;
+
+// The row of an odd line at 4-5; nullptr for an even or invalid line.
+std::uint8_t* OddLineRow(const PortRecord& record) {
+  const std::uint8_t line = ParseByteField(record, 4 + g_FourDigitShift, 2, 1, kOddLines);
+  if (line == kBad || line % 2 == 0) return nullptr;
+  return g_OddLineRows[(line + 1) / 2 - 1];
+}
+
+// Code 1-3 of 356 (line, code at 7); nullptr when either is invalid.
+std::uint8_t* OddLineCode(const PortRecord& record) {
+  std::uint8_t* row = OddLineRow(record);
+  const std::uint8_t code = ParseByteField(record, 7 + g_FourDigitShift, 1, 1, 3);
+  if (row == nullptr || code == kBad) return nullptr;
+  return row + 1 + kCodeBytes * (code - 1);
+}
+
+// Fills the code with one byte value, each byte read back.
+std::uint8_t FillCode(std::uint8_t* code, std::uint8_t value) {
+  for (unsigned i = 0; i < kCodeBytes; ++i) {
+    code[i] = value;
+    if (code[i] != value) return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern const HandlerFamily g_LineValuesPortsAndCodesFamily = {"line values, ports and codes",
+                                                              kRecords, kSlots};
+
+// ---- 110, 117 ----------------------------------------------------------------------
+
+std::uint8_t WriteLineItemBits(PortRecord& record) {
+  const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
+  const LineKeys keys = ParseLineKeys(record);
+  const std::uint8_t item = ParseByteField(record, keys.next, 1, 0, 6);
+  const std::uint8_t flag = ParseByteField(record, keys.next + 2, 1, 0, 1);
+  if (arrays == nullptr || !keys.valid || item == kBad || flag == kBad) return 1;
+  const unsigned firstItem = item == 0 ? 1 : item;
+  const unsigned lastItem = item == 0 ? 6 : item;
+  for (unsigned n = keys.first; n <= keys.last; ++n) {
+    for (unsigned i = firstItem; i <= lastItem; ++i) {
+      for (unsigned a = 0; a < arrays->count; ++a) {
+        std::uint8_t* array = Record20(n) + arrays->offsets[a];
+        SetArrayBit(i + 1, flag, array);
+        if (CheckArrayBit(i + 1, flag, array) != 0) return 2;
+      }
+    }
+  }
+  return 0;
+}
+
+// chosen: 110 reads its array at byte 4 (it writes both alike).
+std::uint8_t ReadLineItemBits(PortRecord& record) {
+  const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
+  const std::uint8_t line = SingleLine(record);
+  const std::uint8_t item = ParseByteField(record, ParseLineKeys(record).next, 1, 1, 6);
+  if (arrays == nullptr || line == 0 || item == kBad) return 1;
+  AppendArrayBit(record, item + 1, Record20(line) + arrays->offsets[0]);
+  return 0;
+}
+
+// ---- 112 ---------------------------------------------------------------------------
+
+std::uint8_t WriteLineChoice(PortRecord& record) {
+  const LineKeys keys = ParseLineKeys(record);
+  const std::uint8_t choice = ParseByteField(record, keys.next, 1, 1, 6);
+  if (!keys.valid || choice == kBad) return 1;
+  const std::uint8_t stored = static_cast<std::uint8_t>(choice - 1);
+  for (unsigned n = keys.first; n <= keys.last; ++n) {
+    SetBits210(stored, &Record20(n)[2]);
+    if (GetBits210(&Record20(n)[2]) != stored) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadLineChoice(PortRecord& record) {
+  const std::uint8_t line = SingleLine(record);
+  if (line == 0) return 1;
+  AppendDigit(record, GetBits210(&Record20(line)[2]) + 1u);
+  return 0;
+}
+
+// ---- 641, 651 ----------------------------------------------------------------------
+
+std::uint8_t WriteLineValue(PortRecord& record) {
+  const LineValueField* field = EntryOfKind(kLineValues, Kind());
+  const LineKeys keys = ParseLineKeys(record);
+  if (field == nullptr || !keys.valid) return 1;
+  const std::uint8_t value = ParseByteField(record, keys.next, 2, field->minimum, field->maximum);
+  if (value == kBad) return 1;
+  std::uint8_t result = 0;
+  for (unsigned n = keys.first; n <= keys.last; ++n) {
+    std::uint8_t* byte = field->byte(n);
+    field->set(value, byte);
+    if (field->get(byte) != value) result = 2;
+  }
+  return result;
+}
+
+std::uint8_t ReadLineValue(PortRecord& record) {
+  const LineValueField* field = EntryOfKind(kLineValues, Kind());
+  const std::uint8_t line = SingleLine(record);
+  if (field == nullptr || line == 0) return 1;
+  AppendNumber(record, field->get(field->byte(line)), 2, 10);
+  return 0;
+}
+
+// ---- 323, 333 ----------------------------------------------------------------------
+
+std::uint8_t WriteLinePorts(PortRecord& record) {
+  const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
+  const LineKeys keys = ParseLineKeys(record);
+  if (bytes == nullptr || !keys.valid) return 1;
+  const std::uint8_t first = LinePortCode(record, keys.next);
+  const std::uint8_t second =
+      LineCharAt(record, keys.next + 4) == ' ' ? first : LinePortCode(record, keys.next + 4);
+  if (first == kBad || second == kBad) return 1;
+  if (Kind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
+
+  for (unsigned n = keys.first; n <= keys.last; ++n) {
+    std::uint8_t* row = Record20(n);
+    row[bytes->first] = first;
+    row[bytes->second] = second;
+    if (row[bytes->first] != first || row[bytes->second] != second) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadLinePorts(PortRecord& record) {
+  const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
+  const std::uint8_t line = SingleLine(record);
+  if (bytes == nullptr || line == 0) return 1;
+  AppendPortNumber(record, Record20(line)[bytes->first]);
+  AppendLineChar(record, ',');
+  AppendPortNumber(record, Record20(line)[bytes->second]);
+  return 0;
+}
+
+// ---- 355 ---------------------------------------------------------------------------
+
+std::uint8_t WriteOddLineFlag(PortRecord& record) {
+  std::uint8_t* row = OddLineRow(record);
+  const std::uint8_t flag = ParseByteField(record, 7 + g_FourDigitShift, 1, 0, 1);
+  if (row == nullptr || flag == kBad) return 1;
+  row[0] = flag == 1 ? kOddLineFlag : 0;
+  return (row[0] & kOddLineFlag) == (flag == 1 ? kOddLineFlag : 0) ? 0 : 2;
+}
+
+std::uint8_t ReadOddLineFlag(PortRecord& record) {
+  const std::uint8_t* row = OddLineRow(record);
+  if (row == nullptr) return 1;
+  AppendDigit(record, (row[0] & kOddLineFlag) != 0);
+  return 0;
+}
+
+// ---- 356 ---------------------------------------------------------------------------
+
+std::uint8_t WriteOddLineCodes(PortRecord& record) {
+  std::uint8_t* code = OddLineCode(record);
+  if (code == nullptr) return 1;
+  const unsigned p = 9 + g_FourDigitShift;
+  const std::string_view text(record.line + p, PortRecord::kLineCells - p);
+  const unsigned digits = CountLeadingDigits(text, kCodeBytes + 1);
+  if (digits == kCodeBytes) {
+    for (unsigned i = 0; i < kCodeBytes; ++i) {
+      code[i] = static_cast<std::uint8_t>(text[i]);
+      if (code[i] != static_cast<std::uint8_t>(text[i])) return 2;
+    }
+    return 0;
+  }
+  // Five digits: "00000" clears the code, "99999" marks it with 0xFF.
+  if (digits == kCodeBytes + 1 && text.substr(0, 5) == "00000") return FillCode(code, 0);
+  if (digits == kCodeBytes + 1 && text.substr(0, 5) == "99999") return FillCode(code, 0xFF);
+  return 1;
+}
+
+std::uint8_t ReadOddLineCodes(PortRecord& record) {
+  const std::uint8_t* code = OddLineCode(record);
+  if (code == nullptr) return 1;
+  if (code[0] == 0 || code[0] == 0xFF) {
+    for (unsigned i = 0; i <= kCodeBytes; ++i) AppendLineChar(record, code[0] == 0 ? '0' : '9');
+    return 0;
+  }
+  for (unsigned i = 0; i < kCodeBytes; ++i) AppendLineChar(record, static_cast<char>(code[i]));
+  return 0;
+}

@@ -1,0 +1,348 @@
+// Numbering plan: 080 (slot 19), 082 (slot 94), 351 (slot 71), 328 and 727
+// (slot 35).
+//
+// Line layouts (three-digit positions; every handler adds g_FourDigitShift):
+//   080       digit 4 "-" 5  length 6
+//   082       key 4-6 "-" 7  number 8-11
+//   351       entry 4-5 "-" 6  port 7-9 "," 10  flag 11 "," 12  number 13-16
+//   328, 727  item 4 "-" 5  port 6-8
+
+#include "engine/handlers/numbering_plan.h"
+
+#include <iterator>
+#include <string_view>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/image.h"
+#include "engine/name_index.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// Kinds of slot 35.
+constexpr std::uint8_t kLineList4 = 1;  // 328
+constexpr std::uint8_t kPortList8 = 2;  // 727
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: byte 8 = 1 (the next digit starts a new key); 328 and 727 tell
+// their lists by kind 1 and 2.
+constexpr ProgramNumberEntry kRecords[] = {
+    // leading digit / length
+    {"080", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 19, 0, 0, 0}},
+    // feature, port or group / number of 1-4 digits
+    {"082", {kRecordPlain, 0x11, {0x33, 0x14}, 1, 94, 0, 0, 0}},
+    // entry / port, flag (0-1 digits), number (0-4 digits); mask: the flag bit
+    {"351", {kRecordPlain, 0x13, {0x22, 0x33, 0x01, 0x04}, 1, 71, 0, 0, 0x01}},
+    // item / port
+    {"328", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 35, kLineList4, 0, 0}},
+    {"727", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 35, kPortList8, 0, 0}},
+};
+static_assert(std::size(kRecords) == 5);
+
+constexpr SlotBinding kSlots[] = {
+    /* 019 */ {19, WriteNumberLength, ReadNumberLength},          // 080
+    /* 035 */ {35, WriteItemPortUnique, ReadItemPortUnique},      // 328, 727
+    /* 071 */ {71, WriteNumberPortEntry, ReadNumberPortEntry},    // 351
+    /* 094 */ {94, WriteNumberAssignment, ReadNumberAssignment},  // 082
+};
+
+constexpr std::uint8_t kBad = 255;
+
+unsigned Shift() { return g_FourDigitShift; }
+
+// True for the port codes 21..24 and 85..88 (the last four positions of
+// either set), which these settings refuse.
+bool IsRefusedPortCode(std::uint8_t code) {
+  return (code >= 21 && code <= 24) || (code >= 85 && code <= 88);
+}
+
+// The numbering-plan byte of a leading digit character: byte d for "1"-"9",
+// byte 10 for "0"; bits 1-0 hold the length - 1.
+std::uint8_t& PlanLengthByte(char digit) { return g_NumberingPlanLengths[KeyDigitValue(digit)]; }
+
+// The digits at the start of the n cells from p (at most n).
+unsigned LeadingDigits(const PortRecord& record, unsigned p, unsigned n) {
+  return CountLeadingDigits(std::string_view(record.line + p, n), n);
+}
+
+}  // namespace
+
+// ---- 080: number lengths -------------------------------------------------------
+// Digits 1..7 keep a copy in g_OptionBytes63 bytes 17..23 and raise the
+// follow-up flag.
+
+std::uint8_t WriteNumberLength(PortRecord& record) {
+  const unsigned s = Shift();
+  const std::uint8_t digit = ParseByteField(record, 4 + s, 1, 0, 9);
+  const std::uint8_t length = ParseByteField(record, 6 + s, 1, 1, 4);
+  if (digit == kBad || length == kBad) return 1;
+  const std::uint8_t code = length - 1;
+  std::uint8_t& plan = PlanLengthByte(LineCharAt(record, 4 + s));
+  SetBits10(code, &plan);
+  if (GetBits10(&plan) != code) return 2;
+  if (digit >= 1 && digit <= 7) {
+    std::uint8_t& copy = g_OptionBytes63[16 + digit];
+    SetBits10(code, &copy);
+    if (GetBits10(&copy) != code) return 2;
+    g_ChangeFlags[0] = 0xFF;
+  }
+  return 0;
+}
+
+std::uint8_t ReadNumberLength(PortRecord& record) {
+  const unsigned s = Shift();
+  if (ParseByteField(record, 4 + s, 1, 0, 9) == kBad) return 1;
+  AppendNumber(record, GetBits10(&PlanLengthByte(LineCharAt(record, 4 + s))) + 1u, 1, 10);
+  return 0;
+}
+
+// ---- 082: number assignment ------------------------------------------------------
+// The key is k (first digit) and o (last two). g_FeatureNumbers: 7oo at byte
+// o, 6oo (o 01..08) at 104 + 2(o - 1), 821 at 245. Ports keep their number
+// in g_PortDialNumbers and a copy in g_PortGroupRows; groups only there.
+
+namespace {
+
+constexpr unsigned kFeature6Base = 104;
+constexpr unsigned kFeature821 = 245;
+constexpr unsigned kRemoveFromAll = 3;
+constexpr unsigned kRemoveButFeatureCodes = 2;
+
+// The 7oo numbers that exist.
+bool IsFeature7(unsigned o) {
+  return !((o >= 8 && o <= 15) || (o >= 28 && o <= 38) || (o >= 57 && o <= 80) || o > 92);
+}
+bool IsFeature6(unsigned o) { return o >= 1 && o <= 8; }
+std::uint8_t* Feature6(unsigned o) { return &g_FeatureNumbers[kFeature6Base + 2 * (o - 1)]; }
+
+// The one-byte number of a 7oo feature or of 821.
+std::uint8_t StoreFeatureByte(std::uint8_t& stored, std::uint8_t value) {
+  stored = value;
+  return stored == value ? 0 : 2;
+}
+
+// Packs the number into a port's or group's two bytes and verifies it.
+std::uint8_t StoreNumber(const PortRecord& record, unsigned p, std::uint8_t* stored) {
+  PackDialDigits(record, 4, p, stored);
+  return VerifyDialDigits(record, 4, p, stored);
+}
+
+}  // namespace
+
+std::uint8_t WriteNumberAssignment(PortRecord& record) {
+  const unsigned s = Shift();
+  const unsigned keyAt = 4 + s, numberAt = 8 + s;
+  const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
+  if (key == 0xFFFF) return 1;
+  const unsigned k = key / 100, o = key % 100;
+
+  // The typed number must have the length its first digit takes.
+  const unsigned digits = LeadingDigits(record, numberAt, 4);
+  const unsigned planned = GetBits10(&PlanLengthByte(LineCharAt(record, numberAt))) + 1u;
+  if (digits == 0 || digits != planned) return 1;
+  std::uint8_t packed[2] = {};
+  PackDialDigits(record, 4, numberAt, packed);
+  const auto remove = [&](unsigned choice) {
+    RemoveNumberReferences(packed[0], packed[1], digits, choice);
+  };
+
+  if (k == 7 && planned <= 2) {
+    if (!IsFeature7(o)) return 1;
+    remove(kRemoveFromAll);
+    return StoreFeatureByte(g_FeatureNumbers[o], packed[0]);
+  }
+  if (k == 6) {
+    if (!IsFeature6(o)) return 1;
+    remove(kRemoveFromAll);
+    return StoreNumber(record, numberAt, Feature6(o));
+  }
+  if (k == 8 && planned <= 2) {
+    if (o != 21) return 1;
+    remove(kRemoveFromAll);
+    return StoreFeatureByte(g_FeatureNumbers[kFeature821], packed[0]);
+  }
+  if (key == 999) {
+    remove(kRemoveButFeatureCodes);
+    return 0;
+  }
+
+  const std::uint8_t code = PortCodeFromPositionWide(ParseExtendedPortNumber(record, keyAt));
+  if (code == 0 || code == kNotAPort) return 1;
+  remove(kRemoveFromAll);
+  if (code < kFirstGroupCode) {
+    PackDialDigits(record, 4, numberAt, g_PortDialNumbers[code - 1]);
+    UpdatePortNumberOrder(code);
+    if (VerifyDialDigits(record, 4, numberAt, g_PortDialNumbers[code - 1]) != 0) return 2;
+  }
+  const std::uint8_t result = StoreNumber(record, numberAt, g_PortGroupRows[code - 1]);
+  MarkChangedBlock(code);
+  return result;
+}
+
+// chosen: as the write stores them but the read does not list them, the
+// numbers of the groups 800..815 are not shown (any 8xx key but 821 answers
+// 1).
+std::uint8_t ReadNumberAssignment(PortRecord& record) {
+  const unsigned keyAt = 4 + Shift();
+  const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
+  if (key == 0xFFFF) return 1;
+  const unsigned k = key / 100, o = key % 100;
+  if (k == 7) {
+    if (!IsFeature7(o)) return 1;
+    AppendDialDigits(record, 2, &g_FeatureNumbers[o]);
+    return 0;
+  }
+  if (k == 6) {
+    if (!IsFeature6(o)) return 1;
+    AppendDialDigits(record, 4, Feature6(o));
+    return 0;
+  }
+  if (key == 821) {
+    AppendDialDigits(record, 2, &g_FeatureNumbers[kFeature821]);
+    return 0;
+  }
+  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, keyAt));
+  if (code == 0 || code == kNotAPort) return 1;
+  AppendDialDigits(record, 4, g_PortDialNumbers[code - 1]);
+  return 0;
+}
+
+// ---- 351: number-to-port entries ---------------------------------------------------
+// Entry e (1..28) at row e - 1 of g_NumberPortEntries: bytes 0-1 four dial
+// digits (first digit high), byte 2 a port code, byte 3 the record's mask
+// bit as the flag. The number's length is 350's (g_SystemOptions byte 19,
+// bits 2-0).
+
+namespace {
+
+constexpr unsigned kNumberPortEntries = 28;
+
+void ClearNumberPortEntry(std::uint8_t* entry, std::uint8_t mask) {
+  entry[0] = entry[1] = entry[2] = 0;
+  entry[3] &= static_cast<std::uint8_t>(~mask);
+}
+
+}  // namespace
+
+std::uint8_t WriteNumberPortEntry(PortRecord& record) {
+  const unsigned s = Shift();
+  const unsigned flagAt = 11 + s, numberAt = 13 + s;
+  const std::uint8_t mask = CurrentProgramRecord().mask;
+  const std::uint8_t e = ParseByteField(record, 4 + s, 2, 0, kNumberPortEntries);
+  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, 7 + s));
+  if (e == kBad || code == kNotAPort || IsRefusedPortCode(code)) return 1;
+
+  // "000" with the flag left empty, or with flag 0 and no number, clears.
+  const bool flagEmpty = LineCharAt(record, flagAt) == ' ';
+  const bool numberEmpty = LineCharAt(record, numberAt) == ' ';
+  if (code == 0 && (flagEmpty || (LineCharAt(record, flagAt) == '0' && numberEmpty))) {
+    for (unsigned n = 1; n <= kNumberPortEntries; ++n) {
+      if (e == 0 || n == e) ClearNumberPortEntry(g_NumberPortEntries[n - 1], mask);
+    }
+    return 0;
+  }
+
+  const std::uint8_t flag = ParseByteField(record, flagAt, 1, 0, 1);
+  if (e == 0 || code == 0 || flag == kBad) return 1;
+  if (LeadingDigits(record, numberAt, 4) != GetBits210(&g_SystemOptions[19])) return 1;
+  std::uint8_t packed[2] = {};
+  PackDialDigits(record, 4, numberAt, packed);
+
+  // One flagged entry per port.
+  if (flag == 1) {
+    for (unsigned n = 1; n <= kNumberPortEntries; ++n) {
+      std::uint8_t* other = g_NumberPortEntries[n - 1];
+      if (n != e && other[2] == code) other[3] &= static_cast<std::uint8_t>(~mask);
+    }
+  }
+  // One entry per number: the first that holds it gives it up.
+  for (std::uint8_t* other : g_NumberPortEntries) {
+    if (other[0] == packed[0] && other[1] == packed[1]) {
+      ClearNumberPortEntry(other, mask);
+      break;
+    }
+  }
+
+  std::uint8_t* entry = g_NumberPortEntries[e - 1];
+  PackDialDigits(record, 4, numberAt, entry);
+  entry[2] = code;
+  entry[3] = flag == 1 ? static_cast<std::uint8_t>(entry[3] | mask)
+                       : static_cast<std::uint8_t>(entry[3] & ~mask);
+  const bool same = VerifyDialDigits(record, 4, numberAt, entry) == 0 && entry[2] == code &&
+                    ((entry[3] & mask) != 0) == (flag == 1);
+  return same ? 0 : 2;
+}
+
+std::uint8_t ReadNumberPortEntry(PortRecord& record) {
+  const std::uint8_t e = ParseByteField(record, 4 + Shift(), 2, 1, kNumberPortEntries);
+  if (e == kBad) return 1;
+  const std::uint8_t* entry = g_NumberPortEntries[e - 1];
+  AppendPortNumber(record, entry[2]);
+  AppendLineChar(record, ',');
+  AppendLineChar(record, (entry[3] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendLineChar(record, ',');
+  AppendDialDigits(record, 4, entry);
+  return 0;
+}
+
+// ---- 328, 727: lists of unique ports -------------------------------------------------
+// 328: items 1..4 of g_UniquePortList4, circuit ports only; 727: items 1..8
+// of g_UniquePortList8, first-set ports. "000" (code 0) clears the item.
+
+namespace {
+
+struct UniquePortList {
+  std::uint8_t* codes;
+  unsigned items;
+};
+
+// By kind; no items for an unknown kind.
+UniquePortList UniquePortListOf(std::uint8_t kind) {
+  switch (kind) {
+    case kLineList4: return {g_UniquePortList4, std::size(g_UniquePortList4)};
+    case kPortList8: return {g_UniquePortList8, std::size(g_UniquePortList8)};
+    default: return {nullptr, 0};
+  }
+}
+
+// The item typed at 4, 0 when outside the list.
+std::uint8_t ParseListItem(const PortRecord& record, const UniquePortList& list) {
+  if (list.items == 0) return 0;
+  const std::uint8_t item =
+      ParseByteField(record, 4 + Shift(), 1, 1, static_cast<std::uint8_t>(list.items));
+  return item == kBad ? 0 : item;
+}
+
+}  // namespace
+
+std::uint8_t WriteItemPortUnique(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const UniquePortList list = UniquePortListOf(kind);
+  const std::uint8_t item = ParseListItem(record, list);
+  const unsigned portAt = 6 + Shift();
+  const std::uint8_t position =
+      kind == kLineList4 ? ParseLinePortNumber(record, portAt) : ParsePortNumber(record, portAt);
+  const std::uint8_t code = PortCodeFromPosition(position);
+  if (item == 0 || code == kNotAPort || (code >= 21 && code <= 24)) return 1;
+
+  for (unsigned i = 0; i < list.items; ++i) {
+    if (list.codes[i] != code) continue;
+    list.codes[i] = 0;
+    if (list.codes[i] != 0) return 2;
+  }
+  list.codes[item - 1] = code;
+  return list.codes[item - 1] == code ? 0 : 2;
+}
+
+std::uint8_t ReadItemPortUnique(PortRecord& record) {
+  const UniquePortList list = UniquePortListOf(CurrentProgramRecord().kind);
+  const std::uint8_t item = ParseListItem(record, list);
+  if (item == 0) return 1;
+  AppendPortNumber(record, list.codes[item - 1]);
+  return 0;
+}
+
+extern const HandlerFamily g_NumberingPlanFamily = {"numbering plan", kRecords, kSlots};

@@ -1,0 +1,357 @@
+// Port fields, keys and owners: slots 147, 148, 149, 182, 183, 184 and 204
+// and their 15 numbers. Port keys and ranges as in engine/handlers/
+// port_ranges.h. 305 and 310-313 stop a range at the first read-back
+// difference; 9301 and slot 149 walk the whole range and answer 2 at its end.
+//
+// Line layouts (three-digit positions; 9301, 9287 and 9141 one higher):
+//   9301 and slot 149   ports "-" value
+//   305                 ports "," key 2 digits "-" value 2 digits
+//   310-313             ports "," key 2 digits "-" digit
+//   831                 owner 4-6 "-" 7  owned port 8-10
+//   9141                port 4-6 "-" 7  up to four digits 8-11
+//
+// The per-port bytes used here (row of port code c):
+//   g_PortSettings   3 bits 7-6 (303)   15 owner port code (831)
+//                    16 bits 3-0 link type: 12 by 831, bits 3-2 = 01 by 830
+//                    46 bits 3-2 (387)  47 bits 2-0 (818)
+//   g_PortRows8      2 bits 7-6 (829)
+//   g_PortRows12     0 bits 3-2 (9287)  2 partner code kept by 830
+//                    7 a value 0-7 (9301)  11 bit 0 (315)
+//   g_PortRows120    0 bits 2-1 (183)   7-16 the values of keys 1-10 (305)
+//   g_PortDigitKeys  one-digit keys, two a byte, odd key low, even key high:
+//                    310 bytes 0-5, 311 8-13, 312 16-39, 313 40-63
+//   g_PortRows4B     2-3 four dial digits, first digit high (9141)
+
+#include "engine/handlers/port_fields_and_owners.h"
+
+#include <iterator>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/port_ranges.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
+// new first port. Kinds pick the number of a slot that serves several.
+constexpr ProgramNumberEntry kRecords[] = {
+    // owner / owned port
+    {"831", {kRecordPlain, 0x11, {0x33, 0x33}, 1, 147, 0, 0, 0}},
+    // port, optional last port / value
+    {"9301", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 148, 0, 0, 0}},
+    {"829", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 1, 0, 0}},
+    {"9287", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 2, 0, 0}},
+    {"303", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 3, 0, 0}},
+    {"315", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 4, 0, 0}},
+    {"387", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 5, 0, 0}},
+    {"183", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 6, 0, 0}},
+    {"818", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 7, 0, 0}},
+    // port, optional last port, key / value
+    {"305", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x22}, 1, 182, 0, 0, 0}},
+    // port, optional last port, key / digit
+    {"310", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 183, 1, 0, 0}},
+    {"311", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 183, 2, 0, 0}},
+    {"312", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 184, 1, 0, 0}},
+    {"313", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 184, 2, 0, 0}},
+    // port / up to four digits
+    {"9141", {kRecordPlain, 0x11, {0x33, 0x14}, 1, 204, 0, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 147 */ {147, WritePortOwner, ReadPortOwner},                // owners
+    /* 148 */ {148, WritePortRowValue, ReadPortRowValue},          // a value 0-7
+    /* 149 */ {149, WritePortBitField, ReadPortBitField},          // bit fields
+    /* 182 */ {182, WritePortKeyValues, ReadPortKeyValues},        // key values
+    /* 183 */ {183, WritePortDigitKeys12, ReadPortDigitKeys12},    // 12 digit keys
+    /* 184 */ {184, WritePortDigitKeys48, ReadPortDigitKeys48},    // 48 digit keys
+    /* 204 */ {204, WritePortCode, ReadPortCode},                  // four-digit code
+};
+
+constexpr std::uint8_t kBad = 255;
+
+std::uint8_t Kind() { return CurrentProgramRecord().kind; }
+
+void AppendDigit(PortRecord& record, unsigned value) {
+  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
+}
+
+// ---- 9301 and slot 149 -------------------------------------------------------------
+
+void SetBit0(std::uint8_t value, std::uint8_t* byte) { SetArrayBit(0, value, byte); }
+std::uint8_t GetBit0(const std::uint8_t* byte) { return *byte & 0x01; }
+
+const PortValueField kRowValue9301{kNoGroupWide, 2, 0, 7, PortRow12, 7, SetByteValue, GetByteValue};
+
+const PortValueField kBitFields[] = {
+    /* 829 */ {kFirstSet, 1, 0, 1, PortRow8, 2, SetBits76, GetBits76},
+    /* 9287 */ {kFirstSet, 1, 0, 3, PortRow12, 0, SetBits32, GetBits32},
+    /* 303 */ {kFirstSet, 1, 0, 2, PortSettingsRow, 3, SetBits76, GetBits76},
+    // 315's value 2 is refused with the other values past 1.
+    /* 315 */ {kFirstSet, 1, 0, 1, PortRow12, 11, SetBit0, GetBit0},
+    /* 387 */ {kWideGapWide, 1, 0, 2, PortSettingsRow, 46, SetBits32, GetBits32},
+    /* 183 */ {kFirstSet, 1, 0, 2, PortRow120, 0, SetBits21, GetBits21},
+    /* 818 */ {kFirstSet, 1, 0, 7, PortSettingsRow, 47, SetBits210, GetBits210},
+};
+
+// ---- 305 ---------------------------------------------------------------------------
+
+constexpr unsigned kValueKeys = 10;
+std::uint8_t& KeyValue(std::uint8_t code, unsigned key) { return PortRow120(code)[6 + key]; }
+
+// ---- 310-313 -----------------------------------------------------------------------
+
+struct DigitKeyBlock {
+  unsigned keys;
+  unsigned offset;  // the block's first byte in the port's row
+};
+const DigitKeyBlock kTwelveKeyBlocks[] = {/* 310 */ {12, 0}, /* 311 */ {12, 8}};
+const DigitKeyBlock kFortyEightKeyBlocks[] = {/* 312 */ {48, 16}, /* 313 */ {48, 40}};
+
+// Key k (1-based) is in byte (k + 1) / 2 - 1: odd keys in the low nibble.
+std::uint8_t* DigitKeyByte(std::uint8_t code, const DigitKeyBlock& block, unsigned key) {
+  return PortDigitKeyRow(code) + block.offset + (key + 1) / 2 - 1;
+}
+
+std::uint8_t GetDigitKey(std::uint8_t code, const DigitKeyBlock& block, unsigned key) {
+  const std::uint8_t* byte = DigitKeyByte(code, block, key);
+  return key % 2 == 1 ? GetLowNibble(byte) : GetHighNibble(byte);
+}
+
+std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
+  if (block == nullptr) return 1;
+  const PortKeys keys = ParsePortKeys(record, kWideGapWide);
+  const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
+  const std::uint8_t digit = ParseByteField(record, keys.next + 3, 1, 0, 9);
+  if (!keys.valid || key == kBad || digit == kBad) return 1;
+  const unsigned first = key == 0 ? 1 : key;
+  const unsigned last = key == 0 ? block->keys : key;
+  return WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
+                   [&](std::uint8_t code) -> std::uint8_t {
+                     for (unsigned k = first; k <= last; ++k) {
+                       std::uint8_t* byte = DigitKeyByte(code, *block, k);
+                       if (k % 2 == 1) {
+                         SetLowNibble(digit, byte);
+                       } else {
+                         SetHighNibble(digit, byte);
+                       }
+                       if (GetDigitKey(code, *block, k) != digit) return 2;
+                     }
+                     return 0;
+                   });
+}
+
+// Key 00 reads the digit that every key of every port of the range holds
+// (key 1 of the first port is the one compared with); otherwise refused.
+std::uint8_t ReadDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
+  if (block == nullptr) return 1;
+  const PortKeys keys = ParsePortKeys(record, kWideGapWide);
+  const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
+  if (!keys.valid || key == kBad) return 1;
+  if (key != 0) {
+    const std::uint8_t code = SinglePortCode(record, kWideGapWide);
+    if (code == 0) return 1;
+    AppendDigit(record, GetDigitKey(code, *block, key));
+    return 0;
+  }
+  constexpr unsigned kUnknown = 16;
+  unsigned digit = kUnknown;
+  const std::uint8_t differs = WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
+                                         [&](std::uint8_t code) -> std::uint8_t {
+                                           if (digit == kUnknown) digit = GetDigitKey(code, *block, 1);
+                                           for (unsigned k = 1; k <= block->keys; ++k) {
+                                             if (GetDigitKey(code, *block, k) != digit) return 2;
+                                           }
+                                           return 0;
+                                         });
+  if (differs != 0 || digit == kUnknown) return 1;
+  AppendDigit(record, digit);
+  return 0;
+}
+
+// ---- 831 ---------------------------------------------------------------------------
+
+constexpr unsigned kOwnerByte = 15;
+constexpr unsigned kLinkTypeByte = 16;
+constexpr std::uint8_t kOwnedLinkType = 12;  // bits 3-2 = 11
+constexpr unsigned kOwnablePorts = 64;       // the port codes searched for owners
+constexpr unsigned kPartnerOf830 = 2;        // g_PortRows12 byte
+constexpr std::uint8_t kPairStatusBit = 0x20;  // PortRecord byte 2
+
+std::uint8_t& Owner(std::uint8_t code) { return PortSettingsRow(code)[kOwnerByte]; }
+std::uint8_t* LinkType(std::uint8_t code) { return &PortSettingsRow(code)[kLinkTypeByte]; }
+bool PairedBy830(std::uint8_t code) { return GetBits32(LinkType(code)) == 1; }
+
+// The first-set code of the three digits at p; 255 for an invalid port.
+std::uint8_t FirstSetCodeAt(const PortRecord& record, unsigned p) {
+  return PortCodeFromPosition(ParsePortNumber(record, p));
+}
+
+// Drops the 830 partner kept for port code x (the pair's status bit of x
+// stays when x's partner is `kept`).
+void DropKeptPartner(std::uint8_t x, std::uint8_t kept) {
+  // chosen: an owner byte outside the per-port rows (only a loaded image can
+  // hold one) names no row, and nothing is changed for it.
+  if (x == 0 || x > std::size(g_PortRows12)) return;
+  std::uint8_t& partner = PortRow12(x)[kPartnerOf830];
+  if (partner != kept) g_PortRecords[x - 1].statusBits &= static_cast<std::uint8_t>(~kPairStatusBit);
+  partner = 0;
+}
+
+// ---- 9141 --------------------------------------------------------------------------
+
+constexpr unsigned kCodeDigits = 4;
+constexpr unsigned kCodeByte = 2;
+
+}  // namespace
+
+extern const HandlerFamily g_PortFieldsAndOwnersFamily = {"port fields and owners", kRecords,
+                                                          kSlots};
+
+// ---- 831 ---------------------------------------------------------------------------
+
+std::uint8_t WritePortOwner(PortRecord& record) {
+  const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
+  const std::uint8_t b = FirstSetCodeAt(record, 8 + g_FourDigitShift);
+  if (a == 0 || b == kBad || b == a || b == g_KeySourcePort) return 1;
+  if (Owner(a) != 0) return 1;  // a port that has an owner owns no other port
+
+  if (b != 0) {
+    for (unsigned c = 1; c <= kOwnablePorts; ++c) {
+      if (Owner(static_cast<std::uint8_t>(c)) == b) return 1;  // b owns ports itself
+    }
+    // b has another owner x: a takes b over.
+    const std::uint8_t x = Owner(b);
+    if (x != 0) {
+      if (PairedBy830(b)) {
+        for (std::uint8_t& entry : g_PortPairEntries) {
+          if (entry == b) {
+            entry = 0;
+            break;
+          }
+        }
+      }
+      DropKeptPartner(x, b);
+    }
+  }
+
+  // a gives up every port it owned.
+  for (unsigned n = 1; n <= kOwnablePorts; ++n) {
+    const std::uint8_t c = static_cast<std::uint8_t>(n);
+    if (Owner(c) != a) continue;
+    if (PairedBy830(c)) {
+      for (std::uint8_t& entry : g_PortPairEntries) {
+        if (entry == c) entry = 0;
+      }
+    }
+    DropKeptPartner(a, b);
+    Owner(c) = 0;
+    SetLowNibble(0, LinkType(c));
+  }
+
+  if (b == 0) return 0;
+  Owner(b) = a;
+  SetLowNibble(kOwnedLinkType, LinkType(b));
+  return Owner(b) == a && GetLowNibble(LinkType(b)) == kOwnedLinkType ? 0 : 2;
+}
+
+// The first port that the key port owns through 831, nothing when it owns
+// none.
+std::uint8_t ReadPortOwner(PortRecord& record) {
+  const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
+  if (a == 0) return 1;
+  for (unsigned n = 1; n <= kOwnablePorts; ++n) {
+    const std::uint8_t c = static_cast<std::uint8_t>(n);
+    if (Owner(c) == a && GetBits32(LinkType(c)) == 3) {
+      AppendPortNumber(record, c);
+      break;
+    }
+  }
+  return 0;
+}
+
+// ---- 9301 and slot 149 -------------------------------------------------------------
+
+std::uint8_t WritePortRowValue(PortRecord& record) {
+  return WritePortValue(record, kRowValue9301, RangeWalk::WholeRange);
+}
+
+std::uint8_t ReadPortRowValue(PortRecord& record) { return ReadPortValue(record, kRowValue9301); }
+
+std::uint8_t WritePortBitField(PortRecord& record) {
+  const PortValueField* field = EntryOfKind(kBitFields, Kind());
+  return field == nullptr ? 1 : WritePortValue(record, *field, RangeWalk::WholeRange);
+}
+
+std::uint8_t ReadPortBitField(PortRecord& record) {
+  const PortValueField* field = EntryOfKind(kBitFields, Kind());
+  return field == nullptr ? 1 : ReadPortValue(record, *field);
+}
+
+// ---- 305 ---------------------------------------------------------------------------
+
+std::uint8_t WritePortKeyValues(PortRecord& record) {
+  const PortKeys keys = ParsePortKeys(record, kFirstSet);
+  const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, kValueKeys);
+  const std::uint8_t value = ParseByteField(record, keys.next + 3, 2, 0, 48);
+  if (!keys.valid || key == kBad || value == kBad) return 1;
+  if (key == 0 && value != 0) return 1;  // key 00 only clears all ten
+  const unsigned first = key == 0 ? 1 : key;
+  const unsigned last = key == 0 ? kValueKeys : key;
+  return WalkPorts(kFirstSet, keys, RangeWalk::StopAtDifference,
+                   [&](std::uint8_t code) -> std::uint8_t {
+                     for (unsigned k = first; k <= last; ++k) {
+                       KeyValue(code, k) = value;
+                       if (KeyValue(code, k) != value) return 2;
+                     }
+                     return 0;
+                   });
+}
+
+std::uint8_t ReadPortKeyValues(PortRecord& record) {
+  const std::uint8_t code = SinglePortCode(record, kFirstSet);
+  const std::uint8_t key = ParseByteField(record, ParsePortKeys(record, kFirstSet).next, 2, 1, kValueKeys);
+  if (code == 0 || key == kBad) return 1;
+  AppendNumber(record, KeyValue(code, key), 2, 10);
+  return 0;
+}
+
+// ---- 310-313 -----------------------------------------------------------------------
+
+std::uint8_t WritePortDigitKeys12(PortRecord& record) {
+  return WriteDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, Kind()));
+}
+
+std::uint8_t ReadPortDigitKeys12(PortRecord& record) {
+  return ReadDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, Kind()));
+}
+
+std::uint8_t WritePortDigitKeys48(PortRecord& record) {
+  return WriteDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, Kind()));
+}
+
+std::uint8_t ReadPortDigitKeys48(PortRecord& record) {
+  return ReadDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, Kind()));
+}
+
+// ---- 9141 --------------------------------------------------------------------------
+
+std::uint8_t WritePortCode(PortRecord& record) {
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
+  if (code == 0) return 1;
+  const unsigned p = 8 + g_FourDigitShift;
+  std::uint8_t* stored = PortRow4B(code) + kCodeByte;
+  PackDialDigits(record, kCodeDigits, p, stored);
+  return VerifyDialDigits(record, kCodeDigits, p, stored);
+}
+
+std::uint8_t ReadPortCode(PortRecord& record) {
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
+  if (code == 0) return 1;
+  AppendDialDigits(record, kCodeDigits, PortRow4B(code) + kCodeByte);
+  return 0;
+}

@@ -1,0 +1,274 @@
+// Per-port settings: slots 70, 72, 74-79 and 161 and their 13 numbers. The
+// key fields are a port or a range of ports (engine/handlers/port_ranges.h),
+// for some numbers followed by an item; the data follow the "-". A range is
+// walked in position order and stops at the first read-back difference.
+//
+// Line layouts (three-digit positions; 9140 is one higher throughout):
+//   140         ports "-" x "," y             y may be left empty (= x)
+//   113         ports "," item 1 digit "-" flag
+//   642 366 180 ports "," item 2 digits "-" flag
+//   325 710 718 ports "-" value 2 digits
+//   520 701 9140 ports "-" value 1 digit
+//   707         ports "-" port number
+//   711         port 4-6 "-" 7  partner 8-10  (one port, no range)
+//
+// PortSettingRecord (g_PortSettings), the bytes used here:
+//      2 low nibble (710)         3 low nibble (325)
+//      4 item bits 1-6 in bits 0-5 (113)
+//      5 16-bit bit array, items 1-11 in bits 1-11 (642)
+//      7 12-bit item array, items 1-12 in bits 0-11 of bytes 7-8 (180)
+//     13 partner port code (711)  14 linked port code (707)
+//     20 bits 2-0, 28 bits 2-0: the two values of 140
+
+#include "engine/handlers/port_settings.h"
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/port_ranges.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
+
+namespace {
+
+// type, field counts, field shapes, resume field, slot, kind, index, mask
+// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
+// new first port. Kinds pick the number of a slot that serves several.
+constexpr ProgramNumberEntry kRecords[] = {
+    // port, optional last port / x, optional y
+    {"140", {kRecordPlain, 0x22, {0x33, 0x03, 0x11, 0x01}, 1, 70, 0, 0, 0}},
+    // port, optional last port, item / flag
+    {"113", {kRecordPlain, 0x31, {0x33, 0x03, 0x11, 0x11}, 1, 72, 0, 0, 0}},
+    // port, optional last port / value
+    {"325", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 74, 1, 0, 0}},
+    {"710", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 74, 2, 0, 0}},
+    {"718", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 74, 3, 0, 0}},
+    {"642", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 75, 0, 0, 0}},
+    {"520", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 76, 1, 0, 0}},
+    {"701", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 76, 2, 0, 0}},
+    {"9140", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 76, 3, 0, 0}},
+    {"366", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 77, 0, 0, 0}},
+    // port, optional last port / port number
+    {"707", {kRecordPlain, 0x21, {0x33, 0x03, 0x33}, 1, 78, 0, 0, 0}},
+    {"180", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 79, 0, 0, 0}},
+    // port / partner's port number
+    {"711", {kRecordPlain, 0x11, {0x33, 0x33}, 1, 161, 0, 0, 0}},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 070 */ {70, WritePortValuePair, ReadPortValuePair},    // two values
+    /* 072 */ {72, WritePortItemBits8, ReadPortItemBits8},    // item bits 1-6
+    /* 074 */ {74, WritePortNibble, ReadPortNibble},          // nibbles
+    /* 075 */ {75, WritePortItemWord, ReadPortItemWord},      // item bits 1-11
+    /* 076 */ {76, WritePortRowBits, ReadPortRowBits},        // small values
+    /* 077 */ {77, WritePortItemMask48, ReadPortItemMask48},  // item bits 1-48
+    /* 078 */ {78, WriteLinkedPort, ReadLinkedPort},          // linked port
+    /* 079 */ {79, WritePortItemMask12, ReadPortItemMask12},  // item bits 1-12
+    /* 161 */ {161, WritePartnerPort, ReadPartnerPort},       // partner port
+};
+
+constexpr std::uint8_t kBad = 255;
+constexpr RangeWalk kStop = RangeWalk::StopAtDifference;
+
+bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
+
+std::uint8_t Kind() { return CurrentProgramRecord().kind; }
+
+void AppendDigit(PortRecord& record, unsigned value) {
+  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
+}
+
+// ---- item bits: 113, 642, 366, 180 ---------------------------------------------
+// An item key after the ports and a flag: the item's bit of a bit array in
+// the port's row; item 0 writes the bits of the whole set one after another.
+
+struct ItemBits {
+  PortKeyForm form;
+  unsigned itemDigits;
+  std::uint8_t maxItem;
+  std::uint8_t* (*row)(std::uint8_t code);
+  unsigned offset;     // the array's first byte in the row
+  unsigned bitOfItem1; // the bit of item 1; item n is bit n - 1 + bitOfItem1
+  unsigned allFirst;   // the bits of item 0
+  unsigned allLast;
+  bool readsAll;       // item 0 reads the whole set of a range
+};
+
+const ItemBits k113{kNoGroupWide, 1, 6, PortSettingsRow, 4, 0, 0, 7, false};
+const ItemBits k642{kFirstSet, 2, 11, PortSettingsRow, 5, 1, 1, 15, false};
+const ItemBits k366{kWideGapWide, 2, 48, PortRow120, 1, 0, 0, 47, true};
+const ItemBits k180{kNoGroupGapWide, 2, 12, PortSettingsRow, 7, 0, 0, 11, true};
+
+unsigned BitOfItem(const ItemBits& bits, unsigned item) { return item - 1 + bits.bitOfItem1; }
+
+std::uint8_t WriteItemBits(PortRecord& record, const ItemBits& bits) {
+  const PortKeys keys = ParsePortKeys(record, bits.form);
+  const std::uint8_t item = ParseByteField(record, keys.next, bits.itemDigits, 0, bits.maxItem);
+  const std::uint8_t flag = ParseByteField(record, keys.next + bits.itemDigits + 1, 1, 0, 1);
+  if (!keys.valid || item == kBad || flag == kBad) return 1;
+  const unsigned first = item == 0 ? bits.allFirst : BitOfItem(bits, item);
+  const unsigned last = item == 0 ? bits.allLast : first;
+  return WalkPorts(bits.form, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
+    std::uint8_t* array = bits.row(code) + bits.offset;
+    for (unsigned bit = first; bit <= last; ++bit) {
+      SetArrayBit(bit, flag, array);
+      if (CheckArrayBit(bit, flag, array) != 0) return 2;
+    }
+    return 0;
+  });
+}
+
+// Item 0 of a range: "1" when every port holds the whole set set, "0" when
+// every port holds it clear, as bit 0 of the first port says; else refused.
+std::uint8_t ReadWholeSet(PortRecord& record, const ItemBits& bits, const PortKeys& keys) {
+  constexpr std::uint8_t kUnknown = 2;
+  std::uint8_t expected = kUnknown;
+  const std::uint8_t differs = WalkPorts(bits.form, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
+    const std::uint8_t* array = bits.row(code) + bits.offset;
+    if (expected == kUnknown) expected = CheckArrayBit(bits.allFirst, 1, array) == 0 ? 1 : 0;
+    for (unsigned bit = bits.allFirst; bit <= bits.allLast; ++bit) {
+      if (CheckArrayBit(bit, expected, array) != 0) return 2;
+    }
+    return 0;
+  });
+  if (differs != 0 || expected == kUnknown) return 1;
+  AppendDigit(record, expected);
+  return 0;
+}
+
+std::uint8_t ReadItemBits(PortRecord& record, const ItemBits& bits) {
+  const PortKeys keys = ParsePortKeys(record, bits.form);
+  const std::uint8_t item =
+      ParseByteField(record, keys.next, bits.itemDigits, bits.readsAll ? 0 : 1, bits.maxItem);
+  if (!keys.valid || item == kBad) return 1;
+  if (item == 0) return ReadWholeSet(record, bits, keys);
+  const std::uint8_t code = SinglePortCode(record, bits.form);
+  if (code == 0) return 1;
+  AppendArrayBit(record, BitOfItem(bits, item), bits.row(code) + bits.offset);
+  return 0;
+}
+
+// ---- one value into a bit field: 325, 710, 718 and 520, 701, 9140 ------------------
+
+const PortValueField kNibbles[] = {
+    /* 325 */ {kFirstSetGapWide, 2, 0, 8, PortSettingsRow, 3, SetLowNibble, GetLowNibble},
+    /* 710 */ {kWideGapWide, 2, 1, 7, PortSettingsRow, 2, SetLowNibble, GetLowNibble},
+    /* 718 */ {kWideGapWide, 2, 0, 7, PortRow4A, 0, SetLowNibble, GetLowNibble},
+};
+
+// g_PortRows8: 0 bits 5-4 (520); 1 bits 6-4 (9140) and bits 2-0 (701).
+const PortValueField kRowBits[] = {
+    /* 520 */ {kWide, 1, 0, 2, PortRow8, 0, SetBits54, GetBits54},
+    /* 701 */ {kFirstSet, 1, 0, 4, PortRow8, 1, SetBits210, GetBits210},
+    /* 9140 */ {kWide, 1, 1, 4, PortRow8, 1, SetBits654, GetBits654},
+};
+
+// ---- ports: 707, 711 ---------------------------------------------------------------
+
+constexpr unsigned kPartnerByte = 13;
+constexpr unsigned kLinkByte = 14;
+
+}  // namespace
+
+extern const HandlerFamily g_PortSettingFamily = {"port settings", kRecords, kSlots};
+
+// ---- 140 ---------------------------------------------------------------------------
+
+std::uint8_t WritePortValuePair(PortRecord& record) {
+  const PortKeys keys = ParsePortKeys(record, kNoGroupWide);
+  const std::uint8_t x = ParseByteField(record, keys.next, 1, 0, 6);
+  const std::uint8_t y = LineCharAt(record, keys.next + 2) == ' '
+                             ? x
+                             : ParseByteField(record, keys.next + 2, 1, 0, 6);
+  if (!keys.valid || x == kBad || y == kBad) return 1;
+  return WalkPorts(kNoGroupWide, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
+    std::uint8_t* row = PortSettingsRow(code);
+    SetBits210(x, &row[20]);
+    SetBits210(y, &row[28]);
+    return GetBits210(&row[20]) == x && GetBits210(&row[28]) == y ? 0 : 2;
+  });
+}
+
+std::uint8_t ReadPortValuePair(PortRecord& record) {
+  const std::uint8_t code = SinglePortCode(record, kNoGroupWide);
+  if (code == 0) return 1;
+  const std::uint8_t* row = PortSettingsRow(code);
+  AppendDigit(record, GetBits210(&row[20]));
+  AppendLineChar(record, ',');
+  AppendDigit(record, GetBits210(&row[28]));
+  return 0;
+}
+
+// ---- item bits -----------------------------------------------------------------
+
+std::uint8_t WritePortItemBits8(PortRecord& record) { return WriteItemBits(record, k113); }
+std::uint8_t ReadPortItemBits8(PortRecord& record) { return ReadItemBits(record, k113); }
+std::uint8_t WritePortItemWord(PortRecord& record) { return WriteItemBits(record, k642); }
+std::uint8_t ReadPortItemWord(PortRecord& record) { return ReadItemBits(record, k642); }
+std::uint8_t WritePortItemMask48(PortRecord& record) { return WriteItemBits(record, k366); }
+std::uint8_t ReadPortItemMask48(PortRecord& record) { return ReadItemBits(record, k366); }
+std::uint8_t WritePortItemMask12(PortRecord& record) { return WriteItemBits(record, k180); }
+std::uint8_t ReadPortItemMask12(PortRecord& record) { return ReadItemBits(record, k180); }
+
+// ---- 325, 710, 718 and 520, 701, 9140 ----------------------------------------------
+
+std::uint8_t WritePortNibble(PortRecord& record) {
+  const PortValueField* field = EntryOfKind(kNibbles, Kind());
+  return field == nullptr ? 1 : WritePortValue(record, *field, kStop);
+}
+
+std::uint8_t ReadPortNibble(PortRecord& record) {
+  const PortValueField* field = EntryOfKind(kNibbles, Kind());
+  return field == nullptr ? 1 : ReadPortValue(record, *field);
+}
+
+std::uint8_t WritePortRowBits(PortRecord& record) {
+  const PortValueField* field = EntryOfKind(kRowBits, Kind());
+  return field == nullptr ? 1 : WritePortValue(record, *field, kStop);
+}
+
+std::uint8_t ReadPortRowBits(PortRecord& record) {
+  const PortValueField* field = EntryOfKind(kRowBits, Kind());
+  return field == nullptr ? 1 : ReadPortValue(record, *field);
+}
+
+// ---- 707 ---------------------------------------------------------------------------
+
+std::uint8_t WriteLinkedPort(PortRecord& record) {
+  const PortKeys keys = ParsePortKeys(record, kFirstSet);
+  const std::uint8_t link = PortCodeFromPosition(ParsePortNumber(record, keys.next));
+  if (!keys.valid || link == kBad || InRange(link, 21, 24)) return 1;
+  return WalkPorts(kFirstSet, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
+    std::uint8_t* row = PortSettingsRow(code);
+    row[kLinkByte] = link;
+    return row[kLinkByte] == link ? 0 : 2;
+  });
+}
+
+std::uint8_t ReadLinkedPort(PortRecord& record) {
+  const std::uint8_t code = SinglePortCode(record, kFirstSet);
+  if (code == 0) return 1;
+  AppendPortNumber(record, PortSettingsRow(code)[kLinkByte]);
+  return 0;
+}
+
+// ---- 711 ---------------------------------------------------------------------------
+
+std::uint8_t WritePartnerPort(PortRecord& record) {
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
+  const std::uint8_t position = ParsePortNumberWide(record, 8 + g_FourDigitShift);
+  if (code == 0 || position == kBad) return 1;
+  if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
+  const std::uint8_t partner = PortCodeFromPositionWide(position);
+  if (partner == kBad || partner == code) return 1;
+  PortSettingsRow(code)[kPartnerByte] = partner;
+  return 0;
+}
+
+std::uint8_t ReadPartnerPort(PortRecord& record) {
+  const std::uint8_t code = OnePortKeyCode(record, kWide);
+  if (code == 0) return 1;
+  AppendPortNumber(record, PortSettingsRow(code)[kPartnerByte]);
+  return 0;
+}

@@ -1,0 +1,265 @@
+// Stored numbers: slots 186, 190 and 205 and their six numbers.
+
+#include "engine/handlers/stored_numbers.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "engine/bit_fields.h"
+#include "engine/dial_digits.h"
+#include "engine/dispatch.h"
+#include "engine/fields.h"
+#include "engine/handlers/line_settings.h"
+#include "engine/image.h"
+
+namespace {
+
+// Byte 8 = 1 everywhere: the next digit starts a new entry, line or record.
+constexpr ProgramNumberEntry kRecords[] = {
+    // slot 186: kind 0 entry 00-80, type, up to 12 digits; kind 2 one line
+    // or a range, flag, 1-11 digits; kind 3 entry 00-32, type, up to 6 digits
+    {"185", {kRecordPlain, 0x12, {0x22, 0x11, 0x0C}, 1, 186, 0, 0, 0}},
+    {"9284", {kRecordPlain, 0x22, {0x22, 0x02, 0x11, 0x1B}, 1, 186, 2, 0, 0}},
+    {"161", {kRecordPlain, 0x12, {0x22, 0x11, 0x06}, 1, 186, 3, 0, 0}},
+    // slot 190: entry 01-16, type, 1-6 digits; kind = the table
+    {"165", {kRecordPlain, 0x12, {0x22, 0x11, 0x16}, 1, 190, 1, 0, 0}},
+    {"166", {kRecordPlain, 0x12, {0x22, 0x11, 0x16}, 1, 190, 2, 0, 0}},
+    // slot 205: record 0-3, one or two digits
+    // chosen: kind 0 (the slot serves 9226 alone)
+    {"9226", {kRecordPlain, 0x11, {0x11, 0x12}, 1, 205, 0, 0, 0}},
+};
+static_assert(std::size(kRecords) == 6);
+
+constexpr SlotBinding kSlots[] = {
+    /* 186 */ {186, WriteStoredNumber, ReadStoredNumber},      // 185, 9284, 161
+    /* 190 */ {190, WriteTypedDigits6, ReadTypedDigits6},      // 165, 166
+    /* 205 */ {205, WriteExternalNibble, ReadExternalNibble},  // 9226
+};
+
+// Fixed line positions before the four-digit shift.
+constexpr unsigned kEntryAt = 4;
+constexpr unsigned kTypeAt = 7;
+constexpr unsigned kNumberAt = 9;
+
+// ---- 185 and 161 ----------------------------------------------------------------
+
+// A table of typed numbers of slot 186. The type is stored as the typed
+// value - typeOffset; typed values 1..typeOffset are refused.
+struct TypedTable {
+  std::uint8_t* rows;  // entry e at rows + (e - 1) x rowBytes
+  unsigned rowBytes;
+  unsigned count;  // entries 1..count
+  unsigned digits;
+  unsigned numberByte;
+  unsigned typeByte;
+  unsigned clearBytes;  // bytes 0..clearBytes - 1 of a cleared entry
+  std::uint8_t typeMax;
+  std::uint8_t typeOffset;
+};
+
+const TypedTable* TypedTableOf(std::uint8_t kind) {
+  static const TypedTable k185 = {&g_StoredNumbers185[0][0], 8, 80, 12, 0, 6, 7, 6, 0};
+  static const TypedTable k161 = {&g_TypedNumbers161[0][0], 4, 32, 6, 1, 0, 4, 8, 4};
+  switch (kind) {
+    case 0: return &k185;
+    case 3: return &k161;
+    default: return nullptr;
+  }
+}
+
+std::uint8_t* TableRow(const TypedTable& table, unsigned e) {
+  return table.rows + (e - 1) * table.rowBytes;
+}
+
+std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
+  const unsigned s = g_FourDigitShift;
+  const std::uint8_t e = ParseByteField(record, kEntryAt + s, 2, 0, table.count);
+  const std::uint8_t type = ParseByteField(record, kTypeAt + s, 1, 0, table.typeMax);
+  if (e == 255 || type == 255) return 1;
+  const unsigned p = kNumberAt + s;
+  const bool noNumber = LineCharAt(record, p) == ' ';
+
+  if (type == 0 && noNumber) {
+    const unsigned first = e == 0 ? 1 : e;
+    const unsigned last = e == 0 ? table.count : e;
+    for (unsigned n = first; n <= last; ++n) {
+      std::fill_n(TableRow(table, n), table.clearBytes, std::uint8_t{0});
+    }
+    return 0;
+  }
+  if (e == 0 || type <= table.typeOffset || noNumber) return 1;
+
+  std::uint8_t* row = TableRow(table, e);
+  row[table.typeByte] = static_cast<std::uint8_t>(type - table.typeOffset);
+  PackDialDigits(record, table.digits, p, row + table.numberByte);
+  return VerifyDialDigits(record, table.digits, p, row + table.numberByte);
+}
+
+std::uint8_t ReadTypedNumber(PortRecord& record, const TypedTable& table) {
+  const std::uint8_t e = ParseByteField(record, kEntryAt + g_FourDigitShift, 2, 1, table.count);
+  if (e == 255) return 1;
+  const std::uint8_t* row = TableRow(table, e);
+  const std::uint8_t stored = row[table.typeByte];
+  AppendNumber(record, stored == 0 ? 0 : stored + table.typeOffset, 1, 10);
+  AppendLineChar(record, ',');
+  AppendDialDigits(record, table.digits, row + table.numberByte);
+  return 0;
+}
+
+// ---- 9284 -----------------------------------------------------------------------
+
+constexpr unsigned kLineTextChars = 11;
+constexpr unsigned kLineTextFlag = 12;
+constexpr unsigned kLineTextClearZeros = 5;
+
+std::uint8_t WriteLineText(PortRecord& record) {
+  LineSpan span;
+  if (!ParseLineSpan(record, span)) return 1;
+  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
+  if (flag == 255) return 1;
+  const bool rangeForm = LineCharAt(record, 7 + g_FourDigitShift) != '-';
+  const unsigned text = span.data + 2;
+  const bool clear = DigitFieldLength(record, text) == kLineTextClearZeros &&
+                     !FieldHasNonZero(record, text, kLineTextClearZeros);
+
+  std::uint8_t result = 0;
+  for (unsigned n = span.first; n <= span.last; ++n) {
+    std::uint8_t* row = g_LineTexts9284[n - 1];
+    row[kLineTextFlag] = flag;
+    if (row[kLineTextFlag] != flag) {
+      if (rangeForm) return 2;
+      result = 2;
+    }
+    for (unsigned i = 0; i < kLineTextChars; ++i) {
+      const char c = LineCharAt(record, text + i);
+      const std::uint8_t value = clear || c == ' ' ? 0 : static_cast<std::uint8_t>(c);
+      row[i] = value;
+      if (row[i] != value) {
+        result = 2;
+        if (clear || rangeForm) break;  // the range goes on with its next line
+      }
+    }
+  }
+  return result;
+}
+
+std::uint8_t ReadLineText(PortRecord& record) {
+  const std::uint8_t line = ParseReadLine(record);
+  if (line == 0) return 1;
+  const std::uint8_t* row = g_LineTexts9284[line - 1];
+  AppendNumber(record, row[kLineTextFlag], 1, 10);
+  AppendLineChar(record, ',');
+  for (unsigned i = 0; i < kLineTextChars && row[i] != 0; ++i) {
+    AppendLineChar(record, static_cast<char>(row[i]));
+  }
+  return 0;
+}
+
+// ---- 165 and 166 ----------------------------------------------------------------
+
+constexpr unsigned kTypedEntries6 = 16;
+constexpr unsigned kTypedDigits6 = 6;
+
+// Entry e of the table of a slot-190 kind; nullptr for an unknown kind or an
+// entry outside 01-16.
+std::uint8_t* TypedDigits6Row(const PortRecord& record) {
+  std::uint8_t(*table)[4] = nullptr;
+  switch (CurrentProgramRecord().kind) {
+    case 1: table = g_TypedNumbers165; break;
+    case 2: table = g_TypedNumbers166; break;
+    default: return nullptr;
+  }
+  const std::uint8_t e = ParseByteField(record, kEntryAt + g_FourDigitShift, 2, 1, kTypedEntries6);
+  return e == 255 ? nullptr : table[e - 1];
+}
+
+// ---- 9226 -----------------------------------------------------------------------
+
+// Byte 2 of the external record named at 4; nullptr for a record above 3.
+std::uint8_t* ExternalNibbleByte(const PortRecord& record) {
+  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 3);
+  return n == 255 ? nullptr : &g_ExternalRecords[n][2];
+}
+
+}  // namespace
+
+extern const HandlerFamily g_StoredNumberFamily = {"stored numbers", kRecords, kSlots};
+
+// ---- slot 186 -------------------------------------------------------------------
+
+std::uint8_t WriteStoredNumber(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  if (kind == 2) return WriteLineText(record);
+  const TypedTable* table = TypedTableOf(kind);
+  return table == nullptr ? 1 : WriteTypedNumber(record, *table);
+}
+
+std::uint8_t ReadStoredNumber(PortRecord& record) {
+  const std::uint8_t kind = CurrentProgramRecord().kind;
+  if (kind == 2) return ReadLineText(record);
+  const TypedTable* table = TypedTableOf(kind);
+  return table == nullptr ? 1 : ReadTypedNumber(record, *table);
+}
+
+// ---- slot 190 -------------------------------------------------------------------
+
+std::uint8_t WriteTypedDigits6(PortRecord& record) {
+  const unsigned s = g_FourDigitShift;
+  std::uint8_t* row = TypedDigits6Row(record);
+  const std::uint8_t type = ParseByteField(record, kTypeAt + s, 1, 1, 4);
+  if (row == nullptr || type == 255) return 1;
+  const unsigned p = kNumberAt + s;
+
+  const std::string_view line(record.line, PortRecord::kLineCells);
+  if (CountLeadingDigits(line.substr(p), kTypedDigits6) >= 3) {
+    SetBits210(type, row);
+    if (GetBits210(row) != type) return 2;
+    PackDialDigits(record, kTypedDigits6, p, row + 1);
+    return VerifyDialDigits(record, kTypedDigits6, p, row + 1);
+  }
+  if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
+    std::fill_n(row + 1, 3, std::uint8_t{0});
+    SetBits210(0, row);
+    return 0;
+  }
+  return 1;
+}
+
+std::uint8_t ReadTypedDigits6(PortRecord& record) {
+  const std::uint8_t* row = TypedDigits6Row(record);
+  if (row == nullptr) return 1;
+  AppendNumber(record, GetBits210(row), 1, 10);
+  AppendLineChar(record, ',');
+  AppendDialDigits(record, kTypedDigits6, row + 1);
+  return 0;
+}
+
+// ---- slot 205 -------------------------------------------------------------------
+
+std::uint8_t WriteExternalNibble(PortRecord& record) {
+  std::uint8_t* byte = ExternalNibbleByte(record);
+  if (byte == nullptr) return 1;
+  const unsigned p = 6 + g_FourDigitShift;
+  if (LineCharAt(record, p + 1) == ' ') {
+    if (LineCharAt(record, p) != '0') return 1;
+    SetHighNibble(0, byte);
+    return 0;
+  }
+  const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
+  if (value == 255) return 1;
+  SetHighNibble(value, byte);
+  return GetHighNibble(byte) == value ? 0 : 2;
+}
+
+std::uint8_t ReadExternalNibble(PortRecord& record) {
+  const std::uint8_t* byte = ExternalNibbleByte(record);
+  if (byte == nullptr) return 1;
+  const std::uint8_t value = GetHighNibble(byte);
+  if (value == 0) {
+    AppendLineChar(record, '0');
+  } else {
+    AppendNumber(record, value, 2, 10);
+  }
+  return 0;
+}
