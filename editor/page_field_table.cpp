@@ -46,19 +46,19 @@ int ConversionCount(std::string_view format) {
   return count;
 }
 
-// A spec whose ranges are listed per set in argument order, nested as order
+// A field list whose ranges are given per set in argument order, nested as order
 // says. No ranges (or no conversions): a literal name.
 PageFieldSpec SpecOrdered(std::string_view format, std::array<std::uint8_t, 4> order,
                           std::initializer_list<PageFieldRange> ranges) {
-  PageFieldSpec spec;
-  spec.nameFormat = format;
+  PageFieldSpec fieldSpec;
+  fieldSpec.nameFormat = format;
   const int count = ConversionCount(format);
-  if (count == 0 || ranges.size() == 0) return spec;
-  spec.argumentCount = count;
-  spec.setCount = static_cast<int>(ranges.size()) / count;
-  spec.order = order;
-  spec.ranges = ranges;
-  return spec;
+  if (count == 0 || ranges.size() == 0) return fieldSpec;
+  fieldSpec.argumentCount = count;
+  fieldSpec.setCount = static_cast<int>(ranges.size()) / count;
+  fieldSpec.order = order;
+  fieldSpec.ranges = ranges;
+  return fieldSpec;
 }
 
 // The last argument varies fastest (the "n" index after the keys, the last
@@ -928,19 +928,19 @@ void CheckTable(const std::vector<PageFieldList>& table) {
   for (const PageFieldList& list : table) {
     if (!names.insert(list.scriptName).second) fail("script listed twice: " + list.scriptName);
     if (list.specs.empty()) fail("no specs: " + list.scriptName);
-    for (const PageFieldSpec& spec : list.specs) {
-      const int count = ConversionCount(spec.nameFormat);
-      const bool literal = spec.setCount == 0 && count == 0 && spec.ranges.empty();
-      const bool patterned = spec.setCount > 0 && spec.argumentCount == count && count <= 4 &&
-                             spec.ranges.size() == static_cast<std::size_t>(spec.setCount * count);
+    for (const PageFieldSpec& fieldSpec : list.specs) {
+      const int count = ConversionCount(fieldSpec.nameFormat);
+      const bool literal = fieldSpec.setCount == 0 && count == 0 && fieldSpec.ranges.empty();
+      const bool patterned = fieldSpec.setCount > 0 && fieldSpec.argumentCount == count && count <= 4 &&
+                             fieldSpec.ranges.size() == static_cast<std::size_t>(fieldSpec.setCount * count);
       bool permutation = true;
       for (int a = 0; patterned && a < count; ++a) {
         int uses = 0;
-        for (int k = 0; k < count; ++k) uses += spec.order[k] == a;
+        for (int k = 0; k < count; ++k) uses += fieldSpec.order[k] == a;
         permutation = permutation && uses == 1;
       }
       if (!literal && !(patterned && permutation)) {
-        fail(list.scriptName + ": " + std::string(spec.nameFormat));
+        fail(list.scriptName + ": " + std::string(fieldSpec.nameFormat));
       }
     }
   }
@@ -1001,15 +1001,15 @@ std::string FormatFieldName(std::string_view format, const std::array<int, 4>& a
   return name;
 }
 
-void ExpandFieldSpec(const PageFieldSpec& spec,
+void ExpandFieldSpec(const PageFieldSpec& fieldSpec,
                      const std::function<void(std::string_view name)>& callback) {
-  if (spec.setCount == 0) {
-    callback(spec.nameFormat.substr(0, kFieldNameMax));
+  if (fieldSpec.setCount == 0) {
+    callback(fieldSpec.nameFormat.substr(0, kFieldNameMax));
     return;
   }
-  const int count = spec.argumentCount;
-  for (int set = 0; set < spec.setCount; ++set) {
-    const PageFieldRange* range = &spec.ranges[static_cast<std::size_t>(set * count)];
+  const int count = fieldSpec.argumentCount;
+  for (int set = 0; set < fieldSpec.setCount; ++set) {
+    const PageFieldRange* range = &fieldSpec.ranges[static_cast<std::size_t>(set * count)];
     bool empty = false;
     std::array<int, 4> value{};
     for (int a = 0; a < count; ++a) {
@@ -1018,10 +1018,10 @@ void ExpandFieldSpec(const PageFieldSpec& spec,
     }
     if (empty) continue;
     for (;;) {
-      callback(FormatFieldName(spec.nameFormat, value));
+      callback(FormatFieldName(fieldSpec.nameFormat, value));
       int k = 0;
       for (; k < count; ++k) {
-        const int a = spec.order[k];
+        const int a = fieldSpec.order[k];
         if (value[a] < range[a].last) {
           ++value[a];
           break;
