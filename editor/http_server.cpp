@@ -104,6 +104,7 @@ int CEasyHttpServer::Start() {
     return 0;
   }
   running_ = 1;
+  stopRequested_ = false;  // a Stop after an earlier failed start is over
   try {
     acceptThread_ = std::thread(&CEasyHttpServer::AcceptLoop, this);
   } catch (const std::system_error&) {

@@ -70,7 +70,7 @@ const PageFieldList* FindPageFieldList(std::string_view scriptName);
 // ignored), at most kFieldNameMax characters.
 std::string FormatFieldName(std::string_view format, const std::array<int, 4>& arguments);
 
-// Calls the callback for every name of the spec, in expansion order. A set
+// Calls the callback for every name of the field list, in expansion order. A set
 // whose range runs backwards (first above last) gives no names.
-void ExpandFieldSpec(const PageFieldSpec& spec,
+void ExpandFieldSpec(const PageFieldSpec& fieldSpec,
                      const std::function<void(std::string_view name)>& callback);

@@ -244,8 +244,8 @@ int BuildPageValues(std::string_view scriptName, std::string& output) {
   const PageFieldList* list = FindPageFieldList(scriptName);
   if (list == nullptr) return 0;
   PageValueCache cache;
-  for (const PageFieldSpec& spec : list->specs) {
-    ExpandFieldSpec(spec, [&](std::string_view name) { AppendPageValue(name, cache, output); });
+  for (const PageFieldSpec& fieldSpec : list->specs) {
+    ExpandFieldSpec(fieldSpec, [&](std::string_view name) { AppendPageValue(name, cache, output); });
   }
   return static_cast<int>(list->specs.size());
 }

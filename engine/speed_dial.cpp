@@ -87,10 +87,14 @@ void DropHighEntryReferences() {
   }
 }
 
+void StoreSpeedDialMemorySize(std::uint8_t code) {
+  g_SpeedDialMemorySize = static_cast<std::uint8_t>((g_SpeedDialMemorySize & ~3) | (code & 3));
+}
+
 void ChangeSpeedDialMemorySize(std::uint8_t code) {
   const std::uint8_t oldCode = SpeedDialSizeCode();
   const std::uint8_t newCode = code & 3;
-  g_SpeedDialMemorySize = static_cast<std::uint8_t>((g_SpeedDialMemorySize & ~3) | newCode);
+  StoreSpeedDialMemorySize(newCode);
   if (newCode == oldCode) return;
 
   ClearPortPhoneBooks(oldCode);

@@ -110,13 +110,16 @@ void ClearSpeedDialAux();
 // and flags each changed row's block.
 void DropHighEntryReferences();
 
-// The one way the memory size changes: stores the code into bits 1-0 of
-// g_SpeedDialMemorySize (the other bits stay) and rearranges the pool for it.
-// Nothing else happens when the code is already set. Otherwise the old books
+// Stores the code into bits 1-0 of g_SpeedDialMemorySize and nothing else:
+// the other bits, the pool and its indexes stay as they are. The shell's way:
+// it empties loaded data itself first where it must.
+void StoreSpeedDialMemorySize(std::uint8_t code);
+
+// The keypad's way the memory size changes (*120): stores the code as
+// StoreSpeedDialMemorySize does and rearranges the pool for it. Nothing else
+// happens when the code is already set. Otherwise the old books
 // are emptied, the auxiliary areas cleared and the three-digit references
 // dropped (except from code 1 to 2); shrinking empties the system list and its
 // indexes, growing keeps the system entries and their indexes and adds empty
-// entries of group 1. The *120 handler reads the size back itself; the shell,
-// when it empties loaded data first, calls ClearSystemSpeedDial and
-// ClearPortPhoneBooks with the old code before this.
+// entries of group 1. The *120 handler reads the size back itself.
 void ChangeSpeedDialMemorySize(std::uint8_t code);

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds and starts the program.
+# Installs what is needed, builds and starts the program. The program keeps
+# its data files in the folder it starts in: the folder this command is run
+# from.
 set -euo pipefail
+start_folder=$PWD
 cd "$(dirname "$0")/.."
 tools/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
-echo "The program cannot be started yet." >&2
-exit 1
+program=$PWD/build/main/phonebook-setup
+cd "$start_folder"
+exec "$program"

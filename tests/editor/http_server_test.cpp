@@ -186,6 +186,20 @@ TEST_F(CEasyHttpServerTest, ABusyPortFailsTheStartWithTheSocketsMessage) {
   EXPECT_EQ(second.IsRunning(), 0);
 }
 
+TEST_F(CEasyHttpServerTest, AStartAfterAFailedStartAndItsStopRunsNormally) {
+  ui::TestUi ui;
+  const int port = StartedPort();
+  CEasyHttpServer second(section_);
+  second.SetPort(port);
+  ui.ExpectMessageBox({.text = "\nバインドに失敗しました。\nerr:98", .caption = "エラー", .icon = ui::Icon::Warning},
+                      ui::Answer::Ok);
+  EXPECT_EQ(second.Start(), 0);
+  second.Stop();
+  second.SetPort(0);
+  EXPECT_EQ(second.Start(), 1);
+  EXPECT_FALSE(second.StopRequested());
+}
+
 TEST_F(CEasyHttpServerTest, RequestsWaitForTheCriticalSection) {
   const int port = StartedPort();
   Client client("127.0.0.1", port);

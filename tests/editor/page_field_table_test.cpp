@@ -11,9 +11,9 @@
 
 namespace {
 
-std::vector<std::string> NamesOf(const PageFieldSpec& spec) {
+std::vector<std::string> NamesOf(const PageFieldSpec& fieldSpec) {
   std::vector<std::string> names;
-  ExpandFieldSpec(spec, [&](std::string_view name) { names.emplace_back(name); });
+  ExpandFieldSpec(fieldSpec, [&](std::string_view name) { names.emplace_back(name); });
   return names;
 }
 
@@ -21,8 +21,8 @@ std::vector<std::string> PageNames(std::string_view script) {
   std::vector<std::string> names;
   const PageFieldList* list = FindPageFieldList(script);
   if (list == nullptr) return names;
-  for (const PageFieldSpec& spec : list->specs) {
-    for (std::string& name : NamesOf(spec)) names.push_back(std::move(name));
+  for (const PageFieldSpec& fieldSpec : list->specs) {
+    for (std::string& name : NamesOf(fieldSpec)) names.push_back(std::move(name));
   }
   return names;
 }
@@ -153,8 +153,8 @@ TEST(PageFieldTable, SettingsPagesNameEachProgramNumberOnce) {
   std::map<std::string, std::string> pageOf;
   for (const PageFieldList& list : g_PageFieldTable) {
     if (list.specs.front().nameFormat.front() != 'h') continue;
-    for (const PageFieldSpec& spec : list.specs) {
-      const std::string_view format = spec.nameFormat;
+    for (const PageFieldSpec& fieldSpec : list.specs) {
+      const std::string_view format = fieldSpec.nameFormat;
       ASSERT_EQ(format.front(), 'h') << list.scriptName;
       const std::string number(format.substr(1, format[1] == '9' ? 4 : 3));
       EXPECT_EQ(blank.count(number), 0u) << list.scriptName << " " << number;
@@ -171,11 +171,11 @@ TEST(PageFieldTable, SettingsPagesNameEachProgramNumberOnce) {
 }
 
 TEST(ExpandFieldSpec, NestsTheArgumentsAsTheOrderSays) {
-  PageFieldSpec spec;
-  spec.nameFormat = "x%d_%d_%d";
-  spec.setCount = 1;
-  spec.argumentCount = 3;
-  spec.ranges = {{1, 2}, {3, 4}, {5, 6}};
+  PageFieldSpec fieldSpec;
+  fieldSpec.nameFormat = "x%d_%d_%d";
+  fieldSpec.setCount = 1;
+  fieldSpec.argumentCount = 3;
+  fieldSpec.ranges = {{1, 2}, {3, 4}, {5, 6}};
   struct Case {
     std::array<std::uint8_t, 4> order;
     std::vector<std::string> names;
@@ -185,22 +185,22 @@ TEST(ExpandFieldSpec, NestsTheArgumentsAsTheOrderSays) {
       {{1, 0, 2}, {"x1_3_5", "x1_4_5", "x2_3_5", "x2_4_5", "x1_3_6", "x1_4_6", "x2_3_6", "x2_4_6"}},
   };
   for (const Case& c : cases) {
-    spec.order = c.order;
-    EXPECT_EQ(NamesOf(spec), c.names);
+    fieldSpec.order = c.order;
+    EXPECT_EQ(NamesOf(fieldSpec), c.names);
   }
 }
 
 TEST(ExpandFieldSpec, SetsInTurnAndBackwardRangesGiveNothing) {
-  PageFieldSpec spec;
-  spec.nameFormat = "w%03d";
-  spec.setCount = 3;
-  spec.argumentCount = 1;
-  spec.ranges = {{7, 8}, {5, 4}, {0, 0}};
-  EXPECT_EQ(NamesOf(spec), (std::vector<std::string>{"w007", "w008", "w000"}));
+  PageFieldSpec fieldSpec;
+  fieldSpec.nameFormat = "w%03d";
+  fieldSpec.setCount = 3;
+  fieldSpec.argumentCount = 1;
+  fieldSpec.ranges = {{7, 8}, {5, 4}, {0, 0}};
+  EXPECT_EQ(NamesOf(fieldSpec), (std::vector<std::string>{"w007", "w008", "w000"}));
   // The last value of a range is 65535: the walk still ends.
-  spec.setCount = 1;
-  spec.ranges = {{65534, 65535}};
-  EXPECT_EQ(NamesOf(spec), (std::vector<std::string>{"w65534", "w65535"}));
+  fieldSpec.setCount = 1;
+  fieldSpec.ranges = {{65534, 65535}};
+  EXPECT_EQ(NamesOf(fieldSpec), (std::vector<std::string>{"w65534", "w65535"}));
   // No sets: the pattern is the name.
   PageFieldSpec literal;
   literal.nameFormat = "h9402";

@@ -49,8 +49,8 @@ std::vector<Field> FieldsOf(const std::string& page) {
 
 std::vector<std::string> TableNames(const PageFieldList& list) {
   std::vector<std::string> names;
-  for (const PageFieldSpec& spec : list.specs) {
-    ExpandFieldSpec(spec, [&](std::string_view n) { names.emplace_back(n); });
+  for (const PageFieldSpec& fieldSpec : list.specs) {
+    ExpandFieldSpec(fieldSpec, [&](std::string_view n) { names.emplace_back(n); });
   }
   return names;
 }

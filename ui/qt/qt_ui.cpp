@@ -424,17 +424,17 @@ Answer QtUi::DoShowMessageBox(const MessageBox& box) {
   return DismissalAnswer(box.buttons);
 }
 
-std::optional<std::string> QtUi::DoShowFileDialog(const FileDialog& spec) {
-  QFileDialog dialog(WidgetOf(spec.owner), Q(spec.title));
-  bool open = spec.mode == FileDialog::Mode::Open;
+std::optional<std::string> QtUi::DoShowFileDialog(const FileDialog& request) {
+  QFileDialog dialog(WidgetOf(request.owner), Q(request.title));
+  bool open = request.mode == FileDialog::Mode::Open;
   dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   // chosen: the open dialog takes names of files that do not exist; the caller
   // checks and says so in its own words.
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
-  for (const FileFilter& f : spec.filters) filters << NameFilter(f);
+  for (const FileFilter& f : request.filters) filters << NameFilter(f);
   dialog.setNameFilters(filters);
-  dialog.setDefaultSuffix(Q(spec.defaultExtension));
+  dialog.setDefaultSuffix(Q(request.defaultExtension));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return U(dialog.selectedFiles().front());
 }
