@@ -275,14 +275,7 @@ constexpr ProgramNumberEntry kOtherKinds[] = {
 constexpr SlotBinding kOtherKindSlots[] = {{138, WriteExtendedSetting, ReadExtendedSetting}};
 const HandlerFamily kOtherKindFamily{"kinds outside 2..10", kOtherKinds, kOtherKindSlots};
 
-class ExtendedSettingKinds : public FreshImageTest {
- protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kOtherKindFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
-};
+class ExtendedSettingKinds : public FixtureFamilyTest<kOtherKindFamily, FreshImageTest> {};
 
 TEST_F(ExtendedSettingKinds, AnotherKindIsRefusedBothWays) {
   for (const ProgramNumberEntry& entry : kOtherKinds) {

@@ -1,7 +1,8 @@
 #pragma once
 // Case runners of the handler-family tests: commands typed into port 1 on a
 // fresh (or set-up) image, the line they leave and the image bytes they
-// change, listed by engine_test_support.h.
+// change, listed by engine_test_support.h; and the suites of fixture
+// families.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/handler_family.h"
 #include "engine/image.h"
 #include "engine_test_support.h"
 
@@ -23,6 +25,18 @@ class FreshImageTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetMemoryImage(); }
   void TearDown() override { ResetMemoryImage(); }
+};
+
+// A suite that runs with a fixture family installed alone; the program's
+// families come back after it.
+template <const HandlerFamily& Family, typename Base = ::testing::Test>
+class FixtureFamilyTest : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    const HandlerFamily* families[] = {&Family};
+    InstallHandlerFamilies(families);
+  }
+  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
 };
 
 // Each case on a zeroed image that setUp() then prepares: the line its keys
