@@ -257,9 +257,10 @@ std::uint8_t WriteLinePorts(PortRecord& record) {
   const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
   KeySpan keys;
   if (bytes == nullptr || !ParseLines(record, keys)) return 1;
+  const unsigned secondAt = keys.data + 4;
   const std::uint8_t first = ParseWidePortCodeNoLastFour(record, keys.data);
   const std::uint8_t second =
-      LineCharAt(record, keys.data + 4) == ' ' ? first : ParseWidePortCodeNoLastFour(record, keys.data + 4);
+      LineCharAt(record, secondAt) == ' ' ? first : ParseWidePortCodeNoLastFour(record, secondAt);
   if (first == kBad || second == kBad) return 1;
   if (Kind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
 

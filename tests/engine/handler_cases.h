@@ -65,9 +65,10 @@ struct KeyCase {
 // The cases with the given areas named (ChangesNamed).
 inline void RunKeyCases(const std::vector<KeyCase>& cases, const std::vector<NamedArea>& areas,
                         const std::function<void()>& setUp = [] {}) {
-  RunCases(std::span(cases),
-           [&areas](const std::vector<std::uint8_t>& before) { return ChangesNamed(before, areas); },
-           setUp);
+  const auto changesOf = [&areas](const std::vector<std::uint8_t>& before) {
+    return ChangesNamed(before, areas);
+  };
+  RunCases(std::span(cases), changesOf, setUp);
 }
 
 // A case whose changes are compared as a set.
