@@ -50,6 +50,15 @@ void SetOneHot(std::uint8_t n, std::uint8_t* byte) {
   *byte = n >= 1 && n <= 8 ? static_cast<std::uint8_t>(1u << (n - 1)) : 0;
 }
 
+void SetMaskBits(bool on, std::uint8_t mask, std::uint8_t* byte) {
+  *byte = static_cast<std::uint8_t>(on ? *byte | mask : *byte & ~mask);
+}
+
+std::uint8_t StoreMaskBits(bool on, std::uint8_t mask, std::uint8_t* byte) {
+  SetMaskBits(on, mask, byte);
+  return (*byte & mask) == (on ? mask : 0) ? 0 : 2;
+}
+
 std::uint8_t GetBits76(const std::uint8_t* byte) { return GetField(byte, 6, 2); }
 std::uint8_t GetBits54(const std::uint8_t* byte) { return GetField(byte, 4, 2); }
 std::uint8_t GetBits43(const std::uint8_t* byte) { return GetField(byte, 3, 2); }

@@ -24,6 +24,10 @@ void SetWordValue(std::uint16_t value, std::uint8_t* word);
 void SetLongValue(std::uint32_t value, std::uint8_t* word);
 // 1 << (n - 1) for n = 1..8; 0 for any other n.
 void SetOneHot(std::uint8_t n, std::uint8_t* byte);
+// Sets the mask's bits (on) or clears them, keeping the other bits.
+void SetMaskBits(bool on, std::uint8_t mask, std::uint8_t* byte);
+// SetMaskBits, then 0 when the mask's bits read back so, else 2.
+std::uint8_t StoreMaskBits(bool on, std::uint8_t mask, std::uint8_t* byte);
 
 std::uint8_t GetBits76(const std::uint8_t* byte);
 std::uint8_t GetBits54(const std::uint8_t* byte);

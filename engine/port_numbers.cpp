@@ -104,6 +104,11 @@ std::uint8_t ParsePortNumberNoGroup(const PortRecord& record, unsigned p) {
   return ParseExtendedPortNumber(record, p);
 }
 
+std::uint8_t ParseWidePortCodeNoLastFour(const PortRecord& record, unsigned p) {
+  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
+  return InRange(code, 21, 24) || InRange(code, 85, 88) ? kNotAPort : code;
+}
+
 void AppendPortNumber(PortRecord& record, std::uint8_t code) {
   const auto digit = [](unsigned i) { return static_cast<char>('0' + g_DigitSplit.digits[i]); };
   if (code > 128) {

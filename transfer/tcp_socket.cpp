@@ -52,6 +52,13 @@ bool IsHostText(const std::string& host) {
 
 bool IsPort(int port) { return port >= 0 && port <= 65535; }
 
+// The IPv4 address and port the socket is bound to; false when it has none.
+bool LocalName(int fd, sockaddr_in& local) {
+  socklen_t length = sizeof local;
+  return fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
+         local.sin_family == AF_INET;
+}
+
 }  // namespace
 
 bool AcceptConditionProc(const sockaddr_in& caller) {
@@ -235,25 +242,13 @@ int CTcpSocket::Close() {
 }
 
 std::string CTcpSocket::GetLocalAddress() const {
-  const int fd = Handle();
   sockaddr_in local{};
-  socklen_t length = sizeof local;
-  if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-      local.sin_family != AF_INET) {
-    return {};
-  }
-  return Dotted(local.sin_addr);
+  return LocalName(Handle(), local) ? Dotted(local.sin_addr) : std::string();
 }
 
 int CTcpSocket::GetLocalPort() const {
-  const int fd = Handle();
   sockaddr_in local{};
-  socklen_t length = sizeof local;
-  if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-      local.sin_family != AF_INET) {
-    return 0;
-  }
-  return ntohs(local.sin_port);
+  return LocalName(Handle(), local) ? ntohs(local.sin_port) : 0;
 }
 
 std::string CTcpSocket::GetPeerAddress() const {

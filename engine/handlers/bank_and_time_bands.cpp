@@ -5,7 +5,7 @@
 //   601       bank 4-5 "-" 6  type 7-8 "," 9  p 10 "," 11  q 12
 //   616       bank 4-5 "," 6  entry 7-8 "-" 9  type 10-11 "," 12  p 13 "," 14  q 15
 //   619       bank 4-5 "," 6  slot 7 "," 8  half 9 "-" 10  number 11-22
-//   681, 693  ParseLineSpan's layout over the banks 01..11
+//   681, 693  a bank or a range of banks (engine/handlers/key_spans.h)
 //   699       table 4-5 "," 6  day 7 "," 8  band 9 "-" 10  type 11-12 "," 13  x 14 "," 15  y 16
 // The parameters of an action stand 3 and 5 cells after its type.
 //
@@ -22,7 +22,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/line_settings.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 
 namespace {
@@ -309,16 +309,14 @@ constexpr std::uint8_t kBankFlagBit = 0x08;
 
 std::uint8_t WriteBankFlagValue(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
-  LineSpan span;
-  if (!ParseLineSpan(record, span) || span.last > kBanks) return 1;
+  KeySpan span;
+  if (!ParseKeySpan(record, kBanks, span)) return 1;
   switch (kind) {
     case kBankFlag: {
       const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
       if (flag == kBad) return 1;
       for (unsigned b = span.first; b <= span.last; ++b) {
-        std::uint8_t& byte = g_LineRows4[b][0];
-        byte = flag == 1 ? static_cast<std::uint8_t>(byte | kBankFlagBit)
-                         : static_cast<std::uint8_t>(byte & ~kBankFlagBit);
+        SetMaskBits(flag == 1, kBankFlagBit, &g_LineRows4[b][0]);
       }
       return 0;
     }
@@ -335,8 +333,8 @@ std::uint8_t WriteBankFlagValue(PortRecord& record) {
 }
 
 std::uint8_t ReadBankFlagValue(PortRecord& record) {
-  const std::uint8_t bank = ParseReadLine(record);
-  if (bank == 0 || bank > kBanks) return 1;
+  const std::uint8_t bank = ParseSingleKey(record, kBanks);
+  if (bank == 0) return 1;
   switch (CurrentProgramRecord().kind) {
     case kBankFlag:
       AppendLineChar(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0 ? '1' : '0');

@@ -289,10 +289,7 @@ std::uint8_t WriteBankBit(PortRecord& record) {
   const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (at == nullptr || bank == kBad || flag == kBad) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
-  std::uint8_t* byte = ByteOf(*at, bank);
-  *byte = flag != 0 ? static_cast<std::uint8_t>(*byte | mask)
-                    : static_cast<std::uint8_t>(*byte & ~mask);
-  return (*byte & mask) == (flag != 0 ? mask : 0) ? 0 : 2;
+  return StoreMaskBits(flag != 0, mask, ByteOf(*at, bank));
 }
 
 std::uint8_t ReadBankBit(PortRecord& record) {

@@ -15,9 +15,11 @@
 
 #include <iterator>
 
+#include "engine/bit_fields.h"
 #include "engine/descriptors.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -70,9 +72,7 @@ std::uint8_t ClearCounters(std::uint8_t code) {
 
 // ---- 016 ---------------------------------------------------------------------------
 
-std::uint8_t ParseRecordNumber(const PortRecord& record, unsigned p) {
-  return ParseByteField(record, p, 2, 1, 16);
-}
+constexpr std::uint8_t kFlagRecords = 16;
 
 // ---- 017, 018 ----------------------------------------------------------------------
 
@@ -159,30 +159,20 @@ std::uint8_t ReadSlotCardInfo(PortRecord& record) {
 
 std::uint8_t WriteRecordFlag16(PortRecord& record) {
   const std::uint8_t mask = CurrentProgramRecord().mask;
-  const unsigned p = KeyField();
-  const std::uint8_t first = ParseRecordNumber(record, p);
-  const bool single = IsSingleForm(record, 2);
-  // A second record number of one digit is refused: its two cells are not
-  // both digits.
-  const std::uint8_t last = single ? first : ParseRecordNumber(record, p + 3);
-  const std::uint8_t flag = ParseByteField(record, single ? p + 4 : p + 6, 1, 0, 1);
-  if (first == 255 || last == 255 || last < first || flag == 255) return 1;
-  for (unsigned n = first; n <= last; ++n) {
-    std::uint8_t& byte = g_FlagRecords16[n - 1][0];
-    if (flag == 1) {
-      byte |= mask;
-    } else {
-      byte &= static_cast<std::uint8_t>(~mask);
-    }
-    if ((byte & mask) != (flag == 1 ? mask : 0)) return 2;
+  KeySpan records;
+  if (!ParseKeySpan(record, kFlagRecords, records)) return 1;
+  const std::uint8_t flag = ParseByteField(record, records.data, 1, 0, 1);
+  if (flag == 255) return 1;
+  for (unsigned n = records.first; n <= records.last; ++n) {
+    if (StoreMaskBits(flag == 1, mask, &g_FlagRecords16[n - 1][0]) != 0) return 2;
   }
   return 0;
 }
 
 std::uint8_t ReadRecordFlag16(PortRecord& record) {
   // chosen: a read takes only the single form; a range answers 1.
-  const std::uint8_t n = ParseRecordNumber(record, KeyField());
-  if (n == 255 || !IsSingleForm(record, 2)) return 1;
+  const std::uint8_t n = ParseSingleKey(record, kFlagRecords);
+  if (n == 0) return 1;
   AppendLineChar(record, (g_FlagRecords16[n - 1][0] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
   return 0;
 }
@@ -193,12 +183,7 @@ std::uint8_t WritePortStatusFlag(PortRecord& record) {
   std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
   const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
   if (byte == nullptr || flag == 255) return 1;
-  if (flag == 1) {
-    *byte |= kUnitFlag;
-  } else {
-    *byte &= static_cast<std::uint8_t>(~kUnitFlag);
-  }
-  return (*byte & kUnitFlag) == (flag == 1 ? kUnitFlag : 0) ? 0 : 2;
+  return StoreMaskBits(flag == 1, kUnitFlag, byte);
 }
 
 std::uint8_t ReadPortStatusFlag(PortRecord& record) {

@@ -338,10 +338,7 @@ std::uint8_t WriteEntryFlag(PortRecord& record) {
   if (target.byte == nullptr) return 1;
   const std::uint8_t flag = ParseByteField(record, target.flagAt, 1, 0, 1);
   if (flag == kBad) return 1;
-  const std::uint8_t mask = CurrentProgramRecord().mask;
-  const std::uint8_t wanted = flag == 1 ? mask : 0;
-  *target.byte = static_cast<std::uint8_t>((*target.byte & ~mask) | wanted);
-  return (*target.byte & mask) == wanted ? 0 : 2;
+  return StoreMaskBits(flag == 1, CurrentProgramRecord().mask, target.byte);
 }
 
 std::uint8_t ReadEntryFlag(PortRecord& record) {

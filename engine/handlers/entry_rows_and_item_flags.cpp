@@ -29,6 +29,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/port_numbers.h"
@@ -36,7 +37,7 @@
 namespace {
 
 // First key 2 digits, last key 0-2 digits, one value digit.
-constexpr ProgramNumberRecord KeySpan(std::uint8_t slot, std::uint8_t kind, std::uint8_t mask) {
+constexpr ProgramNumberRecord SpanRecord(std::uint8_t slot, std::uint8_t kind, std::uint8_t mask) {
   return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, slot, kind, 0, mask};
 }
 
@@ -49,16 +50,16 @@ constexpr ProgramNumberEntry kRecords[] = {
     // slot 133: entry 2, value 3, dial digits 0-12
     {"9316", {kRecordPlain, 0x12, {0x22, 0x33, 0x0C}, 1, 133, 0, 0, 0}},
     // slot 135: kind = the nibble
-    {"042", KeySpan(135, 1, 0)},
-    {"043", KeySpan(135, 2, 0)},
-    {"678", KeySpan(135, 3, 0)},
+    {"042", SpanRecord(135, 1, 0)},
+    {"043", SpanRecord(135, 2, 0)},
+    {"678", SpanRecord(135, 3, 0)},
     // slot 136: line 2, port 3
     {"090", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 136, 0, 0, 0}},
     // slot 137: kind = the byte, mask = the bits
-    {"321", KeySpan(137, 1, 0x80)},
-    {"359", KeySpan(137, 1, 0x01)},
-    {"9291", KeySpan(137, 1, 0x02)},
-    {"662", KeySpan(137, 2, 0x01)},
+    {"321", SpanRecord(137, 1, 0x80)},
+    {"359", SpanRecord(137, 1, 0x01)},
+    {"9291", SpanRecord(137, 1, 0x02)},
+    {"662", SpanRecord(137, 2, 0x01)},
 };
 static_assert(std::size(kRecords) == 11);
 
@@ -73,7 +74,6 @@ constexpr SlotBinding kSlots[] = {
 constexpr std::uint8_t kBad = 255;
 constexpr std::uint16_t kBadWord = 0xFFFF;
 constexpr std::uint8_t kEntryRows = 64;
-constexpr unsigned kLines = 12;
 constexpr std::uint8_t kItems = 48;
 constexpr unsigned kEntryDigits = 12;
 
@@ -195,26 +195,6 @@ std::uint8_t ItemFlagByte(std::uint8_t kind) {
 extern const HandlerFamily g_EntryRowAndItemFlagFamily = {
     "entry rows, grids, line fields and item flags", kRecords, kSlots};
 
-bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, LineSpan& span) {
-  span.first = ParseByteField(record, At(4), 2, 1, maximum);
-  if (span.first == kBad) return false;
-  if (LineCharAt(record, At(7)) == '-') {
-    span.last = span.first;
-    span.data = At(8);
-    return true;
-  }
-  if (LineCharAt(record, At(9)) != '-') return false;
-  span.last = ParseByteField(record, At(7), 2, span.first, maximum);
-  span.data = At(10);
-  return span.last != kBad;
-}
-
-std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum) {
-  if (LineCharAt(record, At(7)) != '-') return 0;
-  const std::uint8_t key = ParseByteField(record, At(4), 2, 1, maximum);
-  return key == kBad ? 0 : key;
-}
-
 // ---- 132 ------------------------------------------------------------------------
 
 std::uint8_t WriteThreeDigitWords(PortRecord& record) {
@@ -271,8 +251,8 @@ std::uint8_t ReadValueAndDigits64(PortRecord& record) {
 
 std::uint8_t WriteLineNibble(PortRecord& record) {
   const LineNibble* nibble = LineNibbleOf(CurrentProgramRecord().kind);
-  LineSpan span;
-  if (nibble == nullptr || !ParseLineSpan(record, span)) return 1;
+  KeySpan span;
+  if (nibble == nullptr || !ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 8);
   if (value == kBad) return 1;
   // The whole range is written; a line that does not read back makes the
@@ -293,7 +273,7 @@ std::uint8_t WriteLineNibble(PortRecord& record) {
 
 std::uint8_t ReadLineNibble(PortRecord& record) {
   const LineNibble* nibble = LineNibbleOf(CurrentProgramRecord().kind);
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (nibble == nullptr || line == 0) return 1;
   AppendNumber(record, GetNibble(*nibble, &g_LineRecords16[line - 1][nibble->byte]), 1, 10);
   return 0;
@@ -335,17 +315,14 @@ std::uint8_t ReadLinePortUnique(PortRecord& record) {
 
 std::uint8_t WriteItemFlag48(PortRecord& record) {
   const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
-  LineSpan span;
+  KeySpan span;
   if (at == kBad || !ParseKeySpan(record, kItems, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
   if (flag == kBad) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
-  const std::uint8_t expected = flag != 0 ? mask : 0;
   // The walk stops at the first item that does not read back.
   for (unsigned n = span.first; n <= span.last; ++n) {
-    std::uint8_t* byte = &g_ItemRecords[n - 1][at];
-    *byte = static_cast<std::uint8_t>((*byte & ~mask) | expected);
-    if ((*byte & mask) != expected) return 2;
+    if (StoreMaskBits(flag != 0, mask, &g_ItemRecords[n - 1][at]) != 0) return 2;
   }
   return 0;
 }

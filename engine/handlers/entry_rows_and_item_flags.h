@@ -8,19 +8,7 @@
 #include <cstdint>
 
 #include "engine/handler_family.h"
-#include "engine/handlers/line_settings.h"
 #include "engine/port_record.h"
-
-// The keys 1..maximum of an entry whose second key field may stay empty
-// (the line layout of ParseLineSpan, for tables other than the lines):
-//   single  key 4-5 "," 6  "-" 7  data 8
-//   range   first 4-5 "," 6  last 7-8 "-" 9  data 10
-// False for a key outside 1..maximum, a one-digit last key ("-" at 8) or a
-// last key below the first.
-bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, LineSpan& span);
-// The key of a read, which takes only the single form; 0 for any other form
-// or a key outside 1..maximum.
-std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum);
 
 // Slot 132: a three-digit value in a 16-bit word. Kind 1 (9317): column 1..3
 // of entry row 1..64, entry 00 with 000 clearing the column of every row;

@@ -34,7 +34,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/entry_rows_and_item_flags.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -244,7 +244,7 @@ std::uint8_t ReadExtItemNumber(PortRecord& record) {
 // ---- 9528 -------------------------------------------------------------------------
 
 std::uint8_t WriteExtRowValue(PortRecord& record) {
-  LineSpan span;
+  KeySpan span;
   if (!ParseKeySpan(record, kRows, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 2, 1, 11);
   if (value == kBad) return 1;

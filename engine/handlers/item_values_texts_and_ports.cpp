@@ -13,6 +13,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
@@ -78,18 +79,14 @@ std::uint8_t ParseValue05(const PortRecord& record, unsigned p) {
 }
 
 ItemValues ParseItemValues(const PortRecord& record) {
-  const unsigned s = Shift();
-  if (LineCharAt(record, 8 + s) == '-') return {};  // a one-digit last item
-  const std::uint8_t first = ParseByteField(record, 4 + s, 2, 1, kItems);
-  const bool single = LineCharAt(record, 7 + s) == '-';
-  const std::uint8_t last = single ? first : ParseByteField(record, 7 + s, 2, 1, kItems);
-  if (first == kBad || last == kBad || last < first) return {};
-  const unsigned valuesAt = (single ? 8 : 10) + s;
+  KeySpan items;
+  if (!ParseKeySpan(record, kItems, items)) return {};
+  const unsigned valuesAt = items.data;
   const std::uint8_t x = ParseValue05(record, valuesAt);
   const std::uint8_t y =
       LineCharAt(record, valuesAt + 2) == ' ' ? x : ParseValue05(record, valuesAt + 2);
   if (x == kBad || y == kBad) return {};
-  return {first, last, x, y};
+  return {items.first, items.last, x, y};
 }
 
 }  // namespace
@@ -107,10 +104,8 @@ std::uint8_t WriteItemValue05Pair(PortRecord& record) {
 }
 
 std::uint8_t ReadItemValue05Pair(PortRecord& record) {
-  const unsigned s = Shift();
-  if (LineCharAt(record, 7 + s) != '-') return 1;  // reads take the single form only
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, kItems);
-  if (item == kBad) return 1;
+  const std::uint8_t item = ParseSingleKey(record, kItems);
+  if (item == 0) return 1;
   const std::uint8_t* row = g_ItemRecords[item - 1];
   AppendNumber(record, GetBits654(&row[4]), 1, 10);
   AppendLineChar(record, ',');

@@ -24,7 +24,7 @@
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/handlers/field_bits.h"
-#include "engine/handlers/line_settings.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
@@ -84,30 +84,9 @@ constexpr std::uint8_t kEntries = 12;
 
 unsigned Shift() { return g_FourDigitShift; }
 
-// The first key at 4-5 (1..maximum) and, when a digit follows its ",", the
-// last key at 7-8 (first..maximum), which a separator must end; data is the
-// position after that separator. ParseLineSpan's layout, here also for a
-// further key field after the span and for other maximums.
-bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, LineSpan& span) {
-  const unsigned s = Shift();
-  span.first = ParseByteField(record, 4 + s, 2, 1, maximum);
-  if (span.first == kBad) return false;
-  const auto isSeparator = [](char c) { return c == ',' || c == '-'; };
-  if (isSeparator(LineCharAt(record, 7 + s))) {
-    span.last = span.first;
-    span.data = 8 + s;
-    return true;
-  }
-  span.last = ParseByteField(record, 7 + s, 2, span.first, maximum);
-  span.data = 10 + s;
-  return span.last != kBad && isSeparator(LineCharAt(record, 9 + s));
-}
-
-// The key of a read: the single form only; 0 otherwise.
-std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum, LineSpan& span) {
-  if (!ParseKeySpan(record, maximum, span) || span.data != 8 + Shift()) return 0;
-  return span.first;
-}
+// The spans of items and entries may end in "," as well as "-" (026's
+// lines end in "-" only).
+constexpr SpanEnd kEnd = SpanEnd::DashOrComma;
 
 // The field of item n that a number of slots 143 and 144 sets, and the
 // values it takes.
@@ -132,8 +111,8 @@ ItemFieldOf ItemNibbleOfKind(std::uint8_t kind) {
 
 // A two-digit value into the field of every item of the range.
 std::uint8_t WriteItemField(PortRecord& record, ItemFieldOf fieldOf) {
-  LineSpan span;
-  if (fieldOf == nullptr || !ParseKeySpan(record, kItems, span)) return 1;
+  KeySpan span;
+  if (fieldOf == nullptr || !ParseKeySpan(record, kItems, span, kEnd)) return 1;
   const SettingField first = fieldOf(span.first);
   const std::uint8_t value = ParseByteField(record, span.data, 2, first.minimum, first.maximum);
   if (value == kBad) return 1;
@@ -145,22 +124,9 @@ std::uint8_t WriteItemField(PortRecord& record, ItemFieldOf fieldOf) {
 }
 
 std::uint8_t ReadItemField(PortRecord& record, ItemFieldOf fieldOf) {
-  LineSpan span;
-  const std::uint8_t item = fieldOf == nullptr ? 0 : ParseSingleKey(record, kItems, span);
+  const std::uint8_t item = fieldOf == nullptr ? 0 : ParseSingleKey(record, kItems, kEnd);
   if (item == 0) return 1;
   return ReadTypedField(record, 2, fieldOf(item));
-}
-
-// True for the port codes 21..24 and 85..88 (the last four positions of
-// either set), which 334 refuses.
-bool IsRefusedPortCode(std::uint8_t code) {
-  return (code >= 21 && code <= 24) || (code >= 85 && code <= 88);
-}
-
-// The port code at p, kNotAPort when refused.
-std::uint8_t ParseItemPort(const PortRecord& record, unsigned p) {
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
-  return IsRefusedPortCode(code) ? kNotAPort : code;
 }
 
 }  // namespace
@@ -179,15 +145,16 @@ std::uint8_t WriteItemValue(PortRecord& record) { return WriteItemField(record, 
 std::uint8_t ReadItemValue(PortRecord& record) { return ReadItemField(record, ItemValueByte); }
 
 // ---- 334: two ports per item -------------------------------------------------------
-// g_ItemRecords bytes 8 and 9; "000" is code 0.
+// g_ItemRecords bytes 8 and 9; "000" is code 0, the last four ports of either
+// set are refused.
 
 std::uint8_t WriteItemPorts(PortRecord& record) {
-  LineSpan span;
-  if (!ParseKeySpan(record, kItems, span)) return 1;
-  const std::uint8_t first = ParseItemPort(record, span.data);
+  KeySpan span;
+  if (!ParseKeySpan(record, kItems, span, kEnd)) return 1;
+  const std::uint8_t first = ParseWidePortCodeNoLastFour(record, span.data);
   const unsigned secondAt = span.data + 4;
   const std::uint8_t second =
-      LineCharAt(record, secondAt) == ' ' ? first : ParseItemPort(record, secondAt);
+      LineCharAt(record, secondAt) == ' ' ? first : ParseWidePortCodeNoLastFour(record, secondAt);
   if (first == kNotAPort || second == kNotAPort) return 1;
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -200,8 +167,7 @@ std::uint8_t WriteItemPorts(PortRecord& record) {
 }
 
 std::uint8_t ReadItemPorts(PortRecord& record) {
-  LineSpan span;
-  const std::uint8_t item = ParseSingleKey(record, kItems, span);
+  const std::uint8_t item = ParseSingleKey(record, kItems, kEnd);
   if (item == 0) return 1;
   AppendPortNumber(record, g_ItemRecords[item - 1][8]);
   AppendLineChar(record, ',');
@@ -241,8 +207,8 @@ std::uint8_t& FlaggedByte(const FlaggedTable& table, unsigned entry, unsigned su
 
 std::uint8_t WriteFlaggedValue(PortRecord& record) {
   const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
-  LineSpan span;
-  if (table.subs == 0 || !ParseKeySpan(record, kEntries, span)) return 1;
+  KeySpan span;
+  if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd)) return 1;
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
   const std::uint8_t flag = ParseByteField(record, span.data + 2, 1, 0, 1);
   const std::uint8_t value = ParseByteField(record, span.data + 4, 2, table.minimum, 16);
@@ -260,10 +226,9 @@ std::uint8_t WriteFlaggedValue(PortRecord& record) {
 // The flag as one digit, then the value as two (no comma between).
 std::uint8_t ReadFlaggedValue(PortRecord& record) {
   const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
-  LineSpan span;
-  if (table.subs == 0) return 1;
-  const std::uint8_t entry = ParseSingleKey(record, kEntries, span);
-  if (entry == 0) return 1;
+  KeySpan span;
+  if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd) || !span.single) return 1;
+  const std::uint8_t entry = span.first;
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
   if (sub == kBad) return 1;
   const std::uint8_t byte = FlaggedByte(table, entry, sub);
@@ -319,8 +284,8 @@ std::uint8_t ReadHexLists(PortRecord& record) {
 // ---- 026: the 12-bit map ---------------------------------------------------------------
 
 std::uint8_t WriteItemBit(PortRecord& record) {
-  LineSpan span;
-  if (!ParseLineSpan(record, span)) return 1;
+  KeySpan span;
+  if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
   if (flag == kBad) return 1;
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -331,7 +296,7 @@ std::uint8_t WriteItemBit(PortRecord& record) {
 }
 
 std::uint8_t ReadItemBit(PortRecord& record) {
-  const std::uint8_t entry = ParseReadLine(record);
+  const std::uint8_t entry = ParseSingleKey(record, kLines);
   if (entry == 0) return 1;
   AppendArrayBit(record, entry - 1, g_ItemBitMap12);
   return 0;

@@ -10,10 +10,11 @@
 
 #include "engine/handlers/key_assignment.h"
 
-#include <iterator>
-
+#include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
+#include "engine/handlers/port_ranges.h"
 #include "engine/image.h"
 #include "engine/port_keys.h"
 #include "engine/port_numbers.h"
@@ -50,13 +51,6 @@ bool HasThirtyTwoKeys(std::uint8_t terminalType) { return terminalType == 1 || t
 constexpr unsigned kFixedKey = 99;
 constexpr unsigned kKeyOf99 = 31;
 
-// The port of a 030 line as a first-set code, 0 for "000" or an invalid port.
-std::uint8_t KeyPortCode(const PortRecord& record) {
-  const std::uint8_t position = ParsePortNumber(record, 4 + g_FourDigitShift);
-  if (position == 0 || position == kNotAPort) return 0;
-  return PortCodeFromPosition(position);
-}
-
 // Bit n - 1 of the line bit map.
 std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
 std::uint8_t LineBitmapMask(unsigned line) {
@@ -78,7 +72,7 @@ bool IsAssignableKeyFunction(unsigned function) {
 
 std::uint8_t WriteKeyAssignment(PortRecord& record) {
   const unsigned s = g_FourDigitShift;
-  const std::uint8_t c = KeyPortCode(record);
+  const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
   const std::uint8_t key = ParseByteField(record, 8 + s, 2, 1, 99);
   const std::uint16_t function = LineCharAt(record, 13 + s) == ' '
                                      ? ParseWordField(record, 11 + s, 2, 0, 69)
@@ -111,7 +105,7 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
 }
 
 std::uint8_t ReadKeyAssignment(PortRecord& record) {
-  const std::uint8_t c = KeyPortCode(record);
+  const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
   unsigned key = ParseByteField(record, 8 + g_FourDigitShift, 2, 1, 99);
   if (c == 0 || key == 255) return 1;
 
@@ -155,69 +149,34 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
 
 // ---- 364 ------------------------------------------------------------------
 
+// A count 00-48 in byte 0 of the port's g_PortRows4B row; a range stores
+// every port and answers 2 at its end for a read-back difference.
+constexpr PortValueField kPortCount = {kWideGapWide, 2, 0, 48, PortRow4B, 0,
+                                       SetByteValue, GetByteValue};
+
 std::uint8_t WritePortCount(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const bool single = LineCharAt(record, 8 + s) == '-';
-  if (!single && LineCharAt(record, 11 + s) != '-') return 1;
-
-  const std::uint8_t first = ParsePortNumberWide(record, 4 + s);
-  const std::uint8_t last = single ? first : ParsePortNumberWide(record, 8 + s);
-  const std::uint8_t count = ParseByteField(record, (single ? 9 : 12) + s, 2, 0, 48);
-  if (first == 0 || first == kNotAPort || last == 0 || last == kNotAPort) return 1;
-  if (first > last || count == 255) return 1;
-
-  std::uint8_t result = 0;
-  for (unsigned p = first; p <= last; ++p) {
-    p = SkipPositionGap(static_cast<std::uint8_t>(p));
-    if (p > last) break;
-    const std::uint8_t c = PortCodeFromPositionWide(static_cast<std::uint8_t>(p));
-    if (c == 0 || c > std::size(g_PortRows4B)) continue;
-    g_PortRows4B[c - 1][0] = count;
-    if (g_PortRows4B[c - 1][0] != count) result = 2;
-  }
-  return result;
+  return WritePortValue(record, kPortCount, RangeWalk::WholeRange);
 }
 
-std::uint8_t ReadPortCount(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  if (LineCharAt(record, 8 + s) != '-') return 1;
-  const std::uint8_t position = ParsePortNumberWide(record, 4 + s);
-  if (position == 0 || position == kNotAPort) return 1;
-  const std::uint8_t c = PortCodeFromPositionWide(SkipPositionGap(position));
-  if (c == 0 || c > std::size(g_PortRows4B)) return 1;
-  AppendNumber(record, g_PortRows4B[c - 1][0], 2, 10);
-  return 0;
-}
+std::uint8_t ReadPortCount(PortRecord& record) { return ReadPortValue(record, kPortCount); }
 
 // ---- 9290 -----------------------------------------------------------------
 
 std::uint8_t WriteBitMap12(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const bool single = LineCharAt(record, 7 + s) == '-';
-  const std::uint8_t first = ParseByteField(record, 4 + s, 2, 1, 12);
-  if (first == 255) return 1;
-  const std::uint8_t last = single ? first : ParseByteField(record, 7 + s, 2, first, 12);
-  const std::uint8_t flag = ParseByteField(record, (single ? 8 : 10) + s, 1, 0, 1);
-  if (last == 255 || flag == 255) return 1;
+  KeySpan lines;
+  if (!ParseKeySpan(record, kLines, lines)) return 1;
+  const std::uint8_t flag = ParseByteField(record, lines.data, 1, 0, 1);
+  if (flag == 255) return 1;
 
-  for (unsigned n = first; n <= last; ++n) {
-    std::uint8_t& byte = LineBitmapByte(n);
-    const std::uint8_t mask = LineBitmapMask(n);
-    if (flag != 0) {
-      byte |= mask;
-    } else {
-      byte &= static_cast<std::uint8_t>(~mask);
-    }
-    if (((byte & mask) != 0) != (flag != 0)) return 2;
+  for (unsigned n = lines.first; n <= lines.last; ++n) {
+    if (StoreMaskBits(flag != 0, LineBitmapMask(n), &LineBitmapByte(n)) != 0) return 2;
   }
   return 0;
 }
 
 std::uint8_t ReadBitMap12(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  if (LineCharAt(record, 7 + s) != '-') return 1;
-  const std::uint8_t line = ParseByteField(record, 4 + s, 2, 1, 12);
-  if (line == 255) return 1;
+  const std::uint8_t line = ParseSingleKey(record, kLines);
+  if (line == 0) return 1;
   AppendLineChar(record, (LineBitmapByte(line) & LineBitmapMask(line)) != 0 ? '1' : '0');
   return 0;
 }

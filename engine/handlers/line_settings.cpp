@@ -8,6 +8,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 
@@ -117,9 +118,9 @@ bool ParsePair(const PortRecord& record, unsigned p, const PairField& field, std
 }
 
 std::uint8_t WritePair(PortRecord& record, const PairField& field) {
-  LineSpan span;
+  KeySpan span;
   std::uint8_t x, y;
-  if (!ParseLineSpan(record, span) || !ParsePair(record, span.data, field, x, y)) return 1;
+  if (!ParseKeySpan(record, kLines, span) || !ParsePair(record, span.data, field, x, y)) return 1;
   for (unsigned n = span.first; n <= span.last; ++n) {
     std::uint8_t* row = g_LineRecords20[n - 1];
     field.set(x, row + field.bytes.x);
@@ -136,7 +137,7 @@ void AppendPair(PortRecord& record, std::uint8_t x, std::uint8_t y) {
 }
 
 std::uint8_t ReadPair(PortRecord& record, const PairField& field) {
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine) return 1;
   const std::uint8_t* row = g_LineRecords20[line - 1];
   AppendPair(record, field.get(row + field.bytes.x), field.get(row + field.bytes.y));
@@ -159,42 +160,16 @@ bool FlagPairBytes(std::uint8_t kind, PairBytes& bytes) {
   return true;
 }
 
-void SetFlag(std::uint8_t& byte, std::uint8_t mask, bool on) {
-  byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
-}
-
 }  // namespace
 
 extern const HandlerFamily g_LineSettingFamily = {"line settings", kRecords, kSlots};
-
-bool ParseLineSpan(const PortRecord& record, LineSpan& span) {
-  const unsigned s = g_FourDigitShift;
-  span.first = ParseByteField(record, 4 + s, 2, 1, 12);
-  if (span.first == 255) return false;
-  if (LineCharAt(record, 7 + s) == '-') {
-    span.last = span.first;
-    span.data = 8 + s;
-    return true;
-  }
-  if (LineCharAt(record, 9 + s) != '-') return false;
-  span.last = ParseByteField(record, 7 + s, 2, span.first, 12);
-  span.data = 10 + s;
-  return span.last != 255;
-}
-
-std::uint8_t ParseReadLine(const PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  if (LineCharAt(record, 7 + s) != '-') return kNoLine;
-  const std::uint8_t line = ParseByteField(record, 4 + s, 2, 1, 12);
-  return line == 255 ? kNoLine : line;
-}
 
 // ---- slot 83 ------------------------------------------------------------------
 
 std::uint8_t WriteLineBit(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  LineSpan span;
-  if (!ParseLineSpan(record, span)) return 1;
+  KeySpan span;
+  if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t on = ParseByteField(record, span.data, 1, 0, 1);
   if (on == 255 || LineBitTargetsOf(r.kind, 1).count == 0) return 1;
 
@@ -202,9 +177,7 @@ std::uint8_t WriteLineBit(PortRecord& record) {
   for (unsigned n = span.first; n <= span.last; ++n) {
     const LineBitTargets targets = LineBitTargetsOf(r.kind, n);
     for (int t = 0; t < targets.count; ++t) {
-      std::uint8_t& byte = *targets.bytes[t];
-      SetFlag(byte, r.mask, on != 0);
-      if ((byte & r.mask) != (on != 0 ? r.mask : 0)) {
+      if (StoreMaskBits(on != 0, r.mask, targets.bytes[t]) != 0) {
         result = 2;
         break;  // the line's other target is left; the next line goes on
       }
@@ -216,7 +189,7 @@ std::uint8_t WriteLineBit(PortRecord& record) {
 
 std::uint8_t ReadLineBit(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine) return 1;
   const LineBitTargets targets = LineBitTargetsOf(r.kind, line);
   if (targets.count == 0) return 1;
@@ -228,8 +201,8 @@ std::uint8_t ReadLineBit(PortRecord& record) {
 
 std::uint8_t WriteLineMode(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
-  LineSpan span;
-  if (!ParseLineSpan(record, span)) return 1;
+  KeySpan span;
+  if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t mode = ParseByteField(record, span.data, 1, 0, 2);
   if (mode == 255 || (kind != 1 && kind != 2)) return 1;
 
@@ -256,7 +229,7 @@ std::uint8_t WriteLineMode(PortRecord& record) {
 
 std::uint8_t ReadLineMode(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine || (kind != 1 && kind != 2)) return 1;
   const std::uint8_t* byte = kind == 1 ? &g_LineRecords20[line - 1][0] : &g_LineRecords16[line - 1][9];
   AppendNumber(record, GetBits10(byte), 1, 10);
@@ -287,19 +260,19 @@ std::uint8_t WriteLineFlagPairB(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   constexpr PairField kFlags = {{}, nullptr, nullptr, 1, false};
   PairBytes bytes;
-  LineSpan span;
+  KeySpan span;
   std::uint8_t x, y;
-  if (!FlagPairBytes(r.kind, bytes) || !ParseLineSpan(record, span) ||
+  if (!FlagPairBytes(r.kind, bytes) || !ParseKeySpan(record, kLines, span) ||
       !ParsePair(record, span.data, kFlags, x, y)) {
     return 1;
   }
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
     std::uint8_t* row = g_LineRecords20[n - 1];
-    SetFlag(row[bytes.x], r.mask, x != 0);
-    SetFlag(row[bytes.y], r.mask, y != 0);
+    const std::uint8_t xResult = StoreMaskBits(x != 0, r.mask, &row[bytes.x]);
+    SetMaskBits(y != 0, r.mask, &row[bytes.y]);
     // Only the x byte is read back; the range goes on after a difference.
-    if ((row[bytes.x] & r.mask) != (x != 0 ? r.mask : 0)) result = 2;
+    if (xResult != 0) result = 2;
   }
   return result;
 }
@@ -307,7 +280,7 @@ std::uint8_t WriteLineFlagPairB(PortRecord& record) {
 std::uint8_t ReadLineFlagPairB(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   PairBytes bytes;
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine || !FlagPairBytes(r.kind, bytes)) return 1;
   const std::uint8_t* row = g_LineRecords20[line - 1];
   AppendPair(record, (row[bytes.x] & r.mask) != 0, (row[bytes.y] & r.mask) != 0);

@@ -4,28 +4,13 @@
 // of two-bit values (slot 13), pairs of three-bit values (slot 89) and pairs
 // of flags (slot 152).
 //
-// Line layouts (three-digit positions; four-digit numbers one higher):
-//   single  line 4-5 "," 6  "-" 7  data 8 (second data field 10)
-//   range   first 4-5 "," 6  last 7-8 "-" 9  data 10 (second data field 12)
+// The lines are a key span (engine/handlers/key_spans.h); a second data
+// field stands two cells after the first.
 
 #include <cstdint>
 
 #include "engine/handler_family.h"
 #include "engine/port_record.h"
-
-// The lines that a line-setting write names, and the line position of its
-// first data field (g_FourDigitShift included).
-struct LineSpan {
-  std::uint8_t first;
-  std::uint8_t last;
-  unsigned data;
-};
-// False for a line outside 01-12, a one-digit last line ("-" at 8) or a last
-// line below the first.
-bool ParseLineSpan(const PortRecord& record, LineSpan& span);
-// The line of a read, which takes only the single form; 0 for any other form
-// or a line outside 01-12.
-std::uint8_t ParseReadLine(const PortRecord& record);
 
 // Slot 83: one data digit 0/1 clears or sets the record's mask bits (byte 12)
 // in the byte(s) of each line that its kind (byte 10) names.

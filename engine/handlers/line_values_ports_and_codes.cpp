@@ -6,10 +6,12 @@
 // Line layouts (three-digit positions):
 //   line 4-5 "," 6  "-" or "," 7, next field at 8            (single)
 //   first 4-5 "," 6  last 7-8  "-" or "," 9, next at 10      (range)
+//   (a key span, engine/handlers/key_spans.h, ended by either)
 //   110 117   lines "," item 1 digit "-" flag
 //   112       lines "-" choice 1 digit
 //   641 651   lines "-" value 2 digits
-//   323 333   lines "-" port 3 digits "," port 0-3 digits (empty = the first)
+//   323 333   lines "-" port 3 digits "," port 0-3 digits (empty = the first);
+//             not the last four ports of either set
 //   355       odd line 4-5 "-" 6  flag 7
 //   356       odd line 4-5 "," 6  code 7 "-" 8  four or five digits 9-13
 //
@@ -28,6 +30,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/handlers/port_ranges.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
@@ -65,9 +68,6 @@ constexpr SlotBinding kSlots[] = {
 };
 
 constexpr std::uint8_t kBad = 255;
-constexpr unsigned kLines = 12;
-
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
@@ -77,33 +77,14 @@ void AppendDigit(PortRecord& record, unsigned value) {
 
 std::uint8_t* Record20(unsigned line) { return g_LineRecords20[line - 1]; }
 
-// The line keys of a line. valid is false for an invalid line, a last line
-// of one digit or a last line below the first; next is the position of the
-// field after the lines' separator.
-struct LineKeys {
-  bool valid;
-  bool single;
-  std::uint8_t first;
-  std::uint8_t last;
-  unsigned next;
-};
+constexpr SpanEnd kEnd = SpanEnd::DashOrComma;
 
-LineKeys ParseLineKeys(const PortRecord& record) {
-  const unsigned p = 4 + g_FourDigitShift;
-  const char afterComma = LineCharAt(record, p + 3);
-  const bool single = afterComma == '-' || afterComma == ',';
-  const std::uint8_t first = ParseByteField(record, p, 2, 1, kLines);
-  // A one-digit last line leaves a separator among its two cells.
-  const std::uint8_t last = single ? first : ParseByteField(record, p + 3, 2, 1, kLines);
-  return {first != kBad && last != kBad && last >= first, single, first, last,
-          single ? p + 4 : p + 6};
+bool ParseLines(const PortRecord& record, KeySpan& lines) {
+  return ParseKeySpan(record, kLines, lines, kEnd);
 }
 
 // The line of a read: 0 unless the keys give one valid line.
-std::uint8_t SingleLine(const PortRecord& record) {
-  const LineKeys keys = ParseLineKeys(record);
-  return keys.valid && keys.single ? keys.first : 0;
-}
+std::uint8_t SingleLine(const PortRecord& record) { return ParseSingleKey(record, kLines, kEnd); }
 
 // ---- 110, 117 ----------------------------------------------------------------------
 
@@ -141,16 +122,9 @@ struct PortBytes {
 const PortBytes kPortBytes[] = {/* 333 */ {9, 17}, /* 323 */ {8, 16}};
 constexpr std::uint8_t kCheckedPorts = 2;  // the kind of 323
 
-// The port code of the three digits at p; 255 when invalid or refused.
-std::uint8_t LinePortCode(const PortRecord& record, unsigned p) {
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
-  if (InRange(code, 21, 24) || InRange(code, 85, 88)) return kBad;
-  return code;
-}
-
 // 323: a line whose 641 value v is set takes only ports whose 642 array
 // (g_PortSettings byte 5) has bit v set.
-bool PortsServeLines(const LineKeys& keys, std::uint8_t first, std::uint8_t second) {
+bool PortsServeLines(const KeySpan& keys, std::uint8_t first, std::uint8_t second) {
   for (unsigned n = keys.first; n <= keys.last; ++n) {
     const std::uint8_t v = GetHighNibble(&Record20(n)[2]);
     if (v == 0) continue;
@@ -200,10 +174,11 @@ extern const HandlerFamily g_LineValuesPortsAndCodesFamily = {"line values, port
 
 std::uint8_t WriteLineItemBits(PortRecord& record) {
   const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
-  const LineKeys keys = ParseLineKeys(record);
-  const std::uint8_t item = ParseByteField(record, keys.next, 1, 0, 6);
-  const std::uint8_t flag = ParseByteField(record, keys.next + 2, 1, 0, 1);
-  if (arrays == nullptr || !keys.valid || item == kBad || flag == kBad) return 1;
+  KeySpan keys;
+  if (arrays == nullptr || !ParseLines(record, keys)) return 1;
+  const std::uint8_t item = ParseByteField(record, keys.data, 1, 0, 6);
+  const std::uint8_t flag = ParseByteField(record, keys.data + 2, 1, 0, 1);
+  if (item == kBad || flag == kBad) return 1;
   const unsigned firstItem = item == 0 ? 1 : item;
   const unsigned lastItem = item == 0 ? 6 : item;
   for (unsigned n = keys.first; n <= keys.last; ++n) {
@@ -221,19 +196,21 @@ std::uint8_t WriteLineItemBits(PortRecord& record) {
 // chosen: 110 reads its array at byte 4 (it writes both alike).
 std::uint8_t ReadLineItemBits(PortRecord& record) {
   const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
-  const std::uint8_t line = SingleLine(record);
-  const std::uint8_t item = ParseByteField(record, ParseLineKeys(record).next, 1, 1, 6);
-  if (arrays == nullptr || line == 0 || item == kBad) return 1;
-  AppendArrayBit(record, item + 1, Record20(line) + arrays->offsets[0]);
+  KeySpan keys;
+  if (arrays == nullptr || !ParseLines(record, keys) || !keys.single) return 1;
+  const std::uint8_t item = ParseByteField(record, keys.data, 1, 1, 6);
+  if (item == kBad) return 1;
+  AppendArrayBit(record, item + 1, Record20(keys.first) + arrays->offsets[0]);
   return 0;
 }
 
 // ---- 112 ---------------------------------------------------------------------------
 
 std::uint8_t WriteLineChoice(PortRecord& record) {
-  const LineKeys keys = ParseLineKeys(record);
-  const std::uint8_t choice = ParseByteField(record, keys.next, 1, 1, 6);
-  if (!keys.valid || choice == kBad) return 1;
+  KeySpan keys;
+  if (!ParseLines(record, keys)) return 1;
+  const std::uint8_t choice = ParseByteField(record, keys.data, 1, 1, 6);
+  if (choice == kBad) return 1;
   const std::uint8_t stored = static_cast<std::uint8_t>(choice - 1);
   for (unsigned n = keys.first; n <= keys.last; ++n) {
     SetBits210(stored, &Record20(n)[2]);
@@ -253,9 +230,9 @@ std::uint8_t ReadLineChoice(PortRecord& record) {
 
 std::uint8_t WriteLineValue(PortRecord& record) {
   const LineValueField* field = EntryOfKind(kLineValues, Kind());
-  const LineKeys keys = ParseLineKeys(record);
-  if (field == nullptr || !keys.valid) return 1;
-  const std::uint8_t value = ParseByteField(record, keys.next, 2, field->minimum, field->maximum);
+  KeySpan keys;
+  if (field == nullptr || !ParseLines(record, keys)) return 1;
+  const std::uint8_t value = ParseByteField(record, keys.data, 2, field->minimum, field->maximum);
   if (value == kBad) return 1;
   std::uint8_t result = 0;
   for (unsigned n = keys.first; n <= keys.last; ++n) {
@@ -278,11 +255,12 @@ std::uint8_t ReadLineValue(PortRecord& record) {
 
 std::uint8_t WriteLinePorts(PortRecord& record) {
   const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
-  const LineKeys keys = ParseLineKeys(record);
-  if (bytes == nullptr || !keys.valid) return 1;
-  const std::uint8_t first = LinePortCode(record, keys.next);
+  KeySpan keys;
+  if (bytes == nullptr || !ParseLines(record, keys)) return 1;
+  const unsigned secondAt = keys.data + 4;
+  const std::uint8_t first = ParseWidePortCodeNoLastFour(record, keys.data);
   const std::uint8_t second =
-      LineCharAt(record, keys.next + 4) == ' ' ? first : LinePortCode(record, keys.next + 4);
+      LineCharAt(record, secondAt) == ' ' ? first : ParseWidePortCodeNoLastFour(record, secondAt);
   if (first == kBad || second == kBad) return 1;
   if (Kind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
 

@@ -53,12 +53,6 @@ constexpr std::uint8_t kBad = 255;
 
 unsigned Shift() { return g_FourDigitShift; }
 
-// True for the port codes 21..24 and 85..88 (the last four positions of
-// either set), which these settings refuse.
-bool IsRefusedPortCode(std::uint8_t code) {
-  return (code >= 21 && code <= 24) || (code >= 85 && code <= 88);
-}
-
 // The numbering-plan byte of a leading digit character: byte d for "1"-"9",
 // byte 10 for "0"; bits 1-0 hold the length - 1.
 std::uint8_t& PlanLengthByte(char digit) { return g_NumberingPlanLengths[KeyDigitValue(digit)]; }
@@ -232,8 +226,8 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
   const unsigned flagAt = 11 + s, numberAt = 13 + s;
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t e = ParseByteField(record, 4 + s, 2, 0, kNumberPortEntries);
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, 7 + s));
-  if (e == kBad || code == kNotAPort || IsRefusedPortCode(code)) return 1;
+  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, 7 + s);
+  if (e == kBad || code == kNotAPort) return 1;
 
   // "000" with the flag left empty, or with flag 0 and no number, clears.
   const bool flagEmpty = LineCharAt(record, flagAt) == ' ';
@@ -269,8 +263,7 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
   std::uint8_t* entry = g_NumberPortEntries[e - 1];
   PackDialDigits(record, 4, numberAt, entry);
   entry[2] = code;
-  entry[3] = flag == 1 ? static_cast<std::uint8_t>(entry[3] | mask)
-                       : static_cast<std::uint8_t>(entry[3] & ~mask);
+  SetMaskBits(flag == 1, mask, &entry[3]);
   const bool same = VerifyDialDigits(record, 4, numberAt, entry) == 0 && entry[2] == code &&
                     ((entry[3] & mask) != 0) == (flag == 1);
   return same ? 0 : 2;

@@ -257,11 +257,8 @@ std::uint8_t ReadLinkedPort(PortRecord& record) {
 
 std::uint8_t WritePartnerPort(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kWide);
-  const std::uint8_t position = ParsePortNumberWide(record, 8 + g_FourDigitShift);
-  if (code == 0 || position == kBad) return 1;
-  if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
-  const std::uint8_t partner = PortCodeFromPositionWide(position);
-  if (partner == kBad || partner == code) return 1;
+  const std::uint8_t partner = ParseWidePortCodeNoLastFour(record, 8 + g_FourDigitShift);
+  if (code == 0 || partner == kBad || partner == code) return 1;
   PortSettingsRow(code)[kPartnerByte] = partner;
   return 0;
 }

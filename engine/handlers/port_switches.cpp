@@ -10,10 +10,10 @@
 
 #include <iterator>
 
+#include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/image.h"
-#include "engine/port_numbers.h"
+#include "engine/handlers/port_ranges.h"
 
 namespace {
 
@@ -55,44 +55,42 @@ constexpr SlotBinding kSlots[] = {
     /* 068 */ {68, WritePortBitSwitch, ReadPortBitSwitch},
 };
 
-enum class PortArea : std::uint8_t { PortSettings, PortRows12, PortRows8, PortRows4A };
-
-// Standard: ports 101-132; wide: also 137-168, ranges step over the gap
-// between the sets; no-group: the wide numbers, without the gap step.
-enum class PortParser : std::uint8_t { Standard, Wide, NoGroup };
-
+// The switch byte of a kind: its row, the byte within the row, and the
+// port form (kFirstSet: ports 101-132; kWideGapWide: also 137-168, ranges
+// step over the gap between the sets; kNoGroupWide: the wide numbers without
+// the gap step).
 struct SwitchKind {
   std::uint8_t kind;
-  PortArea area;
+  std::uint8_t* (*row)(std::uint8_t code);
   std::uint8_t byte;
-  PortParser parser;
+  PortKeyForm form;
 };
 
 constexpr SwitchKind kKinds[] = {
-    {1, PortArea::PortSettings, 0, PortParser::Standard},
-    {21, PortArea::PortSettings, 0, PortParser::NoGroup},
-    {2, PortArea::PortSettings, 1, PortParser::Standard},
-    {12, PortArea::PortSettings, 1, PortParser::Wide},
-    {30, PortArea::PortSettings, 1, PortParser::Wide},
-    {32, PortArea::PortSettings, 2, PortParser::Standard},
-    {3, PortArea::PortSettings, 2, PortParser::Wide},
-    {9, PortArea::PortSettings, 3, PortParser::Standard},
-    {4, PortArea::PortSettings, 16, PortParser::Standard},
-    {23, PortArea::PortSettings, 16, PortParser::NoGroup},
-    {5, PortArea::PortSettings, 17, PortParser::NoGroup},
-    {24, PortArea::PortSettings, 17, PortParser::Standard},
-    {11, PortArea::PortSettings, 17, PortParser::Wide},
-    {34, PortArea::PortSettings, 46, PortParser::Standard},
-    {37, PortArea::PortSettings, 46, PortParser::NoGroup},
-    {36, PortArea::PortSettings, 47, PortParser::Standard},
-    {35, PortArea::PortSettings, 47, PortParser::Standard},
-    {22, PortArea::PortRows12, 0, PortParser::Wide},
-    {38, PortArea::PortRows8, 0, PortParser::Standard},
-    {39, PortArea::PortRows8, 0, PortParser::Standard},
-    {40, PortArea::PortRows8, 0, PortParser::Standard},
-    {42, PortArea::PortRows8, 0, PortParser::Wide},
-    {43, PortArea::PortRows8, 2, PortParser::Standard},
-    {25, PortArea::PortRows4A, 1, PortParser::Standard},
+    {1, PortSettingsRow, 0, kFirstSet},
+    {21, PortSettingsRow, 0, kNoGroupWide},
+    {2, PortSettingsRow, 1, kFirstSet},
+    {12, PortSettingsRow, 1, kWideGapWide},
+    {30, PortSettingsRow, 1, kWideGapWide},
+    {32, PortSettingsRow, 2, kFirstSet},
+    {3, PortSettingsRow, 2, kWideGapWide},
+    {9, PortSettingsRow, 3, kFirstSet},
+    {4, PortSettingsRow, 16, kFirstSet},
+    {23, PortSettingsRow, 16, kNoGroupWide},
+    {5, PortSettingsRow, 17, kNoGroupWide},
+    {24, PortSettingsRow, 17, kFirstSet},
+    {11, PortSettingsRow, 17, kWideGapWide},
+    {34, PortSettingsRow, 46, kFirstSet},
+    {37, PortSettingsRow, 46, kNoGroupWide},
+    {36, PortSettingsRow, 47, kFirstSet},
+    {35, PortSettingsRow, 47, kFirstSet},
+    {22, PortRow12, 0, kWideGapWide},
+    {38, PortRow8, 0, kFirstSet},
+    {39, PortRow8, 0, kFirstSet},
+    {40, PortRow8, 0, kFirstSet},
+    {42, PortRow8, 0, kWideGapWide},
+    {43, PortRow8, 2, kFirstSet},
+    {25, PortRow4A, 1, kFirstSet},
 };
 
 // chosen: a record whose kind is not listed is refused.
@@ -103,37 +101,6 @@ const SwitchKind* KindOf(const ProgramNumberRecord& record) {
   return nullptr;
 }
 
-std::uint8_t ParsePort(PortParser parser, const PortRecord& record, unsigned p) {
-  switch (parser) {
-    case PortParser::Standard: return ParsePortNumber(record, p);
-    case PortParser::Wide: return ParsePortNumberWide(record, p);
-    case PortParser::NoGroup: return ParsePortNumberNoGroup(record, p);
-  }
-  return kNotAPort;
-}
-
-std::uint8_t CodeOfPosition(PortParser parser, std::uint8_t position) {
-  return parser == PortParser::Standard ? PortCodeFromPosition(position)
-                                        : PortCodeFromPositionWide(position);
-}
-
-// A parser result or code that names a port: neither "000" (0) nor invalid.
-bool IsPort(std::uint8_t value) { return value != 0 && value != kNotAPort; }
-
-// The switch byte of port code c (1..128).
-std::uint8_t& RowByte(const SwitchKind& k, std::uint8_t code) {
-  switch (k.area) {
-    case PortArea::PortRows12: return g_PortRows12[code - 1][k.byte];
-    case PortArea::PortRows8: return g_PortRows8[code - 1][k.byte];
-    case PortArea::PortRows4A: return g_PortRows4A[code - 1][k.byte];
-    case PortArea::PortSettings: break;
-  }
-  return g_PortSettings[code - 1][k.byte];
-}
-
-// The single form ends the last port's empty field at position 8.
-bool IsSingleForm(const PortRecord& record) { return LineCharAt(record, 8 + g_FourDigitShift) == '-'; }
-
 }  // namespace
 
 extern const HandlerFamily g_PortSwitchFamily = {"port switches", kRecords, kSlots};
@@ -142,31 +109,19 @@ std::uint8_t WritePortBitSwitch(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const SwitchKind* k = KindOf(r);
   if (k == nullptr) return 1;
-  const unsigned s = g_FourDigitShift;
-  const bool single = IsSingleForm(record);
-  const std::uint8_t on = ParseByteField(record, (single ? 9 : 12) + s, 1, 0, 1);
-  const std::uint8_t first = ParsePort(k->parser, record, 4 + s);
-  const std::uint8_t last = single ? first : ParsePort(k->parser, record, 8 + s);
-  if (!IsPort(first) || !IsPort(last) || on == 255 || first > last) return 1;
-
-  for (unsigned p = first; p <= last; ++p) {
-    if (k->parser == PortParser::Wide) p = SkipPositionGap(static_cast<std::uint8_t>(p));
-    const std::uint8_t code = CodeOfPosition(k->parser, static_cast<std::uint8_t>(p));
-    if (!IsPort(code)) continue;
-    std::uint8_t& byte = RowByte(*k, code);
-    byte = static_cast<std::uint8_t>(on != 0 ? byte | r.mask : byte & ~r.mask);
-    if ((byte & r.mask) != (on != 0 ? r.mask : 0)) return 2;
-  }
-  return 0;
+  const PortKeys keys = ParsePortKeys(record, k->form);
+  const std::uint8_t on = ParseByteField(record, keys.next, 1, 0, 1);
+  if (!keys.valid || on == 255) return 1;
+  return WalkPorts(k->form, keys, RangeWalk::StopAtDifference, [&](std::uint8_t code) {
+    return StoreMaskBits(on != 0, r.mask, &k->row(code)[k->byte]);
+  });
 }
 
 std::uint8_t ReadPortBitSwitch(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const SwitchKind* k = KindOf(r);
-  if (k == nullptr || !IsSingleForm(record)) return 1;
-  const std::uint8_t code =
-      CodeOfPosition(k->parser, ParsePort(k->parser, record, 4 + g_FourDigitShift));
-  if (!IsPort(code)) return 1;
-  AppendLineChar(record, (RowByte(*k, code) & r.mask) != 0 ? '1' : '0');
+  const std::uint8_t code = k == nullptr ? 0 : SinglePortCode(record, k->form);
+  if (code == 0) return 1;
+  AppendLineChar(record, (k->row(code)[k->byte] & r.mask) != 0 ? '1' : '0');
   return 0;
 }

@@ -152,11 +152,7 @@ std::uint8_t WriteSecondPortNumber(PortRecord& record) {
   }
   SetLongValue(number, row);
   if (GetLongValue(row) != number) return 2;
-  if (clear) {
-    row[13] &= static_cast<std::uint8_t>(~kNumberSet);
-  } else {
-    row[13] |= kNumberSet;
-  }
+  SetMaskBits(!clear, kNumberSet, &row[13]);
   if (number == 0) ApplyStatusRule(RowIndex(row));
   return 0;
 }

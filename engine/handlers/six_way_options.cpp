@@ -8,7 +8,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/line_settings.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 
@@ -158,8 +158,10 @@ std::uint8_t ReadItemNibblePair(PortRecord& record) {
 
 std::uint8_t WriteLineClassFields(PortRecord& record) {
   ClassField field;
-  LineSpan span;
-  if (!ClassFieldOf(CurrentProgramRecord().kind, field) || !ParseLineSpan(record, span)) return 1;
+  KeySpan span;
+  if (!ClassFieldOf(CurrentProgramRecord().kind, field) || !ParseKeySpan(record, kLines, span)) {
+    return 1;
+  }
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 7);
   if (value == 255) return 1;
 
@@ -175,7 +177,7 @@ std::uint8_t WriteLineClassFields(PortRecord& record) {
 
 std::uint8_t ReadLineClassFields(PortRecord& record) {
   ClassField field;
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (!ClassFieldOf(CurrentProgramRecord().kind, field) || line == 0) return 1;
   AppendNumber(record, field.get(&g_LineRecords16[line - 1][field.byte]), 1, 10);
   return 0;

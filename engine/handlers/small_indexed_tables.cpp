@@ -202,13 +202,7 @@ std::uint8_t WriteItemFlag(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
   const std::uint8_t flag = ParseByteField(record, KeyField() + 2, 1, 0, 1);
   if (entry == 255 || flag == 255) return 1;
-  std::uint8_t& byte = EntryFlagByte(entry);
-  if (flag == 1) {
-    byte |= mask;
-  } else {
-    byte &= static_cast<std::uint8_t>(~mask);
-  }
-  return (byte & mask) == (flag == 1 ? mask : 0) ? 0 : 2;
+  return StoreMaskBits(flag == 1, mask, &EntryFlagByte(entry));
 }
 
 std::uint8_t ReadItemFlag(PortRecord& record) {

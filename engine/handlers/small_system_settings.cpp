@@ -11,6 +11,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -55,60 +56,36 @@ void AppendDigit(PortRecord& record, unsigned value) {
   AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
 }
 
-// Sets (on) or clears the mask bits of a byte; answers whether they now read
-// as on.
-bool StoreMaskBit(std::uint8_t& byte, std::uint8_t mask, bool on) {
-  byte = static_cast<std::uint8_t>(on ? byte | mask : byte & ~mask);
-  return ((byte & mask) != 0) == on;
-}
-
 // ---- 332: item flag pairs --------------------------------------------------
 // Single form "332=ii,-x,y", range form "332=ii,jj-x,y"; y may be left blank.
 
-struct ItemRange {
-  std::uint8_t first;
-  std::uint8_t last;
-  unsigned flagsAt;  // position of x
-};
-
-// The items and where the flags stand; first = kBad when the form is refused.
-ItemRange ParseItemRange(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t first = ParseByteField(record, 4 + s, 2, 1, 48);
-  if (LineCharAt(record, 7 + s) == '-') return {first, first, 8 + s};
-  if (LineCharAt(record, 8 + s) == '-') return {kBad, kBad, 0};  // a one-digit last item
-  const std::uint8_t last = ParseByteField(record, 7 + s, 2, 1, 48);
-  if (first == kBad || last == kBad || last < first) return {kBad, kBad, 0};
-  return {first, last, 10 + s};
-}
+constexpr std::uint8_t kItems = 48;
 
 }  // namespace
 
 std::uint8_t WriteItemFlagPair(PortRecord& record) {
-  const ItemRange items = ParseItemRange(record);
-  if (items.first == kBad) return 1;
-  const std::uint8_t x = ParseByteField(record, items.flagsAt, 1, 0, 1);
-  const std::uint8_t y = LineCharAt(record, items.flagsAt + 2) == ' '
+  KeySpan items;
+  if (!ParseKeySpan(record, kItems, items)) return 1;
+  const std::uint8_t x = ParseByteField(record, items.data, 1, 0, 1);
+  const std::uint8_t y = LineCharAt(record, items.data + 2) == ' '
                              ? x
-                             : ParseByteField(record, items.flagsAt + 2, 1, 0, 1);
+                             : ParseByteField(record, items.data + 2, 1, 0, 1);
   if (x == kBad || y == kBad) return 1;
 
   const std::uint8_t mask = CurrentProgramRecord().mask;
   std::uint8_t result = 0;
   for (unsigned item = items.first; item <= items.last; ++item) {
     std::uint8_t* row = g_ItemRecords[item - 1];
-    const bool xOk = StoreMaskBit(row[4], mask, x != 0);
-    const bool yOk = StoreMaskBit(row[5], mask, y != 0);
-    if (!xOk || !yOk) result = 2;
+    const std::uint8_t xResult = StoreMaskBits(x != 0, mask, &row[4]);
+    const std::uint8_t yResult = StoreMaskBits(y != 0, mask, &row[5]);
+    if (xResult != 0 || yResult != 0) result = 2;
   }
   return result;
 }
 
 std::uint8_t ReadItemFlagPair(PortRecord& record) {
-  const unsigned s = Shift();
-  if (LineCharAt(record, 7 + s) != '-') return 1;  // reads take the single form only
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, 48);
-  if (item == kBad) return 1;
+  const std::uint8_t item = ParseSingleKey(record, kItems);
+  if (item == 0) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t* row = g_ItemRecords[item - 1];
   AppendDigit(record, (row[4] & mask) != 0);
@@ -138,7 +115,9 @@ std::uint8_t WriteFlagsAndValue(PortRecord& record) {
 
   std::uint8_t& byte = g_SystemValues[32];
   bool ok = true;
-  for (unsigned i = 0; i < 4; ++i) ok = StoreMaskBit(byte, kFlagBits[i], flags[i] != 0) && ok;
+  for (unsigned i = 0; i < 4; ++i) {
+    ok = StoreMaskBits(flags[i] != 0, kFlagBits[i], &byte) == 0 && ok;
+  }
   SetBits210(v, &byte);
   ok = GetBits210(&byte) == v && ok;
   if (!ok) return 2;
@@ -327,9 +306,9 @@ std::uint8_t WriteTwoFlags(PortRecord& record) {
   const std::uint8_t y =
       LineCharAt(record, 6 + s) == ' ' ? x : ParseByteField(record, 6 + s, 1, 0, 1);
   if (x == kBad || y == kBad) return 1;
-  const bool xOk = StoreMaskBit(g_OptionBytes32[0], 0x08, x != 0);
-  const bool yOk = StoreMaskBit(g_OptionBytes32[0], 0x04, y != 0);
-  return xOk && yOk ? 0 : 2;
+  const std::uint8_t xResult = StoreMaskBits(x != 0, 0x08, &g_OptionBytes32[0]);
+  const std::uint8_t yResult = StoreMaskBits(y != 0, 0x04, &g_OptionBytes32[0]);
+  return xResult == 0 && yResult == 0 ? 0 : 2;
 }
 
 std::uint8_t ReadTwoFlags(PortRecord& record) {

@@ -10,7 +10,7 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/line_settings.h"
+#include "engine/handlers/key_spans.h"
 #include "engine/image.h"
 
 namespace {
@@ -114,11 +114,11 @@ constexpr unsigned kLineTextFlag = 12;
 constexpr unsigned kLineTextClearZeros = 5;
 
 std::uint8_t WriteLineText(PortRecord& record) {
-  LineSpan span;
-  if (!ParseLineSpan(record, span)) return 1;
+  KeySpan span;
+  if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
   if (flag == 255) return 1;
-  const bool rangeForm = LineCharAt(record, 7 + g_FourDigitShift) != '-';
+  const bool rangeForm = !span.single;
   const unsigned text = span.data + 2;
   const bool clear = DigitFieldLength(record, text) == kLineTextClearZeros &&
                      !FieldHasNonZero(record, text, kLineTextClearZeros);
@@ -145,7 +145,7 @@ std::uint8_t WriteLineText(PortRecord& record) {
 }
 
 std::uint8_t ReadLineText(PortRecord& record) {
-  const std::uint8_t line = ParseReadLine(record);
+  const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == 0) return 1;
   const std::uint8_t* row = g_LineTexts9284[line - 1];
   AppendNumber(record, row[kLineTextFlag], 1, 10);

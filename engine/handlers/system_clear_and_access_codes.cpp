@@ -18,6 +18,7 @@
 #include "engine/dispatch.h"
 #include "engine/entry_modes.h"
 #include "engine/fields.h"
+#include "engine/handlers/port_ranges.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 #include "engine/startup.h"
@@ -240,7 +241,7 @@ std::uint8_t WriteValueFlagMode(PortRecord& record) {
   const std::uint8_t mode = ParseByteField(record, p + 6, 1, 0, 2);
   if (v == 0 || flag == kBad || mode == kBad) return 1;
   SetWordValue(v, value);
-  bits = static_cast<std::uint8_t>(flag != 0 ? bits | kFlagBit : bits & ~kFlagBit);
+  SetMaskBits(flag != 0, kFlagBit, &bits);
   SetBits10(mode, &bits);
   return GetWordValue(value) == v && GetBits10(&bits) == mode ? 0 : 2;
 }
@@ -258,8 +259,8 @@ std::uint8_t ReadValueFlagMode(PortRecord& record) {
 // ---- 012: port status ----------------------------------------------------------
 
 std::uint8_t ReadPortStatus(PortRecord& record) {
-  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, 4 + Shift()));
-  if (code == 0 || code == kNotAPort) return 1;
+  const std::uint8_t code = OnePortKeyCode(record, kFirstSet);
+  if (code == 0) return 1;
   const PortRecord& port = g_PortRecords[code - 1];
   AppendLineChar(record, Digit(port.terminalStatus == 0 && GetBits76(&port.statusBits) == 0));
   return 0;
@@ -316,10 +317,7 @@ PortList PortListOfKind() {
 std::uint8_t ListPortCode(const PortRecord& record) {
   const unsigned p = 6 + Shift();
   if (CurrentProgramRecord().kind == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
-  // Not the ports 129-132 and 165-168.
-  const bool refused = (code >= 21 && code <= 24) || (code >= 85 && code <= 88);
-  return refused ? kBad : code;
+  return ParseWidePortCodeNoLastFour(record, p);
 }
 
 constexpr unsigned kListEntries = 8;

@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/image.h"
@@ -149,13 +150,7 @@ std::uint8_t WriteBitSwitch(PortRecord& record) {
   std::uint8_t* target = SwitchTarget(r);
   // chosen: a record naming no byte is refused like a bad digit.
   if (on == 255 || target == nullptr) return 1;
-  if (on != 0) {
-    *target |= r.mask;
-  } else {
-    *target &= static_cast<std::uint8_t>(~r.mask);
-  }
-  std::uint8_t readBack = *target & r.mask;
-  return readBack == (on != 0 ? r.mask : 0) ? 0 : 2;
+  return StoreMaskBits(on != 0, r.mask, target);
 }
 
 std::uint8_t ReadBitSwitch(PortRecord& record) {

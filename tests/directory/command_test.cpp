@@ -10,6 +10,7 @@
 #include "engine/handler_family.h"
 #include "engine/image.h"
 #include "engine/port_keys.h"
+#include "tests/engine/handler_cases.h"
 
 namespace {
 
@@ -94,14 +95,8 @@ TEST_F(CommandTest, RefusedCommandsAnswerNoLine) {
   EXPECT_EQ(g_SystemOptions[21], 0);
 }
 
-class CommandReadBackTest : public CommandTest {
- protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kFixtureFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
-};
+class CommandReadBackTest
+    : public engine_test::FixtureFamilyTest<kFixtureFamily, CommandTest> {};
 
 TEST_F(CommandReadBackTest, ReadBackDifferenceIsAnsweredAsLine) {
   EXPECT_EQ(Shown(ExecuteCommand(kCommandWritePort, "*05045#")), "--c");

@@ -11,7 +11,7 @@
 #include "engine/handler_family.h"
 #include "engine/image.h"
 #include "engine/port_keys.h"
-#include "tests/engine/engine_test_support.h"
+#include "tests/engine/handler_cases.h"
 #include "tests/engine/speed_dial_fixture.h"
 
 namespace {
@@ -196,13 +196,8 @@ constexpr ProgramNumberEntry kFixtureRecords[] = {
 constexpr SlotBinding kFixtureSlots[] = {{1, FixtureWrite, FixtureRead}};
 const HandlerFamily kFixtureFamily{"form fixture", kFixtureRecords, kFixtureSlots};
 
-class FormPostSettings : public ::testing::Test {
+class FormPostSettings : public engine_test::FixtureFamilyTest<kFixtureFamily> {
  protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kFixtureFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
   void SetUp() override {
     speed_dial_test::ResetPool();
     g_Seen.clear();

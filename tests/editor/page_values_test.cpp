@@ -14,6 +14,7 @@
 #include "engine/image.h"
 #include "platform/cp932.h"
 #include "tests/editor/page_test_support.h"
+#include "tests/engine/handler_cases.h"
 #include "tests/engine/speed_dial_fixture.h"
 
 namespace {
@@ -51,13 +52,8 @@ constexpr ProgramNumberEntry kFixtureRecords[] = {
 constexpr SlotBinding kFixtureSlots[] = {{1, nullptr, ScriptedRead}};
 const HandlerFamily kFixtureFamily{"scripted reads", kFixtureRecords, kFixtureSlots};
 
-class PageValuesTest : public ::testing::Test {
+class PageValuesTest : public engine_test::FixtureFamilyTest<kFixtureFamily> {
  protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kFixtureFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
   void SetUp() override {
     speed_dial_test::ResetPool();
     g_reads.clear();

@@ -10,7 +10,6 @@
 #include "engine/image.h"
 #include "engine/startup.h"
 #include "handler_cases.h"
-#include "named_changes.h"
 
 namespace {
 

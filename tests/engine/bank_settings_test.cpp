@@ -7,8 +7,7 @@
 
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
-#include "handler_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -92,7 +91,7 @@ TEST(BankSettings, EachNumberWritesAndReadsItsField) {
 }
 
 TEST(BankSettings, RefusedEntriesStoreNothing) {
-  engine_test::ExpectRefusedUnchanged(
+  engine_test::ExpectRefused(
       {
           // banks 00 and 12
           "*400001#", "*400121#", "*382001#", "*382120#", "*39600012#", "*39612012#", "*3400000#",
@@ -113,7 +112,7 @@ TEST(BankSettings, RefusedEntriesStoreNothing) {
 }
 
 TEST(BankSettings, ReadsRefuseInvalidKeys) {
-  engine_test::ExpectRefusedUnchanged(
+  engine_test::ExpectRefused(
       {"*40000#", "*40012#", "*38212#", "*396014#", "*395014#", "*34000#", "*38312#", "*931800#",
        "*931865#", "*930301#", "*930314#", "*923740#", "*923704#", "*92434#"},
       ResetMemoryImage);

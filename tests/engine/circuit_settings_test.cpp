@@ -8,9 +8,8 @@
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
 #include "record_line.h"
-#include "handler_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -128,7 +127,7 @@ TEST_F(CircuitSettingsTest, RangesWriteEveryCircuitFromFirstToLast) {
 }
 
 TEST_F(CircuitSettingsTest, RefusedEntriesStoreNothing) {
-  engine_test::ExpectRefusedUnchanged(
+  engine_test::ExpectRefused(
       {
           // no circuit, an invalid port, a reversed range
           "*9500111#05#", "*9500112#05#", "*9500129#05#", "*9500132#05#", "*9500133#05#",
@@ -145,7 +144,7 @@ TEST_F(CircuitSettingsTest, RefusedEntriesStoreNothing) {
 }
 
 TEST_F(CircuitSettingsTest, ReadsTakeOneValidCircuit) {
-  engine_test::ExpectRefusedUnchanged(
+  engine_test::ExpectRefused(
       {"*9500101105#", "*9500111##", "*9501133##", "*9502111#", "*9502000#", "*9510101##",
        "*9514113121#", "*9519128##"},
       [this] { SetUp(); });

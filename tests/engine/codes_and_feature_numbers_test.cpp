@@ -10,7 +10,7 @@
 #include "engine/image.h"
 #include "engine/speed_dial.h"
 #include "engine/startup.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 #include "speed_dial_fixture.h"
 
 namespace {

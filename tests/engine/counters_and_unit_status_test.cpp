@@ -8,8 +8,7 @@
 
 #include "engine/image.h"
 #include "engine/keypad.h"
-#include "change_text.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -24,11 +23,7 @@ std::vector<std::string> Changes(const std::vector<std::uint8_t>& before) {
                {"g_FlagRecords16", g_FlagRecords16, sizeof g_FlagRecords16}});
 }
 
-class CountersAndUnitStatusTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
+class CountersAndUnitStatusTest : public engine_test::FreshImageTest {};
 
 // ---- 009 ---------------------------------------------------------------------------
 

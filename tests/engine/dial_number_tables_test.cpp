@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -227,7 +226,7 @@ const char* const kRefusedCodes[] = {"*9306312345#", "*9306300001#", "*930601#",
 
 TEST_F(DialNumberTablesTest, FourDigitCodes) {
   ExpectCases(kCodes, AreaChanges);
-  ExpectRefused(kRefusedCodes, AreaChanges);
+  ExpectRefused(kRefusedCodes);
 }
 
 TEST_F(DialNumberTablesTest, FourDigitCodeReads) {

@@ -1,11 +1,17 @@
 #pragma once
 // Helpers of the engine tests: typing keys into port 1, reading the display
-// line, and listing the bytes of the memory image that changed.
+// line, and listing the bytes of the memory image that changed, as
+// "area+offset=0xNN" (the new value).
+//
+// A listing names a byte after the first of the caller's areas that holds it
+// ("area+offset", or "area[row]+byte" for row areas), else after the last of
+// the shared areas (NamedAreas) that holds it, else as "g_Image+offset".
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +40,21 @@ struct NamedArea {
   std::size_t size;
 };
 
-// The areas a change is reported in; bytes of other areas show as g_Image+n.
+// A two-dimensional area whose bytes are named by row and byte.
+struct RowArea {
+  const char* name;
+  const void* data;
+  std::size_t size;
+  std::size_t rowSize;
+};
+
+// A whole two-dimensional area of the image.
+template <typename Row, std::size_t N>
+RowArea Rows(const char* name, const Row (&area)[N]) {
+  return {name, area, sizeof area, sizeof(Row)};
+}
+
+// The areas every listing names.
 inline const std::vector<NamedArea>& NamedAreas() {
   static const std::vector<NamedArea> areas = {
       {"g_ChangeFlags", g_ChangeFlags, sizeof g_ChangeFlags},
@@ -59,17 +79,20 @@ inline const std::vector<NamedArea>& NamedAreas() {
   return areas;
 }
 
+// The offset of p in the area, or -1 when the area does not hold it.
+inline std::ptrdiff_t OffsetIn(const void* area, std::size_t size, const std::uint8_t* p) {
+  auto* begin = static_cast<const std::uint8_t*>(area);
+  return p >= begin && p < begin + size ? p - begin : -1;
+}
+
 // Session state that every key changes; left out of the comparison.
 inline bool IsSessionByte(const std::uint8_t* p) {
-  auto inside = [p](const void* area, std::size_t size) {
-    auto* begin = static_cast<const std::uint8_t*>(area);
-    return p >= begin && p < begin + size;
-  };
-  return inside(g_PortRecords, sizeof g_PortRecords) ||
-         inside(&g_KeypadSession, sizeof g_KeypadSession) ||
-         inside(&g_CurrentProgramIndex, sizeof g_CurrentProgramIndex) ||
-         inside(&g_FourDigitShift, sizeof g_FourDigitShift) ||
-         inside(g_DisplayCopy, sizeof g_DisplayCopy) || inside(&g_DigitSplit, sizeof g_DigitSplit);
+  return OffsetIn(g_PortRecords, sizeof g_PortRecords, p) >= 0 ||
+         OffsetIn(&g_KeypadSession, sizeof g_KeypadSession, p) >= 0 ||
+         OffsetIn(&g_CurrentProgramIndex, sizeof g_CurrentProgramIndex, p) >= 0 ||
+         OffsetIn(&g_FourDigitShift, sizeof g_FourDigitShift, p) >= 0 ||
+         OffsetIn(g_DisplayCopy, sizeof g_DisplayCopy, p) >= 0 ||
+         OffsetIn(&g_DigitSplit, sizeof g_DigitSplit, p) >= 0;
 }
 
 inline std::vector<std::uint8_t> Snapshot() {
@@ -77,25 +100,129 @@ inline std::vector<std::uint8_t> Snapshot() {
   return {begin, begin + sizeof g_Image};
 }
 
-// Every byte outside the session state that differs from the snapshot, as
-// "area+offset=0xNN" (the new value).
-inline std::vector<std::string> ChangesSince(const std::vector<std::uint8_t>& before) {
+// "name=0xNN".
+inline std::string ChangeText(const std::string& name, unsigned value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "=0x%02X", value);
+  return name + text;
+}
+
+// "area+offset=0xNN".
+inline std::string Change(const char* area, std::size_t offset, unsigned value) {
+  return ChangeText(std::string(area) + "+" + std::to_string(offset), value);
+}
+
+// "area[row]+byte=0xNN".
+inline std::string RowChange(const char* area, std::size_t row, std::size_t byte, unsigned value) {
+  return ChangeText(std::string(area) + "[" + std::to_string(row) + "]+" + std::to_string(byte),
+                    value);
+}
+
+// The name of p among the shared areas.
+inline std::string SharedName(const std::uint8_t* p) {
+  std::string name =
+      "g_Image+" + std::to_string(p - reinterpret_cast<const std::uint8_t*>(&g_Image));
+  for (const NamedArea& area : NamedAreas()) {
+    const std::ptrdiff_t offset = OffsetIn(area.data, area.size, p);
+    if (offset >= 0) name = std::string(area.name) + "+" + std::to_string(offset);
+  }
+  return name;
+}
+
+// Every byte outside the session state that differs from the snapshot, in
+// image order, named by name(p).
+template <typename Name>
+std::vector<std::string> ListChanges(const std::vector<std::uint8_t>& before, Name name) {
   std::vector<std::string> changes;
   auto* image = reinterpret_cast<const std::uint8_t*>(&g_Image);
   for (std::size_t i = 0; i < sizeof g_Image; ++i) {
     if (image[i] == before[i] || IsSessionByte(image + i)) continue;
-    std::string where = "g_Image+" + std::to_string(i);
-    for (const NamedArea& area : NamedAreas()) {
-      auto* begin = static_cast<const std::uint8_t*>(area.data);
-      if (image + i >= begin && image + i < begin + area.size) {
-        where = std::string(area.name) + "+" + std::to_string(image + i - begin);
-      }
-    }
-    char value[8];
-    std::snprintf(value, sizeof value, "=0x%02X", image[i]);
-    changes.push_back(where + value);
+    changes.push_back(ChangeText(name(image + i), image[i]));
   }
   return changes;
+}
+
+// The changes with the shared areas named.
+inline std::vector<std::string> ChangesSince(const std::vector<std::uint8_t>& before) {
+  return ListChanges(before, SharedName);
+}
+
+// The changes with the given areas named before the shared ones (so that an
+// area lying inside a shared one shows under its own name).
+inline std::vector<std::string> ChangesNamed(const std::vector<std::uint8_t>& before,
+                                             const std::vector<NamedArea>& areas) {
+  return ListChanges(before, [&areas](const std::uint8_t* p) {
+    for (const NamedArea& area : areas) {
+      const std::ptrdiff_t offset = OffsetIn(area.data, area.size, p);
+      if (offset >= 0) return std::string(area.name) + "+" + std::to_string(offset);
+    }
+    return SharedName(p);
+  });
+}
+
+// Changed bytes in no particular order.
+using Changes = std::set<std::string>;
+
+// ChangesNamed as a set.
+inline Changes ChangesIn(const std::vector<std::uint8_t>& before,
+                         const std::vector<NamedArea>& areas) {
+  const std::vector<std::string> changes = ChangesNamed(before, areas);
+  return {changes.begin(), changes.end()};
+}
+
+// The changes with the bytes of the row areas named "area[row]+byte".
+inline std::vector<std::string> RowChangesSince(const std::vector<std::uint8_t>& before,
+                                                const std::vector<RowArea>& areas) {
+  return ListChanges(before, [&areas](const std::uint8_t* p) {
+    for (const RowArea& area : areas) {
+      const std::ptrdiff_t offset = OffsetIn(area.data, area.size, p);
+      if (offset < 0) continue;
+      const auto inside = static_cast<std::size_t>(offset);
+      return std::string(area.name) + "[" + std::to_string(inside / area.rowSize) + "]+" +
+             std::to_string(inside % area.rowSize);
+    }
+    return SharedName(p);
+  });
+}
+
+// ---- the per-port areas -------------------------------------------------------------
+// Named as ChangesNamed lists them with PortRowAreas(): port code c's row at
+// (c - 1) x the row size.
+
+inline const std::vector<NamedArea>& PortRowAreas() {
+  static const std::vector<NamedArea> areas = {
+      {"Settings", g_PortSettings, sizeof g_PortSettings},
+      {"Rows8", g_PortRows8, sizeof g_PortRows8},
+      {"Rows12", g_PortRows12, sizeof g_PortRows12},
+      {"Rows120", g_PortRows120, sizeof g_PortRows120},
+      {"Rows4A", g_PortRows4A, sizeof g_PortRows4A},
+      {"Rows4B", g_PortRows4B, sizeof g_PortRows4B},
+      {"DigitKeys", g_PortDigitKeys, sizeof g_PortDigitKeys},
+      {"Entries", g_PortPairEntries, sizeof g_PortPairEntries},
+  };
+  return areas;
+}
+
+inline std::string Settings(unsigned code, unsigned byte, unsigned value) {
+  return Change("Settings", 48 * (code - 1) + byte, value);
+}
+inline std::string Rows8(unsigned code, unsigned byte, unsigned value) {
+  return Change("Rows8", 8 * (code - 1) + byte, value);
+}
+inline std::string Rows12(unsigned code, unsigned byte, unsigned value) {
+  return Change("Rows12", 12 * (code - 1) + byte, value);
+}
+inline std::string Rows120(unsigned code, unsigned byte, unsigned value) {
+  return Change("Rows120", 120 * (code - 1) + byte, value);
+}
+inline std::string Rows4A(unsigned code, unsigned byte, unsigned value) {
+  return Change("Rows4A", 4 * (code - 1) + byte, value);
+}
+inline std::string Rows4B(unsigned code, unsigned byte, unsigned value) {
+  return Change("Rows4B", 4 * (code - 1) + byte, value);
+}
+inline std::string DigitKeys(unsigned code, unsigned byte, unsigned value) {
+  return Change("DigitKeys", 64 * (code - 1) + byte, value);
 }
 
 }  // namespace engine_test

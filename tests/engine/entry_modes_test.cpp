@@ -9,7 +9,7 @@
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -58,13 +58,8 @@ constexpr SlotBinding kFixtureSlots[] = {
 };
 const HandlerFamily kFixtureFamily{"fixture", {}, kFixtureSlots};
 
-class SpecialEntries : public ::testing::Test {
+class SpecialEntries : public engine_test::FixtureFamilyTest<kFixtureFamily> {
  protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kFixtureFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
   void SetUp() override {
     ResetMemoryImage();
     InitMemoryImage();

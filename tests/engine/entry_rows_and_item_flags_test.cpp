@@ -8,7 +8,6 @@
 #include "engine/bit_fields.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
 #include "handler_cases.h"
 
 namespace {
@@ -106,7 +105,7 @@ const char* const kRefused[] = {
     "*32100#1#", "*32149#1#", "*32101#2#", "*321031#1#", "*66205031#", "*92910149" "1#",
 };
 
-TEST_F(EntryRowsTest, RefusedEntriesStoreNothing) { ExpectRefused(kRefused, AreaChanges); }
+TEST_F(EntryRowsTest, RefusedEntriesStoreNothing) { ExpectRefused(kRefused); }
 
 const char* const kRefusedReads[] = {
     "*9317001#",     // entry 00 names no row
@@ -117,7 +116,7 @@ const char* const kRefusedReads[] = {
     "*32100##", "*32149##", "*3210103#",
 };
 
-TEST_F(EntryRowsTest, RefusedReads) { ExpectRefused(kRefusedReads, AreaChanges); }
+TEST_F(EntryRowsTest, RefusedReads) { ExpectRefused(kRefusedReads); }
 
 // The factory state seen through the handlers.
 TEST_F(EntryRowsTest, StartUpValues) {

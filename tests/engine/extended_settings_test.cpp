@@ -10,7 +10,6 @@
 #include "engine/dispatch.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
 #include "handler_cases.h"
 #include "record_line.h"
 
@@ -113,7 +112,7 @@ const char* const kRefused[] = {
     "*95340137#", "*95345137#",
 };
 
-TEST_F(ExtendedSettingsTest, RefusedEntriesStoreNothing) { ExpectRefused(kRefused, AreaChanges); }
+TEST_F(ExtendedSettingsTest, RefusedEntriesStoreNothing) { ExpectRefused(kRefused); }
 
 const char* const kRefusedReads[] = {
     "*9524101##", "*9524000##", "*9524137140#", "*952500#", "*952508#", "*95260300#",
@@ -121,7 +120,7 @@ const char* const kRefusedReads[] = {
     "*9529101##", "*9529137140#", "*95340#", "*95345#",
 };
 
-TEST_F(ExtendedSettingsTest, RefusedReads) { ExpectRefused(kRefusedReads, AreaChanges); }
+TEST_F(ExtendedSettingsTest, RefusedReads) { ExpectRefused(kRefusedReads); }
 
 // The factory state seen through the handlers.
 TEST_F(ExtendedSettingsTest, StartUpValues) {
@@ -276,14 +275,7 @@ constexpr ProgramNumberEntry kOtherKinds[] = {
 constexpr SlotBinding kOtherKindSlots[] = {{138, WriteExtendedSetting, ReadExtendedSetting}};
 const HandlerFamily kOtherKindFamily{"kinds outside 2..10", kOtherKinds, kOtherKindSlots};
 
-class ExtendedSettingKinds : public FreshImageTest {
- protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kOtherKindFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
-};
+class ExtendedSettingKinds : public FixtureFamilyTest<kOtherKindFamily, FreshImageTest> {};
 
 TEST_F(ExtendedSettingKinds, AnotherKindIsRefusedBothWays) {
   for (const ProgramNumberEntry& entry : kOtherKinds) {

@@ -200,6 +200,25 @@ TEST(BitFields, SettersKeepTheOtherBits) {
   EXPECT_EQ(GetOneHot(&marks), 3);
 }
 
+TEST(BitFields, MaskBitsKeepTheOtherBits) {
+  struct Case {
+    bool on;
+    std::uint8_t mask, before, after;
+  };
+  const Case cases[] = {
+      {true, 0x10, 0x01, 0x11}, {true, 0x18, 0x08, 0x18},  {true, 0x80, 0x80, 0x80},
+      {false, 0x10, 0xFF, 0xEF}, {false, 0x18, 0x1F, 0x07}, {false, 0x01, 0x00, 0x00},
+  };
+  for (const Case& c : cases) {
+    std::uint8_t byte = c.before;
+    SetMaskBits(c.on, c.mask, &byte);
+    EXPECT_EQ(byte, c.after) << int(c.mask);
+    byte = c.before;
+    EXPECT_EQ(StoreMaskBits(c.on, c.mask, &byte), 0) << int(c.mask);
+    EXPECT_EQ(byte, c.after) << int(c.mask);
+  }
+}
+
 TEST(BitFields, WordsLowByteFirst) {
   std::uint8_t bytes[6] = {0xEE, 0, 0, 0, 0, 0xEE};
   SetWordValue(0x1234, bytes + 1);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 

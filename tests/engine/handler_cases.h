@@ -1,58 +1,24 @@
 #pragma once
 // Case runners of the handler-family tests: commands typed into port 1 on a
-// fresh image, the line they leave and the image bytes they change, named
-// after further areas than engine_test_support.h knows.
+// fresh (or set-up) image, the line they leave and the image bytes they
+// change, listed by engine_test_support.h; and the suites of fixture
+// families.
 
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <functional>
 #include <initializer_list>
-#include <set>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/handler_family.h"
 #include "engine/image.h"
 #include "engine_test_support.h"
 
 namespace engine_test {
-
-// Changed bytes as "area+offset=0xNN", in no particular order.
-using Changes = std::set<std::string>;
-
-// ChangesSince, each byte of one of the given areas shown as "area+offset".
-inline Changes ChangesIn(const std::vector<std::uint8_t>& before,
-                         std::initializer_list<NamedArea> areas) {
-  Changes named;
-  for (std::string change : ChangesSince(before)) {
-    if (change.rfind("g_Image+", 0) == 0) {
-      const std::size_t offset = std::stoul(change.substr(8));
-      const auto* byte = reinterpret_cast<const std::uint8_t*>(&g_Image) + offset;
-      for (const NamedArea& area : areas) {
-        const auto* begin = static_cast<const std::uint8_t*>(area.data);
-        if (byte >= begin && byte < begin + area.size) {
-          change = std::string(area.name) + "+" + std::to_string(byte - begin) +
-                   change.substr(change.find('='));
-        }
-      }
-    }
-    named.insert(change);
-  }
-  return named;
-}
-
-// "area+offset=0xNN".
-inline std::string Change(const char* area, std::size_t offset, unsigned value) {
-  char text[80];
-  std::snprintf(text, sizeof text, "%s+%zu=0x%02X", area, offset, value);
-  return text;
-}
-
-// A family's ChangesIn with its areas.
-using ChangesFunction = Changes (*)(const std::vector<std::uint8_t>& before);
 
 // Every test starts and ends with a zeroed image.
 class FreshImageTest : public ::testing::Test {
@@ -61,34 +27,81 @@ class FreshImageTest : public ::testing::Test {
   void TearDown() override { ResetMemoryImage(); }
 };
 
+// A suite that runs with a fixture family installed alone; the program's
+// families come back after it.
+template <const HandlerFamily& Family, typename Base = ::testing::Test>
+class FixtureFamilyTest : public Base {
+ protected:
+  static void SetUpTestSuite() {
+    const HandlerFamily* families[] = {&Family};
+    InstallHandlerFamilies(families);
+  }
+  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
+};
+
+// Each case on a zeroed image that setUp() then prepares: the line its keys
+// leave and the bytes they change, as changesOf(before) lists them.
+template <typename Case, typename ChangesOf>
+void RunCases(std::span<const Case> cases, ChangesOf changesOf,
+              const std::function<void()>& setUp = [] {}) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ResetMemoryImage();
+    setUp();
+    const std::vector<std::uint8_t> before = Snapshot();
+    Type(c.keys);
+    EXPECT_EQ(Line(), c.line);
+    EXPECT_EQ(changesOf(before), c.changes);
+  }
+}
+
+// A case whose changes are listed in image order.
+struct KeyCase {
+  const char* keys;
+  const char* line;
+  std::vector<std::string> changes;
+};
+
+// The cases with the given areas named (ChangesNamed).
+inline void RunKeyCases(const std::vector<KeyCase>& cases, const std::vector<NamedArea>& areas,
+                        const std::function<void()>& setUp = [] {}) {
+  const auto changesOf = [&areas](const std::vector<std::uint8_t>& before) {
+    return ChangesNamed(before, areas);
+  };
+  RunCases(std::span(cases), changesOf, setUp);
+}
+
+// A case whose changes are compared as a set.
 struct KeysCase {
   const char* keys;
   const char* line;
   Changes changes;
 };
 
-// Each case on a fresh image: the line its keys leave and the bytes they change.
+// A family's ChangesIn with its areas.
+using ChangesFunction = Changes (*)(const std::vector<std::uint8_t>& before);
+
 inline void ExpectCases(std::span<const KeysCase> cases, ChangesFunction changes) {
-  for (const KeysCase& c : cases) {
-    SCOPED_TRACE(c.keys);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(c.keys);
-    EXPECT_EQ(Line(), c.line);
-    EXPECT_EQ(changes(zero), c.changes);
+  RunCases(cases, changes);
+}
+
+// Types each command on the image that start() sets up (a zeroed one unless
+// given): the entry must end in "--P" and leave the image as it was.
+inline void ExpectRefused(std::span<const char* const> commands,
+                          const std::function<void()>& start = ResetMemoryImage) {
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    start();
+    const std::vector<std::uint8_t> before = Snapshot();
+    Type(command);
+    EXPECT_EQ(Line(), "--P");
+    EXPECT_EQ(ChangesSince(before), std::vector<std::string>{});
   }
 }
 
-// Each on a fresh image: "--P" and nothing changed.
-inline void ExpectRefused(std::span<const char* const> keys, ChangesFunction changes) {
-  for (const char* k : keys) {
-    SCOPED_TRACE(k);
-    ResetMemoryImage();
-    const auto zero = Snapshot();
-    Type(k);
-    EXPECT_EQ(Line(), "--P");
-    EXPECT_EQ(changes(zero), Changes{});
-  }
+inline void ExpectRefused(std::initializer_list<const char*> commands,
+                          const std::function<void()>& start = ResetMemoryImage) {
+  ExpectRefused(std::span(commands.begin(), commands.size()), start);
 }
 
 // Keys and the line they leave, typed in order on the image as it is.
@@ -99,6 +112,32 @@ inline void ExpectLines(std::span<const ShownLine> shown) {
     SCOPED_TRACE(keys);
     Type(keys);
     EXPECT_EQ(Line(), line);
+  }
+}
+
+// A write, the line after it, the bytes it changes, and a read with its line.
+struct WriteReadCase {
+  const char* write;
+  const char* written;
+  std::vector<std::string> changes;
+  const char* read;
+  const char* shown;
+};
+
+// Runs each case on the image that start() sets up; changesOf lists the
+// changed bytes (RowChangesSince with the family's areas).
+template <typename Start, typename ChangesOf>
+void ExpectWritesAndReads(std::initializer_list<WriteReadCase> cases, Start start,
+                          ChangesOf changesOf) {
+  for (const WriteReadCase& c : cases) {
+    SCOPED_TRACE(c.write);
+    start();
+    const std::vector<std::uint8_t> before = Snapshot();
+    Type(c.write);
+    EXPECT_EQ(Line(), c.written);
+    EXPECT_EQ(changesOf(before), c.changes);
+    Type(c.read);
+    EXPECT_EQ(Line(), c.shown) << c.read;
   }
 }
 

@@ -9,7 +9,6 @@
 #include "engine/image.h"
 #include "engine/startup.h"
 #include "handler_cases.h"
-#include "named_changes.h"
 
 namespace {
 

@@ -10,15 +10,13 @@
 
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
 #include "handler_cases.h"
-#include "handler_test_support.h"
 
 namespace {
 
 using engine_test::ChangesSince;
 using engine_test::ExpectLines;
-using engine_test::ExpectRefusedUnchanged;
+using engine_test::ExpectRefused;
 using engine_test::Line;
 using engine_test::RowChange;
 using engine_test::Rows;
@@ -143,14 +141,14 @@ TEST_F(IpSettingsTest, TheIpPortKeysAreTheEightIpPorts) {
     Type(std::string("*9401") + port + "#");
     EXPECT_EQ(Line(), std::string("9401=") + port + "-000000000000c") << port;
   }
-  ExpectRefusedUnchanged({"*9401000#", "*9401101#", "*9401112#", "*9401117#", "*9401120#",
+  ExpectRefused({"*9401000#", "*9401101#", "*9401112#", "*9401117#", "*9401120#",
                           "*9401125#", "*9401132#", "*9401137#", "*9401800#", "*9421117#",
                           "*9421000#", "*9419117##", "*9419000##"},
                          [] {});
 }
 
 TEST_F(IpSettingsTest, RefusedWritesStoreNothing) {
-  ExpectRefusedUnchanged(
+  ExpectRefused(
       {
           // 9400: octet bounds of address, mask and gateway; selector 3
           "*94000192168001000#", "*94000192168001255#", "*94000224000000001#",
@@ -188,7 +186,7 @@ TEST_F(IpSettingsTest, RefusedWritesStoreNothing) {
 }
 
 TEST_F(IpSettingsTest, ReadsRefuseInvalidKeys) {
-  ExpectRefusedUnchanged({"*94003#", "*94120#", "*94122#", "*942013#", "*942016#", "*94220#",
+  ExpectRefused({"*94003#", "*94120#", "*94122#", "*942013#", "*942016#", "*94220#",
                           "*94223#", "*94132#", "*94230#", "*94233#", "*9419113116#", "*8600#",
                           "*8605#"},
                          FactoryImage);

@@ -9,7 +9,7 @@
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/startup.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,42 +11,17 @@
 
 namespace {
 
+using engine_test::Change;
 using engine_test::Line;
 using engine_test::Snapshot;
 using engine_test::Type;
 
 // ChangesSince, with the areas of these handlers named.
 std::vector<std::string> Changes(const std::vector<std::uint8_t>& before) {
-  struct Area {
-    const char* name;
-    const void* data;
-    std::size_t size;
-  };
-  const Area areas[] = {
-      {"g_PortRows4B", g_PortRows4B, sizeof g_PortRows4B},
-      {"g_LineBitmap12", g_LineBitmap12, sizeof g_LineBitmap12},
-      {"g_PortKeyTables", g_PortKeyTables, sizeof g_PortKeyTables},
-  };
-  std::vector<std::string> changes = engine_test::ChangesSince(before);
-  for (std::string& change : changes) {
-    if (change.rfind("g_Image+", 0) != 0) continue;
-    const std::size_t offset = std::stoul(change.substr(8));
-    const auto* byte = reinterpret_cast<const std::uint8_t*>(&g_Image) + offset;
-    for (const Area& area : areas) {
-      const auto* begin = static_cast<const std::uint8_t*>(area.data);
-      if (byte >= begin && byte < begin + area.size) {
-        change = std::string(area.name) + "+" + std::to_string(byte - begin) +
-                 change.substr(change.find('='));
-      }
-    }
-  }
-  return changes;
-}
-
-std::string Change(const char* area, unsigned offset, unsigned value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s+%u=0x%02X", area, offset, value);
-  return text;
+  return engine_test::ChangesNamed(
+      before, {{"g_PortRows4B", g_PortRows4B, sizeof g_PortRows4B},
+               {"g_LineBitmap12", g_LineBitmap12, sizeof g_LineBitmap12},
+               {"g_PortKeyTables", g_PortKeyTables, sizeof g_PortKeyTables}});
 }
 
 void SetTerminalType(unsigned code, std::uint8_t type) {

@@ -8,7 +8,7 @@
 #include "engine/dispatch.h"
 #include "engine/handler_family.h"
 #include "engine/image.h"
-#include "engine_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -190,13 +190,8 @@ constexpr ProgramNumberEntry kFixtureRecords[] = {
 constexpr SlotBinding kFixtureSlots[] = {{1, FixtureWrite, FixtureRead}};
 const HandlerFamily kFixtureFamily{"fixture", kFixtureRecords, kFixtureSlots};
 
-class KeypadFields : public ::testing::Test {
+class KeypadFields : public engine_test::FixtureFamilyTest<kFixtureFamily> {
  protected:
-  static void SetUpTestSuite() {
-    const HandlerFamily* families[] = {&kFixtureFamily};
-    InstallHandlerFamilies(families);
-  }
-  static void TearDownTestSuite() { InstallHandlerFamilies(AllHandlerFamilies()); }
   void SetUp() override {
     ResetMemoryImage();
     g_Fixture = {};

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -185,7 +184,7 @@ const char* const kRefused[] = {
     "*10001123#",
 };
 
-TEST_F(LineSettingsTest, Refusals) { ExpectRefused(kRefused, AreaChanges); }
+TEST_F(LineSettingsTest, Refusals) { ExpectRefused(kRefused); }
 
 TEST_F(LineSettingsTest, FourDigitRange) {
   Type("*93620512" "1#");

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "change_text.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "engine/image.h"
-#include "change_text.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -33,11 +32,7 @@ void FillAreas(std::uint8_t value) {
   g_StandaloneOptionByte = value;
 }
 
-class OptionFieldsTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
+class OptionFieldsTest : public engine_test::FreshImageTest {};
 
 // A number without key fields, the value typed (and read back), and the
 // field it lands in: area, byte, the field's bits, and those bits after the

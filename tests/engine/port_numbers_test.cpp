@@ -66,6 +66,17 @@ TEST(PortNumbers, EveryParserReadsThreeDigits) {
   }
 }
 
+TEST(PortNumbers, WideCodeRefusesTheLastFourOfEachSet) {
+  const std::pair<const char*, std::uint8_t> cases[] = {
+      {"000", 0},  {"101", 1},  {"128", 48}, {"129", X}, {"132", X}, {"133", X},
+      {"137", 65}, {"164", 112}, {"165", X}, {"168", X}, {"800", X}, {"1-5", X},
+  };
+  for (const auto& [text, code] : cases) {
+    const PortRecord record = RecordWithLine(std::string("9400=") + text);
+    EXPECT_EQ(ParseWidePortCodeNoLastFour(record, 5), code) << text;
+  }
+}
+
 TEST(PortNumbers, ParserPastTheLastCellRefuses) {
   const PortRecord record = RecordWithLine(std::string(25, ' ') + "10");
   EXPECT_EQ(ParsePortNumber(record, 25), X);

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "change_text.h"
 #include "engine/image.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 

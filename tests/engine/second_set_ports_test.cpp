@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,9 +9,8 @@
 #include "engine/dispatch.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
 #include "record_line.h"
-#include "handler_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -34,9 +32,7 @@ std::string Row(unsigned r, unsigned byte, unsigned value) {
 }
 
 std::string Hex(unsigned byte, unsigned value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "g_HexValueBlock+%u=0x%02X", byte, value);
-  return text;
+  return engine_test::Change("g_HexValueBlock", byte, value);
 }
 
 std::string LineAfter(const std::string& command) {
@@ -85,7 +81,7 @@ TEST(SecondSetPorts, EachNumberWritesAndReadsItsField) {
 }
 
 TEST(SecondSetPorts, RefusedEntriesStoreNothing) {
-  engine_test::ExpectRefusedUnchanged(
+  engine_test::ExpectRefused(
       {
           // first-set ports, "000" and numbers that are no port
           "*9521101123456789#", "*9521132123456789#", "*9521000123456789#", "*9521169123456789#",
@@ -106,7 +102,7 @@ TEST(SecondSetPorts, RefusedEntriesStoreNothing) {
 }
 
 TEST(SecondSetPorts, ReadsTakeOneSecondSetPort) {
-  engine_test::ExpectRefusedUnchanged(
+  engine_test::ExpectRefused(
       {"*9521101#", "*9521000#", "*9522132#", "*9523101##", "*9523137140#", "*9530137140#",
        "*9530112##", "*95203#"},
       ResetMemoryImage);

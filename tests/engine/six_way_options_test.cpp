@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -147,7 +146,7 @@ TEST_F(SixWayOptionsTest, RefusedLineClassEntries) {
       "*0710112#",    // reads take only the single form
       "*07113##",
   };
-  ExpectRefused(kRefused, AreaChanges);
+  ExpectRefused(kRefused);
 }
 
 // The factory state seen through the handlers.

@@ -11,7 +11,7 @@
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/image_directory.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 #include "record_line.h"
 
 namespace {
@@ -31,11 +31,7 @@ std::vector<std::string> Changes(const std::vector<std::uint8_t>& before) {
                {"g_ValueOrDigitRows", g_ValueOrDigitRows, sizeof g_ValueOrDigitRows}});
 }
 
-class SmallIndexedTablesTest : public ::testing::Test {
- protected:
-  void SetUp() override { ResetMemoryImage(); }
-  void TearDown() override { ResetMemoryImage(); }
-};
+class SmallIndexedTablesTest : public engine_test::FreshImageTest {};
 
 struct WriteCase {
   const char* keys;

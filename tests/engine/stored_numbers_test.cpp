@@ -9,12 +9,11 @@
 
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
-#include "handler_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
-using engine_test::ExpectRefusedUnchanged;
+using engine_test::ExpectRefused;
 using engine_test::ExpectWritesAndReads;
 using engine_test::Line;
 using engine_test::RowChange;
@@ -211,7 +210,7 @@ TEST_F(StoredNumbersTest, ZeroAloneClearsTheExternalValue) {
 }
 
 TEST_F(StoredNumbersTest, RefusedEntriesStoreNothing) {
-  ExpectRefusedUnchanged(
+  ExpectRefused(
       {
           // 185: entry 81; entry 00, type 0 or no number unless clearing; type 7
           "*185813123#", "*185001123#", "*185120123#", "*185121#", "*185127123#",
@@ -230,7 +229,7 @@ TEST_F(StoredNumbersTest, RefusedEntriesStoreNothing) {
 }
 
 TEST_F(StoredNumbersTest, ReadsRefuseInvalidKeys) {
-  ExpectRefusedUnchanged({"*18500#", "*18581#", "*16100#", "*16133#", "*16500#", "*16617#",
+  ExpectRefused({"*18500#", "*18581#", "*16100#", "*16133#", "*16500#", "*16617#",
                           "*928400##", "*928413##", "*92840203#", "*92264#"},
                          ResetMemoryImage);
 }

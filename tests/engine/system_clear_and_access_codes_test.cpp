@@ -10,8 +10,7 @@
 #include "engine/factory_defaults.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "change_text.h"
-#include "named_changes.h"
+#include "handler_cases.h"
 
 namespace {
 

@@ -82,9 +82,7 @@ const SwitchCase kSwitches[] = {
 };
 
 std::string Change(const SwitchCase& c, unsigned value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s+%u=0x%02X", c.area, c.byte, value);
-  return text;
+  return engine_test::Change(c.area, c.byte, value);
 }
 
 TEST(SystemSwitches, EveryNumberIsListedOnce) {

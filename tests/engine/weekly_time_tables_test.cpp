@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "handler_cases.h"
 #include "engine/image.h"
 #include "engine/startup.h"
-#include "engine_test_support.h"
+#include "handler_cases.h"
 
 namespace {
 
@@ -89,7 +88,7 @@ TEST_F(WeeklyTimeTablesTest, RefusedDayEntries) {
       "*0853000#",        // three digits
       "*0853001#",
   };
-  ExpectRefused(kRefused, AreaChanges);
+  ExpectRefused(kRefused);
 }
 
 TEST_F(WeeklyTimeTablesTest, TheSecondTimeMustBeComplete) {
@@ -224,7 +223,7 @@ TEST_F(WeeklyTimeTablesTest, RefusedBandEntries) {
       "*6980171#",
       "*6980120#",
   };
-  ExpectRefused(kRefused, AreaChanges);
+  ExpectRefused(kRefused);
 }
 
 // The factory state: bytes 4-6 of the band cells of tables 1-11 are set;

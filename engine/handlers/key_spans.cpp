@@ -1,0 +1,27 @@
+#include "engine/handlers/key_spans.h"
+
+#include "engine/fields.h"
+#include "engine/image.h"
+
+namespace {
+
+constexpr std::uint8_t kBad = 255;
+
+bool EndsKeys(char c, SpanEnd end) { return c == '-' || (end == SpanEnd::DashOrComma && c == ','); }
+
+}  // namespace
+
+bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, KeySpan& span, SpanEnd end) {
+  const unsigned p = 4 + g_FourDigitShift;
+  span.single = EndsKeys(LineCharAt(record, p + 3), end);
+  span.first = ParseByteField(record, p, 2, 1, maximum);
+  span.last = span.single ? span.first : ParseByteField(record, p + 3, 2, span.first, maximum);
+  span.data = span.single ? p + 4 : p + 6;
+  if (span.first == kBad || span.last == kBad) return false;
+  return span.single || EndsKeys(LineCharAt(record, p + 5), end);
+}
+
+std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum, SpanEnd end) {
+  KeySpan span;
+  return ParseKeySpan(record, maximum, span, end) && span.single ? span.first : 0;
+}
