@@ -8,6 +8,10 @@
 
 #include "engine/port_record.h"
 
+// The answer of every byte parser of the engine (decimal fields, port
+// numbers) for a refused field.
+inline constexpr std::uint8_t kRefused = 255;
+
 // Decimal fields of n characters from position p. The answer is the value, or
 // the refusal value (255, 0xFFFF, 0xFFFFFFFF) when it lies outside
 // [minimum, maximum] or when any of the characters is not a digit. The value

@@ -57,7 +57,6 @@ constexpr SlotBinding kSlots[] = {
     /* 207 */ {207, WriteTimeBandAction, ReadTimeBandAction},   // 699
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr std::uint8_t kBanks = 11;
 
 unsigned Shift() { return g_FourDigitShift; }
@@ -112,7 +111,7 @@ bool TakeParameter(const PortRecord& record, unsigned at, Role role, TypedAction
   const std::uint8_t value =
       role == Role::V ? ParseByteField(record, at, 1, 0, 3) : ParseByteField(record, at, 1, 1, 6);
   action.Value(role) = value;
-  return value != kBad;
+  return value != kRefused;
 }
 
 // The type at position at (01..11) and the parameters its shape takes.
@@ -120,7 +119,7 @@ bool ParseTypedAction(const PortRecord& record, unsigned at, const ActionShape (
                       TypedAction& action) {
   action = {};
   action.type = ParseByteField(record, at, 2, 1, kLastType);
-  if (action.type == kBad) return false;
+  if (action.type == kRefused) return false;
   action.shape = shapes[action.type];
   return TakeParameter(record, at + 3, action.shape.x, action) &&
          TakeParameter(record, at + 5, action.shape.y, action);
@@ -174,7 +173,7 @@ constexpr unsigned kBankParameterCopy = 76;
 std::uint8_t WriteBankTypedItem(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   TypedAction action;
-  if (bank == kBad || !ParseTypedAction(record, 7 + Shift(), kBankShapes, action)) return 1;
+  if (bank == kRefused || !ParseTypedAction(record, 7 + Shift(), kBankShapes, action)) return 1;
   std::uint8_t* row = g_BankRecords84[bank];
   bool same = StoreLowNibble(action.type, &row[0]);
   for (std::uint8_t* parameters : {&row[1], &row[kBankParameterCopy]}) {
@@ -187,7 +186,7 @@ std::uint8_t WriteBankTypedItem(PortRecord& record) {
 std::uint8_t ReadBankTypedItem(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   TypedAction action;
-  if (bank == kBad) return 1;
+  if (bank == kRefused) return 1;
   if (!StoredBankAction(&g_BankRecords84[bank][0], &g_BankRecords84[bank][1], action)) return 1;
   AppendTypedAction(record, action);
   return 0;
@@ -205,7 +204,7 @@ constexpr unsigned kBankEntries = 20;
 std::uint8_t* ParseBankEntry(const PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t entry = ParseByteField(record, 7 + Shift(), 2, 1, kBankEntries);
-  if (bank == kBad || entry == kBad) return nullptr;
+  if (bank == kRefused || entry == kRefused) return nullptr;
   return &g_BankRecords262[bank][22 + 12 * (entry - 1)];
 }
 
@@ -262,7 +261,7 @@ std::uint8_t WriteBankLongNumber(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t slot = ParseByteField(record, 7 + s, 1, 0, kNumberSlots);
   const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 2);
-  if (bank == kBad || slot == kBad || half == kBad) return 1;
+  if (bank == kRefused || slot == kRefused || half == kRefused) return 1;
 
   const bool zeroAlone =
       LineCharAt(record, numberAt) == '0' && LineCharAt(record, numberAt + 1) == ' ';
@@ -292,7 +291,7 @@ std::uint8_t ReadBankLongNumber(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t slot = ParseByteField(record, 7 + s, 1, 1, kNumberSlots);
   const std::uint8_t half = ParseByteField(record, 9 + s, 1, 1, 2);
-  if (bank == kBad || slot == kBad || half == kBad) return 1;
+  if (bank == kRefused || slot == kRefused || half == kRefused) return 1;
   AppendDialDigits(record, kHalfDigits, NumberSlot(bank, slot) + kHalfBytes * (half - 1));
   return 0;
 }
@@ -314,7 +313,7 @@ std::uint8_t WriteBankFlagValue(PortRecord& record) {
   switch (kind) {
     case kBankFlag: {
       const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-      if (flag == kBad) return 1;
+      if (flag == kRefused) return 1;
       for (unsigned b = span.first; b <= span.last; ++b) {
         SetMaskBits(flag == 1, kBankFlagBit, &g_LineRows4[b][0]);
       }
@@ -322,7 +321,7 @@ std::uint8_t WriteBankFlagValue(PortRecord& record) {
     }
     case kBankValue: {
       const std::uint8_t value = ParseByteField(record, span.data, 1, 1, 8);
-      if (value == kBad) return 1;
+      if (value == kRefused) return 1;
       for (unsigned b = span.first; b <= span.last; ++b) {
         if (!StoreHighNibble(value, &g_LineRows4[b][2])) return 2;
       }
@@ -388,7 +387,7 @@ std::uint8_t WriteTimeBandAction(PortRecord& record) {
   const std::uint8_t day = ParseByteField(record, 7 + s, 1, 0, kAllDays);
   const std::uint8_t band = ParseByteField(record, 9 + s, 1, 0, 4);
   TypedAction action;
-  if (table == kBad || day == kBad || band == kBad ||
+  if (table == kRefused || day == kRefused || band == kRefused ||
       !ParseTypedAction(record, 11 + s, kTimeBandShapes, action)) {
     return 1;
   }
@@ -411,7 +410,7 @@ std::uint8_t ReadTimeBandAction(PortRecord& record) {
   const std::uint8_t table = ParseByteField(record, 4 + s, 2, 1, kTables);
   const std::uint8_t day = ParseByteField(record, 7 + s, 1, 0, 6);
   const std::uint8_t band = ParseByteField(record, 9 + s, 1, 1, 4);
-  if (table == kBad || day == kBad || band == kBad) return 1;
+  if (table == kRefused || day == kRefused || band == kRefused) return 1;
   const std::uint8_t* cell = g_TimeBandTable[table][day][band - 1];
   TypedAction action{};
   action.type = GetLowNibble(&cell[4]);

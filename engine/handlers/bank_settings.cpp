@@ -77,8 +77,6 @@ constexpr SlotBinding kSlots[] = {
     /* 166 */ {166, WriteBankCode, ReadBankCode},            // codes and values by kind
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned At(unsigned p) { return p + g_FourDigitShift; }
 
 std::uint8_t ParseBank(const PortRecord& record) { return ParseByteField(record, At(4), 2, 1, 11); }
@@ -120,12 +118,12 @@ struct CodeCheck {
 
 constexpr CodeCheck kCodeA{0, 44, g_CodeValidMapA, {0xFF, 0xFF, 0xFF, 0xFF}};
 
-// The code of two digits at p, or kBad.
+// The code of two digits at p, or kRefused.
 std::uint8_t ParseCode(const PortRecord& record, unsigned p, const CodeCheck& check) {
   const std::uint8_t code = ParseByteField(record, p, 2, check.minimum, check.maximum);
-  if (code == kBad || !CodeListed(check.map, code)) return kBad;
+  if (code == kRefused || !CodeListed(check.map, code)) return kRefused;
   for (std::uint8_t refused : check.refused) {
-    if (code == refused) return kBad;
+    if (code == refused) return kRefused;
   }
   return code;
 }
@@ -243,7 +241,7 @@ struct Target166 {
 Target166 TargetOf166(const PortRecord& record) {
   auto bankCode = [&record](std::uint8_t byte, const CodeCheck& check) {
     const std::uint8_t bank = ParseBank(record);
-    if (bank == kBad) return Target166{};
+    if (bank == kRefused) return Target166{};
     return Target166{&g_BankRecords262[bank][byte], Form::Pair, At(7), &check};
   };
   switch (CurrentProgramRecord().kind) {
@@ -253,24 +251,24 @@ Target166 TargetOf166(const PortRecord& record) {
     case 8: return bankCode(0, kCode381);   // 381
     case 3: {                               // 9318: entry 1..64
       const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 64);
-      if (n == kBad) return {};
+      if (n == kRefused) return {};
       return {&g_EntryRows64[n - 1][14], Form::Value, At(7)};
     }
     case 5: {  // 9303: row a 1..4, byte b 1..3
       const std::uint8_t a = ParseByteField(record, At(4), 1, 1, 4);
       const std::uint8_t b = ParseByteField(record, At(6), 1, 1, 3);
-      if (a == kBad || b == kBad) return {};
+      if (a == kRefused || b == kRefused) return {};
       return {&g_QuadValueRows[a - 1][b - 1], Form::Value, At(8)};
     }
     case 10: {  // 9237: record 0..3, byte 33 + i for i 1..3
       const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
       const std::uint8_t i = ParseByteField(record, At(6), 1, 1, 3);
-      if (n == kBad || i == kBad) return {};
+      if (n == kRefused || i == kRefused) return {};
       return {&g_ExternalRecords[n][33 + i], Form::DialDigits, At(8)};
     }
     case 11: {  // 9243: record 0..3, byte 38
       const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
-      if (n == kBad) return {};
+      if (n == kRefused) return {};
       return {&g_ExternalRecords[n][38], Form::Pair, At(6), &kCode9243};
     }
     default: return {};
@@ -287,7 +285,7 @@ std::uint8_t WriteBankBit(PortRecord& record) {
   const BankByte* at = ByKind(kBits162);
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
-  if (at == nullptr || bank == kBad || flag == kBad) return 1;
+  if (at == nullptr || bank == kRefused || flag == kRefused) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
   return StoreMaskBits(flag != 0, mask, ByteOf(*at, bank));
 }
@@ -295,7 +293,7 @@ std::uint8_t WriteBankBit(PortRecord& record) {
 std::uint8_t ReadBankBit(PortRecord& record) {
   const BankByte* at = ByKind(kBits162);
   const std::uint8_t bank = ParseBank(record);
-  if (at == nullptr || bank == kBad) return 1;
+  if (at == nullptr || bank == kRefused) return 1;
   AppendLineChar(record, (*ByteOf(*at, bank) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
   return 0;
 }
@@ -305,18 +303,18 @@ std::uint8_t ReadBankBit(PortRecord& record) {
 std::uint8_t WriteBankField(PortRecord& record) {
   const BankField* f = ByKind(kFields163);
   const std::uint8_t bank = ParseBank(record);
-  if (f == nullptr || bank == kBad) return 1;
+  if (f == nullptr || bank == kRefused) return 1;
   std::uint8_t value;
   if (CurrentProgramRecord().kind == kThreeFlagsKind) {
     value = 0;
     for (unsigned i = 0; i < 3; ++i) {
       const std::uint8_t flag = ParseByteField(record, At(7 + 2 * i), 1, 0, 1);
-      if (flag == kBad) return 1;
+      if (flag == kRefused) return 1;
       value = static_cast<std::uint8_t>(value | flag << i);
     }
   } else {
     value = ParseByteField(record, At(7), 1, f->minimum, f->maximum);
-    if (value == kBad) return 1;
+    if (value == kRefused) return 1;
   }
   return StoreField(f->field, value, ByteOf(f->at, bank));
 }
@@ -324,7 +322,7 @@ std::uint8_t WriteBankField(PortRecord& record) {
 std::uint8_t ReadBankField(PortRecord& record) {
   const BankField* f = ByKind(kFields163);
   const std::uint8_t bank = ParseBank(record);
-  if (f == nullptr || bank == kBad) return 1;
+  if (f == nullptr || bank == kRefused) return 1;
   const std::uint8_t value = f->field.get(ByteOf(f->at, bank));
   if (CurrentProgramRecord().kind != kThreeFlagsKind) {
     AppendNumber(record, value, 1, 10);
@@ -345,7 +343,7 @@ std::uint8_t WriteBankDigitPair(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t sub = ParseByteField(record, At(7), 1, 0, codes->allForm ? 4 : 3);
   const std::uint8_t code = ParseCode(record, At(9), codes->check);
-  if (bank == kBad || sub == kBad || code == kBad) return 1;
+  if (bank == kRefused || sub == kRefused || code == kRefused) return 1;
   const unsigned first = sub == 4 ? 0 : sub, last = sub == 4 ? 3 : sub;
   std::uint8_t result = 0;
   for (unsigned s = first; s <= last; ++s) {
@@ -359,7 +357,7 @@ std::uint8_t ReadBankDigitPair(PortRecord& record) {
   if (codes == nullptr) return 1;
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t sub = ParseByteField(record, At(7), 1, 0, 3);
-  if (bank == kBad || sub == kBad) return 1;
+  if (bank == kRefused || sub == kRefused) return 1;
   AppendDigitPair(record, g_BankRecords262[bank][codes->firstByte + sub]);
   return 0;
 }
@@ -369,21 +367,21 @@ std::uint8_t ReadBankDigitPair(PortRecord& record) {
 std::uint8_t WriteBankValue(PortRecord& record) {
   const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
   const std::uint8_t bank = ParseBank(record);
-  if (target == nullptr || bank == kBad) return 1;
+  if (target == nullptr || bank == kRefused) return 1;
   std::uint8_t* byte = ByteOf(target->at, bank);
   if (target->code) {
-    if (ParseCode(record, At(7), kCodeA) == kBad) return 1;
+    if (ParseCode(record, At(7), kCodeA) == kRefused) return 1;
     return StorePair(record, At(7), *byte);
   }
   const std::uint8_t value = ParseByteField(record, At(7), 1, target->minimum, target->maximum);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   return StoreField(kBits210, value, byte);
 }
 
 std::uint8_t ReadBankValue(PortRecord& record) {
   const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
   const std::uint8_t bank = ParseBank(record);
-  if (target == nullptr || bank == kBad) return 1;
+  if (target == nullptr || bank == kRefused) return 1;
   const std::uint8_t* byte = ByteOf(target->at, bank);
   if (target->code) {
     AppendDigitPair(record, *byte);
@@ -400,11 +398,11 @@ std::uint8_t WriteBankCode(PortRecord& record) {
   if (t.byte == nullptr) return 1;
   switch (t.form) {
     case Form::Pair:
-      if (ParseCode(record, t.dataAt, *t.check) == kBad) return 1;
+      if (ParseCode(record, t.dataAt, *t.check) == kRefused) return 1;
       return StorePair(record, t.dataAt, *t.byte);
     case Form::Value: {
       const std::uint8_t value = ParseByteField(record, t.dataAt, 2, 0, 99);
-      if (value == kBad) return 1;
+      if (value == kRefused) return 1;
       SetByteValue(value, t.byte);
       return GetByteValue(t.byte) == value ? 0 : 2;
     }

@@ -63,13 +63,12 @@ constexpr SlotBinding kSlots[] = {
     /* 179 */ {179, WriteFourDigitCode, ReadFourDigitCode},       // four-digit codes
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr std::uint8_t kValueBits = 0x1F;
 constexpr std::uint8_t kClassBits = 0xE0;
 
 unsigned At(unsigned p) { return p + g_FourDigitShift; }
 
-bool IsCircuit(std::uint8_t circuit) { return circuit != 0 && circuit != kBad; }
+bool IsCircuit(std::uint8_t circuit) { return circuit != 0 && circuit != kRefused; }
 
 using Conversion = std::uint8_t (*)(const PortRecord& record, unsigned p);
 
@@ -134,7 +133,7 @@ const CircuitField* FieldOfKind(const CircuitField (&fields)[N]) {
 std::uint8_t WriteField(PortRecord& record, const CircuitField* f, std::uint8_t maximum) {
   const Circuits c = ParseCircuits(record, CircuitFromCardPortNumber);
   const std::uint8_t value = ParseByteField(record, c.dataAt, 1, 1, maximum);
-  if (f == nullptr || !c.valid || value == kBad) return 1;
+  if (f == nullptr || !c.valid || value == kRefused) return 1;
   std::uint8_t result = 0;
   for (unsigned l = c.first; l <= c.last; ++l) {
     std::uint8_t* byte = CircuitRow(static_cast<std::uint8_t>(l)) + f->byte;
@@ -206,12 +205,12 @@ extern const HandlerFamily g_CircuitSettingFamily = {"circuit settings", kRecord
 
 std::uint8_t CircuitFromPortNumber(const PortRecord& record, unsigned p) {
   const std::uint8_t position = ParsePortNumber(record, p);
-  return position == kBad ? kBad : CircuitOfPosition(position);
+  return position == kRefused ? kRefused : CircuitOfPosition(position);
 }
 
 std::uint8_t CircuitFromCardPortNumber(const PortRecord& record, unsigned p) {
   const std::uint8_t circuit = CircuitFromPortNumber(record, p);
-  if (circuit == kBad) return kBad;
+  if (circuit == kRefused) return kRefused;
   return circuit == 11 || circuit == 19 ? circuit : 0;
 }
 
@@ -239,7 +238,7 @@ bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b) {
 std::uint8_t WriteCircuitValue(PortRecord& record) {
   const Circuits c = ParseCircuits(record, CircuitFromPortNumber);
   const std::uint8_t value = ParseByteField(record, c.dataAt, 2, 0, 31);
-  if (!c.valid || value == kBad) return 1;
+  if (!c.valid || value == kRefused) return 1;
   return CheckThenStore(
       c,
       [value](const std::uint8_t* row) {
@@ -261,7 +260,7 @@ std::uint8_t ReadCircuitValue(PortRecord& record) {
 std::uint8_t WriteCircuitClass(PortRecord& record) {
   const Circuits c = ParseCircuits(record, CircuitFromPortNumber);
   const std::uint8_t k = ParseByteField(record, c.dataAt, 1, 0, 7);
-  if (!c.valid || k == kBad) return 1;
+  if (!c.valid || k == kRefused) return 1;
   return CheckThenStore(
       c,
       [k](const std::uint8_t* row) {
@@ -287,7 +286,7 @@ std::uint8_t ReadCircuitClass(PortRecord& record) {
 std::uint8_t WriteCircuitNumber(PortRecord& record) {
   const std::uint8_t l = CircuitFromPortNumber(record, At(4));
   const std::uint8_t number = ParseByteField(record, At(8), 2, 0, 99);
-  if (!IsCircuit(l) || number == kBad || (number > 31 && number != kCircuitUnnumbered)) return 1;
+  if (!IsCircuit(l) || number == kRefused || (number > 31 && number != kCircuitUnnumbered)) return 1;
   std::uint8_t* row = CircuitRow(l);
   if (number == kCircuitUnnumbered) {
     CircuitMarker(l) = kCircuitUnnumbered;

@@ -47,8 +47,6 @@ constexpr SlotBinding kSlots[] = {
     /* 047 */ {47, WriteSystemSpeedDialNumber, ReadSystemSpeedDialNumber},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
@@ -61,17 +59,17 @@ std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 std::uint8_t WriteExternalCode(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
-  if (n == kBad) return 1;
+  if (n == kRefused) return 1;
   switch (Kind()) {
     case 1: {
       const std::uint8_t digit = ParseByteField(record, 6 + s, 1, 0, 9);
-      if (digit == kBad) return 1;
+      if (digit == kRefused) return 1;
       SetLowNibble(digit, &g_ExternalRecords[n][1]);
       return GetLowNibble(&g_ExternalRecords[n][1]) == digit ? 0 : 2;
     }
     case 2: {
       const std::uint8_t code = ParseByteField(record, 6 + s, 2, 9, 44);
-      if (code == kBad || !IsValidCodeB(code)) return 1;
+      if (code == kRefused || !IsValidCodeB(code)) return 1;
       PackDigitPair(record, 6 + s, g_ExternalRecords[n][33]);
       return VerifyDigitPair(record, 6 + s, g_ExternalRecords[n][33]);
     }
@@ -81,7 +79,7 @@ std::uint8_t WriteExternalCode(PortRecord& record) {
 
 std::uint8_t ReadExternalCode(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
-  if (n == kBad) return 1;
+  if (n == kRefused) return 1;
   switch (Kind()) {
     case 1: AppendNumber(record, GetLowNibble(&g_ExternalRecords[n][1]), 1, 10); return 0;
     case 2: AppendDigitPair(record, g_ExternalRecords[n][33]); return 0;
@@ -106,7 +104,7 @@ bool IsFeatureEntry(std::uint8_t entry) { return entry <= 53 && (entry < 24 || e
 std::uint8_t WriteFeatureNumber(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, 99);
-  if (entry == kBad) return 1;
+  if (entry == kRefused) return 1;
   const char typed[2] = {LineCharAt(record, 7 + s), LineCharAt(record, 8 + s)};
   const unsigned digits = CountLeadingDigits(std::string_view(typed, 2), 2);
   if (digits == 0) return 1;
@@ -127,7 +125,7 @@ std::uint8_t WriteFeatureNumber(PortRecord& record) {
 
 std::uint8_t ReadFeatureNumber(PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 0, 53);
-  if (entry == kBad || !IsFeatureEntry(entry)) return 1;
+  if (entry == kRefused || !IsFeatureEntry(entry)) return 1;
   AppendDialDigits(record, 2, &g_FeatureCodes[entry]);
   return 0;
 }
@@ -142,13 +140,13 @@ std::uint8_t WriteCodePairOrValue(PortRecord& record) {
   switch (Kind()) {
     case 1: {
       const std::uint8_t code = ParseByteField(record, p, 2, 0, 44);
-      if (code == kBad || !IsValidCodeB(code) || (code != 0 && code % 10 == 0)) return 1;
+      if (code == kRefused || !IsValidCodeB(code) || (code != 0 && code % 10 == 0)) return 1;
       PackDigitPair(record, p, g_OptionBytes40[13]);
       return VerifyDigitPair(record, p, g_OptionBytes40[13]);
     }
     case 2: {
       const std::uint8_t value = ParseByteField(record, p, 1, 1, 4);
-      if (value == kBad) return 1;
+      if (value == kRefused) return 1;
       SetBits210(value, &g_ExtraOptionBytes[36]);
       return GetBits210(&g_ExtraOptionBytes[36]) == value ? 0 : 2;
     }
@@ -179,20 +177,20 @@ std::uint8_t WriteScaledValue(PortRecord& record) {
   switch (Kind()) {
     case 1: {
       const std::uint8_t value = ParseByteField(record, p, 2, 0, 99);
-      if (value == kBad) return 1;
+      if (value == kRefused) return 1;
       g_SystemOptions[8] = value;
       return g_SystemOptions[8] == value ? 0 : 2;
     }
     case 2: {
       const std::uint8_t value = ParseByteField(record, p, 2, 0, 99);
-      if (value == kBad) return 1;
+      if (value == kRefused) return 1;
       const auto word = static_cast<std::uint16_t>(value * kValueScale);
       SetWordValue(word, &g_SystemValues[4]);
       return GetWordValue(&g_SystemValues[4]) == word ? 0 : 2;
     }
     case 5: {
       const std::uint8_t value = ParseByteField(record, p, 2, 1, 15);
-      if (value == kBad) return 1;
+      if (value == kRefused) return 1;
       g_ExtraOptionBytes[11] = value;
       return g_ExtraOptionBytes[11] == value ? 0 : 2;
     }

@@ -65,8 +65,6 @@ constexpr SlotBinding kSlots[] = {
     /* 054 */ {54, WriteFourDigitValue, ReadFourDigitValue},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
@@ -102,7 +100,7 @@ std::uint8_t WriteDigitOption(PortRecord& record) {
   } else {
     value = ParseByteField(record, p, 2, 0, 0);  // only "00"
   }
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   return field.Store(value);
 }
 
@@ -145,7 +143,7 @@ std::uint8_t WriteSmallChoice(PortRecord& record) {
   if (choice.field.byte == nullptr) return 1;
   const std::uint8_t typed =
       ParseByteField(record, 4 + Shift(), 1, choice.field.minimum, choice.field.maximum);
-  if (typed == kBad) return 1;
+  if (typed == kRefused) return 1;
   return choice.field.Store(static_cast<std::uint8_t>(typed - 1 + choice.stored));
 }
 
@@ -199,13 +197,13 @@ std::uint8_t WriteValueOrNumber(PortRecord& record) {
   const ValueOrNumber target = ValueOrNumberOfKind();
   const unsigned s = Shift();
   const std::uint8_t mode = ParseByteField(record, 4 + s, 1, 1, 2);
-  if (target.value == nullptr || mode == kBad) return 1;
+  if (target.value == nullptr || mode == kRefused) return 1;
   const unsigned p = 6 + s;
 
   if (mode == 1) {
     if (LineCharAt(record, p + 2) != ' ') return 1;  // exactly two digits
     const std::uint8_t value = ParseByteField(record, p, 2, 0, 12);
-    if (value == kBad) return 1;
+    if (value == kRefused) return 1;
     *target.value = value;
     target.number[0] = 0;
     target.number[1] = 0;
@@ -221,7 +219,7 @@ std::uint8_t WriteValueOrNumber(PortRecord& record) {
 std::uint8_t ReadValueOrNumber(PortRecord& record) {
   const ValueOrNumber target = ValueOrNumberOfKind();
   const std::uint8_t mode = ParseByteField(record, 4 + Shift(), 1, 1, 2);
-  if (target.value == nullptr || mode == kBad) return 1;
+  if (target.value == nullptr || mode == kRefused) return 1;
   if (mode == 1) {
     AppendNumber(record, *target.value, 2, 10);
   } else {
@@ -316,12 +314,12 @@ FlagTarget ParseFlagTarget(const PortRecord& record) {
   switch (Kind()) {
     case 1: {
       const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
-      if (n == kBad) return {};
+      if (n == kRefused) return {};
       return {&g_ExternalRecords[n][0], 6 + s};
     }
     case 4: {
       const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 4);
-      if (n == kBad) return {};
+      if (n == kRefused) return {};
       // A reference past the records is refused like "none".
       const std::uint8_t port = g_EntryPortRefs[n - 1][0];
       if (port == 0 || port > std::size(g_PortRecords)) return {};
@@ -337,7 +335,7 @@ std::uint8_t WriteEntryFlag(PortRecord& record) {
   const FlagTarget target = ParseFlagTarget(record);
   if (target.byte == nullptr) return 1;
   const std::uint8_t flag = ParseByteField(record, target.flagAt, 1, 0, 1);
-  if (flag == kBad) return 1;
+  if (flag == kRefused) return 1;
   return StoreMaskBits(flag == 1, CurrentProgramRecord().mask, target.byte);
 }
 
@@ -357,7 +355,7 @@ namespace {
 
 SettingField ParseExternalField(const PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
-  if (n == kBad) return {};
+  if (n == kRefused) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
   switch (Kind()) {
     case 1: return {&rec[0], FieldBits::Bits10, 0, 2};
@@ -397,19 +395,19 @@ Destination ParseDestination(const PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
   const std::uint8_t item = ParseByteField(record, 6 + s, 1, 1, 6);
-  if (n == kBad || item == kBad) return {};
+  if (n == kRefused || item == kRefused) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
   if (item <= 3) return {&rec[5 + 8 * (item - 1)], false};
   return {&rec[29 + (item - 4)], true};
 }
 
 // The code a port item takes from the three characters at p: a port of the
-// first set but 129-132, "000" (0) or "700"; kBad for anything else.
+// first set but 129-132, "000" (0) or "700"; kRefused for anything else.
 std::uint8_t ParseDestinationPort(const PortRecord& record, unsigned p) {
-  if (LineCharAt(record, p + 3) != ' ') return kBad;  // at most three digits
+  if (LineCharAt(record, p + 3) != ' ') return kRefused;  // at most three digits
   const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, p));
-  if (code == kBad) return ParseWordField(record, p, 3, 700, 700) == 700 ? kEntry700 : kBad;
-  if (code >= 21 && code <= 24) return kBad;  // port numbers 129-132
+  if (code == kRefused) return ParseWordField(record, p, 3, 700, 700) == 700 ? kEntry700 : kRefused;
+  if (code >= 21 && code <= 24) return kRefused;  // port numbers 129-132
   return code;
 }
 
@@ -422,7 +420,7 @@ std::uint8_t WriteExternalDestination(PortRecord& record) {
 
   if (target.isPort) {
     const std::uint8_t code = ParseDestinationPort(record, p);
-    if (code == kBad) return 1;
+    if (code == kRefused) return 1;
     *target.bytes = code;
     return *target.bytes == code ? 0 : 2;
   }

@@ -71,7 +71,6 @@ constexpr SlotBinding kSlots[] = {
     /* 137 */ {137, WriteItemFlag48, ReadItemFlag48},              // item flags
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr std::uint16_t kBadWord = 0xFFFF;
 constexpr std::uint8_t kEntryRows = 64;
 constexpr std::uint8_t kItems = 48;
@@ -99,7 +98,7 @@ std::uint8_t* GridWord(const PortRecord& record) {
   const std::uint8_t a = ParseByteField(record, At(4), 1, 1, 4);
   const std::uint8_t b = ParseByteField(record, At(6), 2, 1, 13);
   const std::uint8_t c = ParseByteField(record, At(9), 1, 1, 3);
-  if (a == kBad || b == kBad || c == kBad) return nullptr;
+  if (a == kRefused || b == kRefused || c == kRefused) return nullptr;
   return &g_ThreeDigitGrid[a - 1][b][2 * (c - 1)];
 }
 
@@ -107,7 +106,7 @@ std::uint8_t WriteEntryWord(const PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kEntryRows);
   const std::uint8_t column = ParseByteField(record, At(7), 1, 1, 3);
   const std::uint16_t value = ParseWordField(record, At(9), 3, 0, 998);
-  if (entry == kBad || column == kBad || value == kBadWord || value == 1) return 1;
+  if (entry == kRefused || column == kRefused || value == kBadWord || value == 1) return 1;
   if (entry != 0) return StoreWord(value, EntryWord(entry, column));
   if (value != 0) return 1;
   // Entry 00 with 000: the column of every row, each read back.
@@ -134,7 +133,7 @@ const std::uint8_t* WordToRead(const PortRecord& record) {
       // form only).
       const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, kEntryRows);
       const std::uint8_t column = ParseByteField(record, At(7), 1, 1, 3);
-      if (entry == kBad || column == kBad) return nullptr;
+      if (entry == kRefused || column == kRefused) return nullptr;
       return EntryWord(entry, column);
     }
     case kGridWords: return GridWord(record);
@@ -180,13 +179,13 @@ std::uint8_t GetNibble(const LineNibble& nibble, const std::uint8_t* byte) {
 
 // ---- slot 137 -------------------------------------------------------------------
 
-// The byte of an item's row by kind 1..2, kBad for any other kind.
+// The byte of an item's row by kind 1..2, kRefused for any other kind.
 // chosen: a record whose kind names no byte is refused, read and write.
 std::uint8_t ItemFlagByte(std::uint8_t kind) {
   switch (kind) {
     case 1: return 7;
     case 2: return 11;
-    default: return kBad;
+    default: return kRefused;
   }
 }
 
@@ -217,7 +216,7 @@ std::uint8_t ReadThreeDigitWords(PortRecord& record) {
 std::uint8_t WriteValueAndDigits64(PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kEntryRows);
   const std::uint8_t value = ParseByteField(record, At(7), 3, 0, 255);
-  if (entry == kBad || value == kBad) return 1;
+  if (entry == kRefused || value == kRefused) return 1;
   const unsigned digitsAt = At(11);
   const bool digits = FieldHasNonBlank(record, digitsAt, kEntryDigits);
   if (!digits) {
@@ -239,7 +238,7 @@ std::uint8_t WriteValueAndDigits64(PortRecord& record) {
 
 std::uint8_t ReadValueAndDigits64(PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, kEntryRows);
-  if (entry == kBad) return 1;
+  if (entry == kRefused) return 1;
   const std::uint8_t* row = g_EntryRows64[entry - 1];
   AppendNumber(record, GetByteValue(row), 3, 10);
   AppendLineChar(record, ',');
@@ -254,7 +253,7 @@ std::uint8_t WriteLineNibble(PortRecord& record) {
   KeySpan span;
   if (nibble == nullptr || !ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 8);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   // The whole range is written; a line that does not read back makes the
   // answer 2.
   std::uint8_t result = 0;
@@ -284,7 +283,7 @@ std::uint8_t ReadLineNibble(PortRecord& record) {
 std::uint8_t WriteLinePortUnique(PortRecord& record) {
   const std::uint8_t line = ParseByteField(record, At(4), 2, 0, kLines);
   const std::uint8_t port = ParseLinePortNumber(record, At(7));
-  if (line == kBad || port == kBad) return 1;
+  if (line == kRefused || port == kRefused) return 1;
   if (line == 0) {
     if (port != 0) return 1;
     std::uint8_t result = 0;
@@ -306,7 +305,7 @@ std::uint8_t WriteLinePortUnique(PortRecord& record) {
 
 std::uint8_t ReadLinePortUnique(PortRecord& record) {
   const std::uint8_t line = ParseByteField(record, At(4), 2, 1, kLines);
-  if (line == kBad) return 1;
+  if (line == kRefused) return 1;
   AppendPortNumber(record, g_LineRecords16[line - 1][1]);
   return 0;
 }
@@ -316,9 +315,9 @@ std::uint8_t ReadLinePortUnique(PortRecord& record) {
 std::uint8_t WriteItemFlag48(PortRecord& record) {
   const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
   KeySpan span;
-  if (at == kBad || !ParseKeySpan(record, kItems, span)) return 1;
+  if (at == kRefused || !ParseKeySpan(record, kItems, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == kBad) return 1;
+  if (flag == kRefused) return 1;
   const std::uint8_t mask = CurrentProgramRecord().mask;
   // The walk stops at the first item that does not read back.
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -330,7 +329,7 @@ std::uint8_t WriteItemFlag48(PortRecord& record) {
 std::uint8_t ReadItemFlag48(PortRecord& record) {
   const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
   const std::uint8_t item = ParseSingleKey(record, kItems);
-  if (at == kBad || item == 0) return 1;
+  if (at == kRefused || item == 0) return 1;
   const bool set = (g_ItemRecords[item - 1][at] & CurrentProgramRecord().mask) != 0;
   AppendLineChar(record, set ? '1' : '0');
   return 0;

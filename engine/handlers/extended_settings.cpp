@@ -59,7 +59,6 @@ constexpr SlotBinding kSlots[] = {
     /* 138 */ {138, WriteExtendedSetting, ReadExtendedSetting},  // by kind 2..10
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr std::uint8_t kFirstSecondSetPosition = 37;
 constexpr std::uint8_t kLastSecondSetPosition = 68;
 constexpr std::uint8_t kFirstSecondSetCode = 65;
@@ -80,17 +79,17 @@ std::uint8_t& ItemPort(unsigned n) { return g_ExtendedSettings[kFlagByte + n]; }
 
 // ---- second-set ports (9524, 9529) ----------------------------------------------
 
-// The position 37..68 of the second-set port number at p, kBad for "000", an
+// The position 37..68 of the second-set port number at p, kRefused for "000", an
 // invalid number or a first-set port.
 std::uint8_t SecondSetPosition(const PortRecord& record, unsigned p) {
   const std::uint8_t position = ParsePortNumberWide(record, p);
   return position >= kFirstSecondSetPosition && position <= kLastSecondSetPosition ? position
-                                                                                   : kBad;
+                                                                                   : kRefused;
 }
 
 struct PortSpan {
-  std::uint8_t first = kBad;
-  std::uint8_t last = kBad;
+  std::uint8_t first = kRefused;
+  std::uint8_t last = kRefused;
   unsigned data = 0;
   bool valid = false;
 };
@@ -108,7 +107,7 @@ PortSpan ParsePortSpan(const PortRecord& record, bool rangeNeedsDash) {
     span.last = SecondSetPosition(record, At(8));
     span.data = At(12);
   }
-  span.valid = span.first != kBad && span.last != kBad && span.first <= span.last;
+  span.valid = span.first != kRefused && span.last != kRefused && span.first <= span.last;
   return span;
 }
 
@@ -125,7 +124,7 @@ void ForEachPortCode(const PortSpan& span, Store store) {
 std::uint8_t ReadPortCode(const PortRecord& record) {
   if (LineCharAt(record, At(8)) != '-') return 0;
   const std::uint8_t position = SecondSetPosition(record, At(4));
-  return position == kBad ? 0 : PortCodeFromPositionWide(position);
+  return position == kRefused ? 0 : PortCodeFromPositionWide(position);
 }
 
 // ---- 9524 -------------------------------------------------------------------------
@@ -136,7 +135,7 @@ std::uint8_t WriteExtPortFields(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 5);
   const std::uint8_t flag1 = ParseByteField(record, span.data + 2, 1, 0, 1);
   const std::uint8_t flag2 = ParseByteField(record, span.data + 4, 1, 0, 1);
-  if (value == kBad || flag1 == kBad || flag2 == kBad) return 1;
+  if (value == kRefused || flag1 == kRefused || flag2 == kRefused) return 1;
   const auto fields = static_cast<std::uint8_t>(value + 16 * flag1 + 32 * flag2);
   ForEachPortCode(span, [fields](std::uint8_t code) { g_ExtendedSettings[code - 39] = fields; });
   return 0;
@@ -161,7 +160,7 @@ std::uint8_t WriteExtRowCode(PortRecord& record) {
   const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
   const std::uint8_t v = ParseByteField(record, At(7), 2, 0, 31);
   const std::uint8_t w = ParseByteField(record, At(10), 1, 0, 7);
-  if (r == kBad || v == kBad || w == kBad) return 1;
+  if (r == kRefused || v == kRefused || w == kRefused) return 1;
   // The pair moves: every row that holds it takes 31 and 7.
   for (auto& row : g_ExtendedRows) {
     if (row[12] != v || GetLowNibble(&row[13]) != w) continue;
@@ -176,7 +175,7 @@ std::uint8_t WriteExtRowCode(PortRecord& record) {
 
 std::uint8_t ReadExtRowCode(PortRecord& record) {
   const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
-  if (r == kBad) return 1;
+  if (r == kRefused) return 1;
   const std::uint8_t* row = ExtendedRow(r);
   AppendNumber(record, row[12], 2, 10);
   AppendLineChar(record, ',');
@@ -190,7 +189,7 @@ std::uint8_t WriteExtRowMembers(PortRecord& record) {
   const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
   const std::uint8_t m = ParseByteField(record, At(7), 2, 0, 12);
   const std::uint8_t v = ParseByteField(record, At(10), 2, 0, 12);
-  if (r == kBad || m == kBad || v == kBad) return 1;
+  if (r == kRefused || m == kRefused || v == kRefused) return 1;
   std::uint8_t* members = ExtendedRow(r);
   if (m == 0) {
     if (v != 0) return 1;
@@ -206,7 +205,7 @@ std::uint8_t WriteExtRowMembers(PortRecord& record) {
 std::uint8_t ReadExtRowMembers(PortRecord& record) {
   const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
   const std::uint8_t m = ParseByteField(record, At(7), 2, 1, 12);
-  if (r == kBad || m == kBad) return 1;
+  if (r == kRefused || m == kRefused) return 1;
   AppendNumber(record, ExtendedRow(r)[m - 1], 2, 10);
   return 0;
 }
@@ -223,7 +222,7 @@ std::uint8_t WriteExtItemNumber(PortRecord& record) {
   // The list holds no refusal value (0xFFFF).
   const bool allowed = std::find(std::begin(g_AllowedCodeList), std::end(g_AllowedCodeList),
                                  number) != std::end(g_AllowedCodeList);
-  if (n == kBad || !allowed) return 1;
+  if (n == kRefused || !allowed) return 1;
   // The number moves: every item that holds it loses it.
   if (number != 0) {
     for (unsigned other = 1; other <= 12; ++other) {
@@ -236,7 +235,7 @@ std::uint8_t WriteExtItemNumber(PortRecord& record) {
 
 std::uint8_t ReadExtItemNumber(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 12);
-  if (n == kBad) return 1;
+  if (n == kRefused) return 1;
   AppendNumber(record, ItemNumber(n), 3, 10);
   return 0;
 }
@@ -247,7 +246,7 @@ std::uint8_t WriteExtRowValue(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kRows, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 2, 1, 11);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   for (unsigned r = span.first; r <= span.last; ++r) ExtendedRow(r)[14] = value;
   return 0;
 }
@@ -263,7 +262,7 @@ std::uint8_t ReadExtRowValue(PortRecord& record) {
 
 std::uint8_t WriteFlagBit(const PortRecord& record, std::uint8_t bit) {
   const std::uint8_t flag = ParseByteField(record, At(4), 1, 0, 1);
-  if (flag == kBad) return 1;
+  if (flag == kRefused) return 1;
   SetArrayBit(bit, flag, &g_ExtendedSettings[kFlagByte]);
   return 0;
 }
@@ -284,7 +283,7 @@ std::uint8_t WriteExtPortFlag(PortRecord& record) {
   const PortSpan span = ParsePortSpan(record, true);
   if (!span.valid) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == kBad) return 1;
+  if (flag == kRefused) return 1;
   // The whole range is written; a port that does not read back makes the
   // answer 2.
   std::uint8_t result = 0;
@@ -308,7 +307,7 @@ std::uint8_t ReadExtPortFlag(PortRecord& record) {
 std::uint8_t WriteExtItemPort(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 4);
   const std::uint8_t position = ParsePortNumberWide(record, At(6));
-  if (n == kBad || position == kBad) return 1;
+  if (n == kRefused || position == kRefused) return 1;
   if (position == 0) {
     ItemPort(n) = 0;
     return 0;
@@ -321,7 +320,7 @@ std::uint8_t WriteExtItemPort(PortRecord& record) {
 
 std::uint8_t ReadExtItemPort(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 4);
-  if (n == kBad) return 1;
+  if (n == kRefused) return 1;
   AppendPortNumber(record, ItemPort(n));
   return 0;
 }

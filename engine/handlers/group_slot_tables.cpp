@@ -30,7 +30,6 @@ constexpr SlotBinding kSlots[] = {
     /* 104 */ {104, WriteGroupSlotValue, ReadGroupSlotValue},
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr unsigned kSlotsPerGroup = 30;
 constexpr unsigned kMembersPerList = 8;
 
@@ -98,13 +97,13 @@ struct GroupKeys {
   std::uint8_t second;  // member or slot, 0 = the whole group
 };
 
-// Group 01-07 and the second key 00-maximum; group kBad when either is
+// Group 01-07 and the second key 00-maximum; group kRefused when either is
 // invalid.
 GroupKeys ParseGroupKeys(const PortRecord& record, std::uint8_t minimum, std::uint8_t maximum) {
   const unsigned s = g_FourDigitShift;
   const std::uint8_t group = ParseByteField(record, 4 + s, 2, 1, 7);
   const std::uint8_t second = ParseByteField(record, 7 + s, 2, minimum, maximum);
-  if (group == kBad || second == kBad) return {kBad, kBad};
+  if (group == kRefused || second == kRefused) return {kRefused, kRefused};
   return {group, second};
 }
 
@@ -135,7 +134,7 @@ void RemoveGroupRowMember(unsigned g, unsigned s) {
 std::uint8_t WriteGroupSlotMember(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 0, kMembersPerList);
   const std::uint8_t slot = ParseValue(record, kSlotsPerGroup);
-  if (keys.group == kBad || slot == kBad) return 1;
+  if (keys.group == kRefused || slot == kRefused) return 1;
   std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
   if (list == nullptr) return 1;
 
@@ -149,7 +148,7 @@ std::uint8_t WriteGroupSlotMember(PortRecord& record) {
 
 std::uint8_t ReadGroupSlotMember(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kMembersPerList);
-  if (keys.group == kBad) return 1;
+  if (keys.group == kRefused) return 1;
   const std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
   if (list == nullptr) return 1;
   AppendTwoDigits(record, list[keys.second - 1]);
@@ -161,7 +160,7 @@ std::uint8_t ReadGroupSlotMember(PortRecord& record) {
 std::uint8_t WriteGroupSlotItem(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 0, kSlotsPerGroup);
   const std::uint8_t item = ParseValue(record, 48);
-  if (keys.group == kBad || item == kBad) return 1;
+  if (keys.group == kRefused || item == kRefused) return 1;
   const unsigned g = keys.group;
   std::uint8_t* row = g_GroupSlotItems[g];
 
@@ -193,7 +192,7 @@ std::uint8_t WriteGroupSlotItem(PortRecord& record) {
 
 std::uint8_t ReadGroupSlotItem(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kSlotsPerGroup);
-  if (keys.group == kBad) return 1;
+  if (keys.group == kRefused) return 1;
   AppendTwoDigits(record, g_GroupSlotItems[keys.group][keys.second - 1]);
   return 0;
 }
@@ -204,7 +203,7 @@ std::uint8_t WriteGroupSlotValue(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
   const GroupKeys keys = ParseGroupKeys(record, 0, kSlotsPerGroup);
   const std::uint8_t value = ParseValue(record, kind == 1 ? 48 : 7);
-  if (keys.group == kBad || value == kBad) return 1;
+  if (keys.group == kRefused || value == kRefused) return 1;
   std::uint8_t* own = ValueRow(kind, keys.group);
   if (own == nullptr) return 1;
 
@@ -224,7 +223,7 @@ std::uint8_t WriteGroupSlotValue(PortRecord& record) {
 
 std::uint8_t ReadGroupSlotValue(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kSlotsPerGroup);
-  if (keys.group == kBad) return 1;
+  if (keys.group == kRefused) return 1;
   const std::uint8_t* own = ValueRow(CurrentProgramRecord().kind, keys.group);
   if (own == nullptr) return 1;
   AppendTwoDigits(record, own[keys.second - 1]);

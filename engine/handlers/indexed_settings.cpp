@@ -61,8 +61,6 @@ constexpr SlotBinding kSlots[] = {
     /* 110 */ {kSlot, WriteIndexedSetting, ReadIndexedSetting},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 
 // ---- keyed fields ------------------------------------------------------------------
@@ -108,13 +106,13 @@ SettingField KeyedField(std::uint8_t kind, std::uint8_t k) {
 // The field of the key typed at 4; a null byte for an invalid key.
 SettingField ParseKeyedField(const PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
   const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, shape.firstKey, shape.lastKey);
-  return k == kBad ? SettingField{} : KeyedField(kind, k);
+  return k == kRefused ? SettingField{} : KeyedField(kind, k);
 }
 
 std::uint8_t WriteKeyedField(PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
   const unsigned valueAt = 6 + Shift();
   // 685 takes no value of 91..98.
-  if (kind == k685 && ParseByteField(record, valueAt, 2, 91, 98) != kBad) return 1;
+  if (kind == k685 && ParseByteField(record, valueAt, 2, 91, 98) != kRefused) return 1;
   return WriteTypedField(record, valueAt, shape.digits, ParseKeyedField(record, kind, shape));
 }
 
@@ -133,14 +131,14 @@ struct ItemBit {
 // The key at 4, or a null byte when invalid.
 ItemBit ParseItemBit(const PortRecord& record) {
   const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, 1, 8);
-  if (k == kBad) return {nullptr, 0};
+  if (k == kRefused) return {nullptr, 0};
   return {&g_ItemQuadRecords[(k + 1) / 2 - 1][11], k % 2 == 1 ? 2u : 3u};
 }
 
 std::uint8_t WriteItemBit684(PortRecord& record) {
   const ItemBit target = ParseItemBit(record);
   const std::uint8_t value = ParseByteField(record, 6 + Shift(), 1, 0, 1);
-  if (target.byte == nullptr || value == kBad) return 1;
+  if (target.byte == nullptr || value == kRefused) return 1;
   SetArrayBit(target.bit, value, target.byte);
   return CheckArrayBit(target.bit, value, target.byte);
 }
@@ -177,7 +175,7 @@ std::uint8_t WriteValuePair(PortRecord& record, const ValuePair& pair) {
   const std::uint8_t a = ParseByteField(record, 4 + s, 1, pair.a.minimum, pair.a.maximum);
   const std::uint8_t b =
       ParseByteField(record, 6 + s, pair.bDigits, pair.b.minimum, pair.b.maximum);
-  if (a == kBad || b == kBad) return 1;
+  if (a == kRefused || b == kRefused) return 1;
   pair.a.Store(a);
   pair.b.Store(b);
   return pair.a.Value() == a && pair.b.Value() == b ? 0 : 2;
@@ -205,7 +203,7 @@ std::uint8_t WriteBankEntryNumber(PortRecord& record) {
   const unsigned numberAt = 10 + s;
   const std::uint8_t bank = ParseByteField(record, 4 + s, 2, 1, 11);
   const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kBankEntries);
-  if (bank == kBad || entry == kBad) return 1;
+  if (bank == kRefused || entry == kRefused) return 1;
   // "0" alone clears the entry, or every entry for entry 00.
   if (LineCharAt(record, numberAt) == '0' && LineCharAt(record, numberAt + 1) == ' ') {
     for (unsigned e = 1; e <= kBankEntries; ++e) {
@@ -223,7 +221,7 @@ std::uint8_t ReadBankEntryNumber(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t bank = ParseByteField(record, 4 + s, 2, 1, 11);
   const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 1, kBankEntries);
-  if (bank == kBad || entry == kBad) return 1;
+  if (bank == kRefused || entry == kRefused) return 1;
   AppendDialDigits(record, kNumberDigits, BankEntryNumber(bank, entry));
   return 0;
 }

@@ -49,8 +49,6 @@ constexpr SlotBinding kSlots[] = {
     /* 129 */ {129, WriteItemPortAssign, ReadItemPortAssign},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
@@ -66,16 +64,16 @@ namespace {
 constexpr unsigned kItems = 48;
 
 struct ItemValues {
-  std::uint8_t first = kBad;  // kBad when a field is refused
-  std::uint8_t last = kBad;
+  std::uint8_t first = kRefused;  // kRefused when a field is refused
+  std::uint8_t last = kRefused;
   std::uint8_t x = 0;
   std::uint8_t y = 0;
 };
 
-// A value of one digit that is 0 or 5, else kBad.
+// A value of one digit that is 0 or 5, else kRefused.
 std::uint8_t ParseValue05(const PortRecord& record, unsigned p) {
   const std::uint8_t value = ParseByteField(record, p, 1, 0, 5);
-  return value == 0 || value == 5 ? value : kBad;
+  return value == 0 || value == 5 ? value : kRefused;
 }
 
 ItemValues ParseItemValues(const PortRecord& record) {
@@ -85,7 +83,7 @@ ItemValues ParseItemValues(const PortRecord& record) {
   const std::uint8_t x = ParseValue05(record, valuesAt);
   const std::uint8_t y =
       LineCharAt(record, valuesAt + 2) == ' ' ? x : ParseValue05(record, valuesAt + 2);
-  if (x == kBad || y == kBad) return {};
+  if (x == kRefused || y == kRefused) return {};
   return {items.first, items.last, x, y};
 }
 
@@ -93,7 +91,7 @@ ItemValues ParseItemValues(const PortRecord& record) {
 
 std::uint8_t WriteItemValue05Pair(PortRecord& record) {
   const ItemValues values = ParseItemValues(record);
-  if (values.first == kBad) return 1;
+  if (values.first == kRefused) return 1;
   for (unsigned item = values.first; item <= values.last; ++item) {
     std::uint8_t* row = g_ItemRecords[item - 1];
     SetBits654(values.x, &row[4]);
@@ -201,7 +199,7 @@ bool CopyText(const PortRecord& record, unsigned p, std::uint8_t* row) {
 std::uint8_t WriteTextEntries8(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t e = ParseByteField(record, 4 + s, 1, 0, kTexts);
-  if (e == kBad) return 1;
+  if (e == kRefused) return 1;
   const unsigned p = 6 + s;
   if (e != 0) return CopyText(record, p, g_TextRows8[e - 1]) ? 0 : 2;
   std::uint8_t result = 0;
@@ -213,7 +211,7 @@ std::uint8_t WriteTextEntries8(PortRecord& record) {
 
 std::uint8_t ReadTextEntries8(PortRecord& record) {
   const std::uint8_t e = ParseByteField(record, 4 + Shift(), 1, 1, kTexts);
-  if (e == kBad) return 1;
+  if (e == kRefused) return 1;
   AppendPaddedText(record, g_TextRows8[e - 1], kTextCells);
   return 0;
 }
@@ -256,14 +254,14 @@ bool IsAssignablePosition(std::uint8_t position) {
   return position == 0 || (position >= 11 && position <= 16) || (position >= 21 && position <= 24);
 }
 
-// The code of the port number at p, kBad when the kind does not take it.
+// The code of the port number at p, kRefused when the kind does not take it.
 std::uint8_t ParseAssignedPort(const PortRecord& record, unsigned p) {
   std::uint8_t position;
   if (Kind() == kLineCircuitKind) {
     position = ParseLinePortNumber(record, p);
   } else {
     position = ParsePortNumber(record, p);
-    if (!IsAssignablePosition(position)) return kBad;
+    if (!IsAssignablePosition(position)) return kRefused;
   }
   return PortCodeFromPosition(position);
 }
@@ -276,7 +274,7 @@ std::uint8_t WriteItemPortAssign(PortRecord& record) {
   const std::uint8_t firstKey = Kind() == kLineCircuitKind ? kBothEntries : 1;
   const std::uint8_t n = ParseByteField(record, 4 + s, 2, firstKey, lastKey);
   const std::uint8_t code = ParseAssignedPort(record, 7 + s);
-  if (lastKey == 0 || n == kBad || code == kBad) return 1;
+  if (lastKey == 0 || n == kRefused || code == kRefused) return 1;
 
   if (Kind() == kLineCircuitKind && n == kBothEntries) {
     for (std::uint8_t entry = 1; entry <= lastKey; ++entry) {
@@ -299,7 +297,7 @@ std::uint8_t WriteItemPortAssign(PortRecord& record) {
 std::uint8_t ReadItemPortAssign(PortRecord& record) {
   const std::uint8_t lastKey = LastKey();
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, lastKey);
-  if (lastKey == 0 || n == kBad) return 1;
+  if (lastKey == 0 || n == kRefused) return 1;
   AppendPortNumber(record, AssignedPort(n));
   return 0;
 }

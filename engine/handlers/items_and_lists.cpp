@@ -78,7 +78,6 @@ constexpr SlotBinding kSlots[] = {
     /* 194 */ {194, WriteItemBit, ReadItemBit},            // 026
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr std::uint8_t kItems = 48;
 constexpr std::uint8_t kEntries = 12;
 
@@ -115,7 +114,7 @@ std::uint8_t WriteItemField(PortRecord& record, ItemFieldOf fieldOf) {
   if (fieldOf == nullptr || !ParseKeySpan(record, kItems, span, kEnd)) return 1;
   const SettingField first = fieldOf(span.first);
   const std::uint8_t value = ParseByteField(record, span.data, 2, first.minimum, first.maximum);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
     if (fieldOf(n).Store(value) != 0) result = 2;
@@ -212,7 +211,7 @@ std::uint8_t WriteFlaggedValue(PortRecord& record) {
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
   const std::uint8_t flag = ParseByteField(record, span.data + 2, 1, 0, 1);
   const std::uint8_t value = ParseByteField(record, span.data + 4, 2, table.minimum, 16);
-  if (sub == kBad || flag == kBad || value == kBad) return 1;
+  if (sub == kRefused || flag == kRefused || value == kRefused) return 1;
   const auto stored = static_cast<std::uint8_t>(value | (flag == 1 ? kFlagBit : 0));
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -230,7 +229,7 @@ std::uint8_t ReadFlaggedValue(PortRecord& record) {
   if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd) || !span.single) return 1;
   const std::uint8_t entry = span.first;
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
-  if (sub == kBad) return 1;
+  if (sub == kRefused) return 1;
   const std::uint8_t byte = FlaggedByte(table, entry, sub);
   AppendNumber(record, (byte & kFlagBit) != 0 ? 1 : 0, 1, 10);
   AppendNumber(record, byte & kValueBits, 2, 10);
@@ -254,7 +253,7 @@ std::uint8_t WriteHexLists(PortRecord& record) {
   const std::uint8_t list = ParseByteField(record, 4 + s, 2, 0, kHexLists);
   const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, 0);
   const std::uint8_t data = ParseByteField(record, 10 + s, 1, 0, 0);
-  if (list == kBad || entry == kBad || data == kBad) return 1;
+  if (list == kRefused || entry == kRefused || data == kRefused) return 1;
   for (unsigned l = 1; l <= kHexLists; ++l) {
     if (list != 0 && l != list) continue;
     std::memset(g_HexLists[l - 1], 0xFF, 4 * kHexListEntries);
@@ -267,7 +266,7 @@ std::uint8_t ReadHexLists(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t list = ParseByteField(record, 4 + s, 2, 1, kHexLists);
   const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kHexListEntries);
-  if (list == kBad || entry == kBad) return 1;
+  if (list == kRefused || entry == kRefused) return 1;
   const std::uint8_t* row = g_HexLists[list - 1];
   if (entry == 0) {
     AppendNumber(record, row[kHexListCount], 2, 10);
@@ -287,7 +286,7 @@ std::uint8_t WriteItemBit(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == kBad) return 1;
+  if (flag == kRefused) return 1;
   for (unsigned n = span.first; n <= span.last; ++n) {
     SetArrayBit(n - 1, flag, g_ItemBitMap12);
     if (CheckArrayBit(n - 1, flag, g_ItemBitMap12) != 0) return 2;

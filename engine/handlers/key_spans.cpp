@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::uint8_t kBad = 255;
-
 bool EndsKeys(char c, SpanEnd end) { return c == '-' || (end == SpanEnd::DashOrComma && c == ','); }
 
 }  // namespace
@@ -17,7 +15,7 @@ bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, KeySpan& span,
   span.first = ParseByteField(record, p, 2, 1, maximum);
   span.last = span.single ? span.first : ParseByteField(record, p + 3, 2, span.first, maximum);
   span.data = span.single ? p + 4 : p + 6;
-  if (span.first == kBad || span.last == kBad) return false;
+  if (span.first == kRefused || span.last == kRefused) return false;
   return span.single || EndsKeys(LineCharAt(record, p + 5), end);
 }
 

@@ -67,8 +67,6 @@ constexpr SlotBinding kSlots[] = {
     /* 142 */ {142, WriteOddLineCodes, ReadOddLineCodes},   // odd-line codes
 };
 
-constexpr std::uint8_t kBad = 255;
-
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
 void AppendDigit(PortRecord& record, unsigned value) {
@@ -144,7 +142,7 @@ constexpr unsigned kCodeBytes = 4;
 // The row of an odd line at 4-5; nullptr for an even or invalid line.
 std::uint8_t* OddLineRow(const PortRecord& record) {
   const std::uint8_t line = ParseByteField(record, 4 + g_FourDigitShift, 2, 1, kOddLines);
-  if (line == kBad || line % 2 == 0) return nullptr;
+  if (line == kRefused || line % 2 == 0) return nullptr;
   return g_OddLineRows[(line + 1) / 2 - 1];
 }
 
@@ -152,7 +150,7 @@ std::uint8_t* OddLineRow(const PortRecord& record) {
 std::uint8_t* OddLineCode(const PortRecord& record) {
   std::uint8_t* row = OddLineRow(record);
   const std::uint8_t code = ParseByteField(record, 7 + g_FourDigitShift, 1, 1, 3);
-  if (row == nullptr || code == kBad) return nullptr;
+  if (row == nullptr || code == kRefused) return nullptr;
   return row + 1 + kCodeBytes * (code - 1);
 }
 
@@ -178,7 +176,7 @@ std::uint8_t WriteLineItemBits(PortRecord& record) {
   if (arrays == nullptr || !ParseLines(record, keys)) return 1;
   const std::uint8_t item = ParseByteField(record, keys.data, 1, 0, 6);
   const std::uint8_t flag = ParseByteField(record, keys.data + 2, 1, 0, 1);
-  if (item == kBad || flag == kBad) return 1;
+  if (item == kRefused || flag == kRefused) return 1;
   const unsigned firstItem = item == 0 ? 1 : item;
   const unsigned lastItem = item == 0 ? 6 : item;
   for (unsigned n = keys.first; n <= keys.last; ++n) {
@@ -199,7 +197,7 @@ std::uint8_t ReadLineItemBits(PortRecord& record) {
   KeySpan keys;
   if (arrays == nullptr || !ParseLines(record, keys) || !keys.single) return 1;
   const std::uint8_t item = ParseByteField(record, keys.data, 1, 1, 6);
-  if (item == kBad) return 1;
+  if (item == kRefused) return 1;
   AppendArrayBit(record, item + 1, Record20(keys.first) + arrays->offsets[0]);
   return 0;
 }
@@ -210,7 +208,7 @@ std::uint8_t WriteLineChoice(PortRecord& record) {
   KeySpan keys;
   if (!ParseLines(record, keys)) return 1;
   const std::uint8_t choice = ParseByteField(record, keys.data, 1, 1, 6);
-  if (choice == kBad) return 1;
+  if (choice == kRefused) return 1;
   const std::uint8_t stored = static_cast<std::uint8_t>(choice - 1);
   for (unsigned n = keys.first; n <= keys.last; ++n) {
     SetBits210(stored, &Record20(n)[2]);
@@ -233,7 +231,7 @@ std::uint8_t WriteLineValue(PortRecord& record) {
   KeySpan keys;
   if (field == nullptr || !ParseLines(record, keys)) return 1;
   const std::uint8_t value = ParseByteField(record, keys.data, 2, field->minimum, field->maximum);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   std::uint8_t result = 0;
   for (unsigned n = keys.first; n <= keys.last; ++n) {
     std::uint8_t* byte = field->byte(n);
@@ -261,7 +259,7 @@ std::uint8_t WriteLinePorts(PortRecord& record) {
   const std::uint8_t first = ParseWidePortCodeNoLastFour(record, keys.data);
   const std::uint8_t second =
       LineCharAt(record, secondAt) == ' ' ? first : ParseWidePortCodeNoLastFour(record, secondAt);
-  if (first == kBad || second == kBad) return 1;
+  if (first == kRefused || second == kRefused) return 1;
   if (Kind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
 
   for (unsigned n = keys.first; n <= keys.last; ++n) {
@@ -288,7 +286,7 @@ std::uint8_t ReadLinePorts(PortRecord& record) {
 std::uint8_t WriteOddLineFlag(PortRecord& record) {
   std::uint8_t* row = OddLineRow(record);
   const std::uint8_t flag = ParseByteField(record, 7 + g_FourDigitShift, 1, 0, 1);
-  if (row == nullptr || flag == kBad) return 1;
+  if (row == nullptr || flag == kRefused) return 1;
   row[0] = flag == 1 ? kOddLineFlag : 0;
   return (row[0] & kOddLineFlag) == (flag == 1 ? kOddLineFlag : 0) ? 0 : 2;
 }

@@ -49,8 +49,6 @@ constexpr SlotBinding kSlots[] = {
     /* 058 */ {58, WriteItemCodePair, ReadItemCodePair},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
@@ -97,7 +95,7 @@ std::uint8_t WriteDigitTableEntry(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t entry =
       ParseByteField(record, 4 + s, 2, 0, static_cast<std::uint8_t>(list.entries));
-  if (entry == kBad) return 1;
+  if (entry == kRefused) return 1;
 
   const unsigned p = 7 + s;
   if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
@@ -120,7 +118,7 @@ std::uint8_t ReadDigitTableEntry(PortRecord& record) {
   if (list.first == nullptr) return 1;
   const std::uint8_t entry =
       ParseByteField(record, 4 + Shift(), 2, 1, static_cast<std::uint8_t>(list.entries));
-  if (entry == kBad) return 1;
+  if (entry == kRefused) return 1;
   AppendDialDigits(record, list.digits, list.Entry(entry));
   return 0;
 }
@@ -147,7 +145,7 @@ std::uint8_t WriteCodedEntry(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, kCodedEntries);
   const std::uint8_t value = ParseByteField(record, 7 + s, 2, 0, 15);
-  if (table == nullptr || entry == kBad || value == kBad) return 1;
+  if (table == nullptr || entry == kRefused || value == kRefused) return 1;
 
   const unsigned p = 10 + s;
   const bool noDigits = LineCharAt(record, p) == ' ';
@@ -172,7 +170,7 @@ std::uint8_t WriteCodedEntry(PortRecord& record) {
 std::uint8_t ReadCodedEntry(PortRecord& record) {
   const std::uint8_t* table = CodedTable();
   const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 1, kCodedEntries);
-  if (table == nullptr || entry == kBad) return 1;
+  if (table == nullptr || entry == kRefused) return 1;
   const std::uint8_t* stored = table + 4 * (entry - 1);
   AppendNumber(record, stored[3], 2, 10);
   AppendLineChar(record, ',');
@@ -205,7 +203,7 @@ TypedCode ParseTypedCode(const PortRecord& record, unsigned p) {
   if (ParseWordField(record, p, 5, 0, 0) == 0) return {CodeForm::kClear};
   if (ParseWordField(record, p, 3, 999, 999) != 999) return {};
   const std::uint8_t k = ParseByteField(record, p + 3, 2, 0, 7);
-  if (k == kBad) return {};
+  if (k == kRefused) return {};
   return {CodeForm::kSpecial, k};
 }
 
@@ -217,7 +215,7 @@ std::uint8_t WriteItemCodePair(PortRecord& record) {
   const TypedCode code = ParseTypedCode(record, p);
   const std::uint8_t item = ParseByteField(record, 4 + s, 2, 0, kItems);
   const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
-  if (code.form == CodeForm::kRefused || item == kBad || side == kBad) return 1;
+  if (code.form == CodeForm::kRefused || item == kRefused || side == kRefused) return 1;
 
   if (item == 0) {
     if (code.form != CodeForm::kClear || side != 1) return 1;
@@ -243,7 +241,7 @@ std::uint8_t ReadItemCodePair(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, kItems);
   const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
-  if (item == kBad || side == kBad) return 1;
+  if (item == kRefused || side == kRefused) return 1;
   const std::uint8_t* sideBytes = g_ItemCodeRows[item - 1] + 2 * (side - 1);
   if (sideBytes[0] == kSpecialCodeMark) {
     AppendNumber(record, 999, 3, 10);
@@ -270,7 +268,7 @@ PairCell ParsePairCell(const PortRecord& record) {
   const std::uint8_t kind = Kind();
   const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 15);
   const std::uint8_t m = ParseByteField(record, 7 + s, 1, 1, 3);
-  if (kind < 1 || kind > 4 || n == kBad || m == kBad) return {};
+  if (kind < 1 || kind > 4 || n == kRefused || m == kRefused) return {};
   return {&g_PairValuesA[kind - 1][n - 1][m], &g_PairValuesB[kind - 1][n - 1][m]};
 }
 
@@ -309,14 +307,14 @@ constexpr unsigned kMinuteByte = 19, kHourByte = 20, kValueByte = 21;
 std::uint8_t WriteDayTime(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t value = ParseByteField(record, 4 + s, 2, 0, 28);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   if (value == 0) {
     if (LineCharAt(record, 7 + s) != ' ') return 1;
     return ClearBytes(&g_SystemValues[kMinuteByte], 3) ? 0 : 2;
   }
   const std::uint8_t hour = ParseByteField(record, 7 + s, 2, 0, 23);
   const std::uint8_t minute = ParseByteField(record, 10 + s, 2, 0, 59);
-  if (hour == kBad || minute == kBad) return 1;
+  if (hour == kRefused || minute == kRefused) return 1;
   g_SystemValues[kMinuteByte] = minute;
   g_SystemValues[kHourByte] = hour;
   g_SystemValues[kValueByte] = value;

@@ -49,8 +49,6 @@ constexpr SlotBinding kSlots[] = {
     /* 094 */ {94, WriteNumberAssignment, ReadNumberAssignment},  // 082
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 
 // The numbering-plan byte of a leading digit character: byte d for "1"-"9",
@@ -72,7 +70,7 @@ std::uint8_t WriteNumberLength(PortRecord& record) {
   const unsigned s = Shift();
   const std::uint8_t digit = ParseByteField(record, 4 + s, 1, 0, 9);
   const std::uint8_t length = ParseByteField(record, 6 + s, 1, 1, 4);
-  if (digit == kBad || length == kBad) return 1;
+  if (digit == kRefused || length == kRefused) return 1;
   const std::uint8_t code = length - 1;
   std::uint8_t& plan = PlanLengthByte(LineCharAt(record, 4 + s));
   SetBits10(code, &plan);
@@ -88,7 +86,7 @@ std::uint8_t WriteNumberLength(PortRecord& record) {
 
 std::uint8_t ReadNumberLength(PortRecord& record) {
   const unsigned s = Shift();
-  if (ParseByteField(record, 4 + s, 1, 0, 9) == kBad) return 1;
+  if (ParseByteField(record, 4 + s, 1, 0, 9) == kRefused) return 1;
   AppendNumber(record, GetBits10(&PlanLengthByte(LineCharAt(record, 4 + s))) + 1u, 1, 10);
   return 0;
 }
@@ -227,7 +225,7 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t e = ParseByteField(record, 4 + s, 2, 0, kNumberPortEntries);
   const std::uint8_t code = ParseWidePortCodeNoLastFour(record, 7 + s);
-  if (e == kBad || code == kNotAPort) return 1;
+  if (e == kRefused || code == kNotAPort) return 1;
 
   // "000" with the flag left empty, or with flag 0 and no number, clears.
   const bool flagEmpty = LineCharAt(record, flagAt) == ' ';
@@ -240,7 +238,7 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
   }
 
   const std::uint8_t flag = ParseByteField(record, flagAt, 1, 0, 1);
-  if (e == 0 || code == 0 || flag == kBad) return 1;
+  if (e == 0 || code == 0 || flag == kRefused) return 1;
   if (LeadingDigits(record, numberAt, 4) != GetBits210(&g_SystemOptions[19])) return 1;
   std::uint8_t packed[2] = {};
   PackDialDigits(record, 4, numberAt, packed);
@@ -271,7 +269,7 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
 
 std::uint8_t ReadNumberPortEntry(PortRecord& record) {
   const std::uint8_t e = ParseByteField(record, 4 + Shift(), 2, 1, kNumberPortEntries);
-  if (e == kBad) return 1;
+  if (e == kRefused) return 1;
   const std::uint8_t* entry = g_NumberPortEntries[e - 1];
   AppendPortNumber(record, entry[2]);
   AppendLineChar(record, ',');
@@ -306,7 +304,7 @@ std::uint8_t ParseListItem(const PortRecord& record, const UniquePortList& list)
   if (list.items == 0) return 0;
   const std::uint8_t item =
       ParseByteField(record, 4 + Shift(), 1, 1, static_cast<std::uint8_t>(list.items));
-  return item == kBad ? 0 : item;
+  return item == kRefused ? 0 : item;
 }
 
 }  // namespace

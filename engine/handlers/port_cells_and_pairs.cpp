@@ -25,8 +25,6 @@ constexpr SlotBinding kSlots[] = {
     /* 049 */ {49, WritePortPair, ReadPortPair},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
@@ -46,7 +44,7 @@ std::uint8_t* ParseCell(const PortRecord& record) {
   const unsigned s = g_FourDigitShift;
   const std::uint8_t row = ParseByteField(record, 4 + s, 2, 1, 11);
   const std::uint8_t column = ParseByteField(record, 7 + s, 2, 1, kCellColumns);
-  if (row == kBad || column == kBad) return nullptr;
+  if (row == kRefused || column == kRefused) return nullptr;
   return &g_BankRows24[row][column - 1];
 }
 
@@ -55,10 +53,10 @@ std::uint8_t* ParseCell(const PortRecord& record) {
 std::uint8_t WriteCellPortUnique(PortRecord& record) {
   std::uint8_t* cell = ParseCell(record);
   const std::uint8_t position = ParsePortNumberWide(record, 10 + g_FourDigitShift);
-  if (cell == nullptr || position == kBad) return 1;
+  if (cell == nullptr || position == kRefused) return 1;
   if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
   const std::uint8_t code = PortCodeFromPositionWide(position);
-  if (code == kBad) return 1;
+  if (code == kRefused) return 1;
 
   if (code != 0) {
     for (unsigned r = 0; r < kCellRows; ++r) {
@@ -136,10 +134,10 @@ std::uint8_t WritePortPair(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, 4 + s, 1, 1, kPairEntries);
   const std::uint8_t b = ParseByteField(record, 6 + s, 1, 0, 1);
   const bool cEmpty = LineCharAt(record, 8 + s) == ' ';
-  const std::uint8_t c = cEmpty ? kBad : ParseByteField(record, 8 + s, 1, 0, 4);
+  const std::uint8_t c = cEmpty ? kRefused : ParseByteField(record, 8 + s, 1, 0, 4);
   const std::uint8_t portPosition = ParsePortNumber(record, 10 + s);
   const std::uint8_t partnerPosition = ParsePortNumber(record, 14 + s);
-  if (n == kBad || b == kBad) return 1;
+  if (n == kRefused || b == kRefused) return 1;
 
   if (b == 0) {
     // The clearing form: c left empty, or c, port and partner all typed as 0.
@@ -150,7 +148,7 @@ std::uint8_t WritePortPair(PortRecord& record) {
 
   const std::uint8_t port = PortCodeFromPosition(portPosition);
   const std::uint8_t partner = PortCodeFromPosition(partnerPosition);
-  if (c == kBad || c == 0 || port == kBad || partner == kBad) return 1;
+  if (c == kRefused || c == 0 || port == kRefused || partner == kRefused) return 1;
   // A port "000" would name no settings row and no key table: refused like
   // the partner "000".
   if (port == 0 || partner == 0 || port == partner || port == g_KeySourcePort) return 1;
@@ -191,7 +189,7 @@ std::uint8_t WritePortPair(PortRecord& record) {
 
 std::uint8_t ReadPortPair(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, kPairEntries);
-  if (n == kBad) return 1;
+  if (n == kRefused) return 1;
   const std::uint8_t port = g_PortPairEntries[n - 1];
   std::uint8_t b = 0, c = 0, partner = 0;
   if (port != 0) {

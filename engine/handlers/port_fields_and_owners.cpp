@@ -72,8 +72,6 @@ constexpr SlotBinding kSlots[] = {
     /* 204 */ {204, WritePortCode, ReadPortCode},                  // four-digit code
 };
 
-constexpr std::uint8_t kBad = 255;
-
 std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
 void AppendDigit(PortRecord& record, unsigned value) {
@@ -127,7 +125,7 @@ std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   const PortKeys keys = ParsePortKeys(record, kWideGapWide);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
   const std::uint8_t digit = ParseByteField(record, keys.next + 3, 1, 0, 9);
-  if (!keys.valid || key == kBad || digit == kBad) return 1;
+  if (!keys.valid || key == kRefused || digit == kRefused) return 1;
   const unsigned first = key == 0 ? 1 : key;
   const unsigned last = key == 0 ? block->keys : key;
   return WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
@@ -151,7 +149,7 @@ std::uint8_t ReadDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   if (block == nullptr) return 1;
   const PortKeys keys = ParsePortKeys(record, kWideGapWide);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
-  if (!keys.valid || key == kBad) return 1;
+  if (!keys.valid || key == kRefused) return 1;
   if (key != 0) {
     const std::uint8_t code = SinglePortCode(record, kWideGapWide);
     if (code == 0) return 1;
@@ -217,7 +215,7 @@ extern const HandlerFamily g_PortFieldsAndOwnersFamily = {"port fields and owner
 std::uint8_t WritePortOwner(PortRecord& record) {
   const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
   const std::uint8_t b = FirstSetCodeAt(record, 8 + g_FourDigitShift);
-  if (a == 0 || b == kBad || b == a || b == g_KeySourcePort) return 1;
+  if (a == 0 || b == kRefused || b == a || b == g_KeySourcePort) return 1;
   if (Owner(a) != 0) return 1;  // a port that has an owner owns no other port
 
   if (b != 0) {
@@ -298,7 +296,7 @@ std::uint8_t WritePortKeyValues(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, kFirstSet);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, kValueKeys);
   const std::uint8_t value = ParseByteField(record, keys.next + 3, 2, 0, 48);
-  if (!keys.valid || key == kBad || value == kBad) return 1;
+  if (!keys.valid || key == kRefused || value == kRefused) return 1;
   if (key == 0 && value != 0) return 1;  // key 00 only clears all ten
   const unsigned first = key == 0 ? 1 : key;
   const unsigned last = key == 0 ? kValueKeys : key;
@@ -315,7 +313,7 @@ std::uint8_t WritePortKeyValues(PortRecord& record) {
 std::uint8_t ReadPortKeyValues(PortRecord& record) {
   const std::uint8_t code = SinglePortCode(record, kFirstSet);
   const std::uint8_t key = ParseByteField(record, ParsePortKeys(record, kFirstSet).next, 2, 1, kValueKeys);
-  if (code == 0 || key == kBad) return 1;
+  if (code == 0 || key == kRefused) return 1;
   AppendNumber(record, KeyValue(code, key), 2, 10);
   return 0;
 }

@@ -68,7 +68,6 @@ constexpr SlotBinding kSlots[] = {
     /* 161 */ {161, WritePartnerPort, ReadPartnerPort},       // partner port
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr RangeWalk kStop = RangeWalk::StopAtDifference;
 
 bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
@@ -106,7 +105,7 @@ std::uint8_t WriteItemBits(PortRecord& record, const ItemBits& bits) {
   const PortKeys keys = ParsePortKeys(record, bits.form);
   const std::uint8_t item = ParseByteField(record, keys.next, bits.itemDigits, 0, bits.maxItem);
   const std::uint8_t flag = ParseByteField(record, keys.next + bits.itemDigits + 1, 1, 0, 1);
-  if (!keys.valid || item == kBad || flag == kBad) return 1;
+  if (!keys.valid || item == kRefused || flag == kRefused) return 1;
   const unsigned first = item == 0 ? bits.allFirst : BitOfItem(bits, item);
   const unsigned last = item == 0 ? bits.allLast : first;
   return WalkPorts(bits.form, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
@@ -141,7 +140,7 @@ std::uint8_t ReadItemBits(PortRecord& record, const ItemBits& bits) {
   const PortKeys keys = ParsePortKeys(record, bits.form);
   const std::uint8_t item =
       ParseByteField(record, keys.next, bits.itemDigits, bits.readsAll ? 0 : 1, bits.maxItem);
-  if (!keys.valid || item == kBad) return 1;
+  if (!keys.valid || item == kRefused) return 1;
   if (item == 0) return ReadWholeSet(record, bits, keys);
   const std::uint8_t code = SinglePortCode(record, bits.form);
   if (code == 0) return 1;
@@ -181,7 +180,7 @@ std::uint8_t WritePortValuePair(PortRecord& record) {
   const std::uint8_t y = LineCharAt(record, keys.next + 2) == ' '
                              ? x
                              : ParseByteField(record, keys.next + 2, 1, 0, 6);
-  if (!keys.valid || x == kBad || y == kBad) return 1;
+  if (!keys.valid || x == kRefused || y == kRefused) return 1;
   return WalkPorts(kNoGroupWide, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* row = PortSettingsRow(code);
     SetBits210(x, &row[20]);
@@ -238,7 +237,7 @@ std::uint8_t ReadPortRowBits(PortRecord& record) {
 std::uint8_t WriteLinkedPort(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, kFirstSet);
   const std::uint8_t link = PortCodeFromPosition(ParsePortNumber(record, keys.next));
-  if (!keys.valid || link == kBad || InRange(link, 21, 24)) return 1;
+  if (!keys.valid || link == kRefused || InRange(link, 21, 24)) return 1;
   return WalkPorts(kFirstSet, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* row = PortSettingsRow(code);
     row[kLinkByte] = link;
@@ -258,7 +257,7 @@ std::uint8_t ReadLinkedPort(PortRecord& record) {
 std::uint8_t WritePartnerPort(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kWide);
   const std::uint8_t partner = ParseWidePortCodeNoLastFour(record, 8 + g_FourDigitShift);
-  if (code == 0 || partner == kBad || partner == code) return 1;
+  if (code == 0 || partner == kRefused || partner == code) return 1;
   PortSettingsRow(code)[kPartnerByte] = partner;
   return 0;
 }

@@ -47,7 +47,6 @@ constexpr SlotBinding kSlots[] = {
     /* 178 */ {178, WriteSecondPortCode, ReadSecondPortCode},      // two-digit codes
 };
 
-constexpr std::uint8_t kBad = 255;
 constexpr std::uint8_t kFirstCode = 65;
 constexpr std::uint8_t kLastCode = 128;
 constexpr std::uint8_t kFirstPosition = 37;
@@ -106,7 +105,7 @@ Ports ParsePorts(const PortRecord& record, bool rangeNeedsDash) {
   }
   ports.last = ParsePortNumberWide(record, At(8));
   ports.dataAt = At(12);
-  const auto isPort = [](std::uint8_t position) { return position != 0 && position != kBad; };
+  const auto isPort = [](std::uint8_t position) { return position != 0 && position != kRefused; };
   ports.valid = (!rangeNeedsDash || LineCharAt(record, At(11)) == '-') && isPort(ports.first) &&
                 isPort(ports.last) && ports.first >= kFirstPosition && ports.first <= ports.last;
   return ports;
@@ -221,7 +220,7 @@ std::uint8_t ReadSecondPortFourDigitCode(PortRecord& record) {
 std::uint8_t WriteSecondPortCode(PortRecord& record) {
   const Ports ports = ParsePorts(record, false);
   const std::uint8_t code = ParseByteField(record, ports.dataAt, 2, 0, 44);
-  if (!ports.valid || code == kBad || !CodeListed(g_CodeValidMapA, code) || code == 9) return 1;
+  if (!ports.valid || code == kRefused || !CodeListed(g_CodeValidMapA, code) || code == 9) return 1;
   std::uint8_t result = 0;
   ForEachRow(ports, [&](std::uint8_t* row) {
     PackDigitPair(record, ports.dataAt, row[15]);
@@ -242,7 +241,7 @@ std::uint8_t ReadSecondPortCode(PortRecord& record) {
 
 std::uint8_t WriteHexWord(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, At(4), 1, 1, 2);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   std::uint8_t* stored = &g_HexValueBlock[4 * (value - 1)];
   PackHexDigits(record, 8, At(6), stored);
   return VerifyHexDigits(record, 8, At(6), stored);
@@ -250,7 +249,7 @@ std::uint8_t WriteHexWord(PortRecord& record) {
 
 std::uint8_t ReadHexWord(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, At(4), 1, 1, 2);
-  if (value == kBad) return 1;
+  if (value == kRefused) return 1;
   AppendHexDigits(record, 8, &g_HexValueBlock[4 * (value - 1)]);
   return 0;
 }

@@ -48,8 +48,6 @@ constexpr SlotBinding kSlots[] = {
     /* 012 */ {12, WriteTwoFlags, ReadTwoFlags},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 
 void AppendDigit(PortRecord& record, unsigned value) {
@@ -70,7 +68,7 @@ std::uint8_t WriteItemFlagPair(PortRecord& record) {
   const std::uint8_t y = LineCharAt(record, items.data + 2) == ' '
                              ? x
                              : ParseByteField(record, items.data + 2, 1, 0, 1);
-  if (x == kBad || y == kBad) return 1;
+  if (x == kRefused || y == kRefused) return 1;
 
   const std::uint8_t mask = CurrentProgramRecord().mask;
   std::uint8_t result = 0;
@@ -108,10 +106,10 @@ std::uint8_t WriteFlagsAndValue(PortRecord& record) {
   std::uint8_t flags[4];
   for (unsigned i = 0; i < 4; ++i) {
     flags[i] = ParseByteField(record, 4 + s + 2 * i, 1, 0, 1);
-    if (flags[i] == kBad) return 1;
+    if (flags[i] == kRefused) return 1;
   }
   const std::uint8_t v = ParseByteField(record, 12 + s, 1, 0, 6);
-  if (v == kBad) return 1;
+  if (v == kRefused) return 1;
 
   std::uint8_t& byte = g_SystemValues[32];
   bool ok = true;
@@ -145,7 +143,7 @@ std::uint8_t* LinePortTarget(const PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
   const bool external = kind == 3;
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, external ? 0 : 1, external ? 3 : 2);
-  if (n == kBad) return nullptr;
+  if (n == kRefused) return nullptr;
   switch (kind) {
     case 1: return &g_MaintenancePorts[n - 1];
     case 2: return &g_MiscOptionBytesB[5 + n];
@@ -159,7 +157,7 @@ std::uint8_t* LinePortTarget(const PortRecord& record) {
 std::uint8_t WriteItemLinePort(PortRecord& record) {
   std::uint8_t* target = LinePortTarget(record);
   const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, 6 + Shift()));
-  if (target == nullptr || code == kBad) return 1;
+  if (target == nullptr || code == kRefused) return 1;
   *target = code;
   return *target == code ? 0 : 2;
 }
@@ -197,7 +195,7 @@ HourField ParseHourField(const PortRecord& record) {
   const std::uint8_t table = ParseByteField(record, 4 + s, 1, 0, 2);
   const std::uint8_t hour = ParseByteField(record, 6 + s, 2, 0, 23);
   const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 1);
-  if (table == kBad || hour == kBad || half == kBad) return {nullptr, nullptr};
+  if (table == kRefused || hour == kRefused || half == kRefused) return {nullptr, nullptr};
   return {&g_HourlyModeTable[table][hour / 2], &kHourFields[hour % 2][half]};
 }
 
@@ -206,7 +204,7 @@ HourField ParseHourField(const PortRecord& record) {
 std::uint8_t WriteHourlyModeTable(PortRecord& record) {
   const HourField target = ParseHourField(record);
   const std::uint8_t value = ParseByteField(record, 11 + Shift(), 1, 1, 3);
-  if (target.byte == nullptr || value == kBad) return 1;
+  if (target.byte == nullptr || value == kRefused) return 1;
   target.field->set(value, target.byte);
   return target.field->get(target.byte) == value ? 0 : 2;
 }
@@ -240,13 +238,13 @@ MemberList ParseMemberList(const PortRecord& record) {
   if (kind == kSecondSetKind) {
     const std::uint8_t group = ParseByteField(record, 4 + s, 2, 0, 7);
     const std::uint8_t member = ParseByteField(record, 7 + s, 1, 0, 4);
-    if (group == kBad || member == kBad) return {};
+    if (group == kRefused || member == kRefused) return {};
     return {&g_OptionBytes58[169 + 4 * group], 4, member};
   }
   if (kind != 1 && kind != 2) return {};
   const std::uint8_t group = ParseByteField(record, 4 + s, 1, 1, 5);
   const std::uint8_t member = ParseByteField(record, 6 + s, 2, 0, 16);
-  if (group == kBad || member == kBad) return {};
+  if (group == kRefused || member == kRefused) return {};
   return {&g_MemberGroupBlock[(kind == 1 ? 8 : 24) + 32 * (group - 1)], 16, member};
 }
 
@@ -257,14 +255,14 @@ bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo 
 std::uint8_t WriteGroupMemberPort(PortRecord& record) {
   const MemberList list = ParseMemberList(record);
   const std::uint8_t position = ParsePortNumberWide(record, 9 + Shift());
-  if (list.first == nullptr || position == kBad) return 1;
+  if (list.first == nullptr || position == kRefused) return 1;
   if (CurrentProgramRecord().kind == kSecondSetKind) {
     if (InRange(position, 1, 32)) return 1;  // second-set ports or "000" only
   } else if (InRange(position, 29, 32) || InRange(position, 65, 68)) {
     return 1;
   }
   const std::uint8_t code = PortCodeFromPositionWide(position);
-  if (code == kBad) return 1;
+  if (code == kRefused) return 1;
 
   std::uint8_t result = 0;
   if (list.member == 0) {
@@ -305,7 +303,7 @@ std::uint8_t WriteTwoFlags(PortRecord& record) {
   const std::uint8_t x = ParseByteField(record, 4 + s, 1, 0, 1);
   const std::uint8_t y =
       LineCharAt(record, 6 + s) == ' ' ? x : ParseByteField(record, 6 + s, 1, 0, 1);
-  if (x == kBad || y == kBad) return 1;
+  if (x == kRefused || y == kRefused) return 1;
   const std::uint8_t xResult = StoreMaskBits(x != 0, 0x08, &g_OptionBytes32[0]);
   const std::uint8_t yResult = StoreMaskBits(y != 0, 0x04, &g_OptionBytes32[0]);
   return xResult == 0 && yResult == 0 ? 0 : 2;

@@ -65,8 +65,6 @@ constexpr SlotBinding kSlots[] = {
     /* 067 */ {67, nullptr, ReadPortStatus},
 };
 
-constexpr std::uint8_t kBad = 255;
-
 unsigned Shift() { return g_FourDigitShift; }
 
 char Digit(bool on) { return on ? '1' : '0'; }
@@ -239,7 +237,7 @@ std::uint8_t WriteValueFlagMode(PortRecord& record) {
   }
   const std::uint8_t flag = ParseByteField(record, p + 4, 1, 0, 1);
   const std::uint8_t mode = ParseByteField(record, p + 6, 1, 0, 2);
-  if (v == 0 || flag == kBad || mode == kBad) return 1;
+  if (v == 0 || flag == kRefused || mode == kRefused) return 1;
   SetWordValue(v, value);
   SetMaskBits(flag != 0, kFlagBit, &bits);
   SetBits10(mode, &bits);
@@ -272,7 +270,7 @@ std::uint8_t ReadPortStatus(PortRecord& record) {
 std::uint8_t ReadLineStatus(PortRecord& record) {
   const std::uint8_t kind = CurrentProgramRecord().kind;
   const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, kind == 3 ? 11 : 12);
-  if (n == kBad) return 1;
+  if (n == kRefused) return 1;
   switch (kind) {
     case 1:
       AppendLineChar(record, NibbleToHexChar(GetLowNibble(&g_LineRows12[n - 1][0])));
@@ -313,7 +311,7 @@ PortList PortListOfKind() {
   }
 }
 
-// The port code of the list's kind, kBad when refused.
+// The port code of the list's kind, kRefused when refused.
 std::uint8_t ListPortCode(const PortRecord& record) {
   const unsigned p = 6 + Shift();
   if (CurrentProgramRecord().kind == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
@@ -329,7 +327,7 @@ std::uint8_t WritePortList(PortRecord& record) {
   if (list.entries == nullptr) return 1;
   const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, list.firstEntry, kListEntries);
   const std::uint8_t code = ListPortCode(record);
-  if (i == kBad || code == kBad) return 1;
+  if (i == kRefused || code == kRefused) return 1;
   if (i == 0) {
     if (code != 0) return 1;
     for (unsigned e = 0; e < kListEntries; ++e) {
@@ -346,7 +344,7 @@ std::uint8_t ReadPortList(PortRecord& record) {
   const PortList list = PortListOfKind();
   if (list.entries == nullptr) return 1;
   const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, 1, kListEntries);
-  if (i == kBad) return 1;
+  if (i == kRefused) return 1;
   AppendPortNumber(record, list.entries[i - 1]);
   return 0;
 }
