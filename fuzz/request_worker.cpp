@@ -1,16 +1,27 @@
-// One browser request served by the editor's request worker from a stream in
+// A browser request served by the editor's request worker from a stream in
 // memory, over a copy of the page templates, on the memory image fresh from
-// start-up; waits and pauses run at once on a manual clock.
+// start-up; waits and pauses run at once on a manual clock. When the request
+// names a page, the page's value script is asked for next, as the browser
+// does when it shows the page, so that what a post stored is read back.
+//
+// The root folder must hold the same files afterwards: generated pages and
+// scripts are removed once sent, and no request deletes a template.
 //
 // Input: byte 0 bit 0 turns the duplicate check on, bit 1 makes the stream
 // fail after the request instead of closing, bit 2 lets the last wait run
 // out instead; the rest is the request as it arrives.
 
+#include <dirent.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "app/menu_dlg.h"
 #include "directory/speed_dial_store.h"
@@ -24,20 +35,76 @@
 
 namespace {
 
+// The names in a folder.
+std::set<std::string> FileNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::size_t CountEntries(const std::filesystem::path& folder) {
+  DIR* directory = opendir(folder.c_str());
+  std::size_t count = 0;
+  while (readdir(directory) != nullptr) ++count;
+  closedir(directory);
+  return count;
+}
+
 // The templates, copied once: the worker writes its temporary pages and value
 // scripts into the root folder.
-const std::string& RootFolder() {
-  static const std::string root = [] {
-    const std::filesystem::path folder = fuzz::ScratchFolder() / "HTMLFiles";
-    std::filesystem::copy(VX_HTML_FILES, folder, std::filesystem::copy_options::recursive);
-    return folder.string() + "/";
-  }();
-  return root;
+struct RootFolder {
+  std::filesystem::path path = fuzz::ScratchFolder() / "HTMLFiles";
+  std::set<std::string> names;
+  std::size_t entries = 0;
+
+  RootFolder() {
+    std::filesystem::copy(VX_HTML_FILES, path, std::filesystem::copy_options::recursive);
+    names = FileNames(path);
+    entries = CountEntries(path);
+  }
+
+  // Counted after every input, listed only when the count differs.
+  void ExpectUnchanged() const {
+    if (CountEntries(path) == entries) return;
+    const std::set<std::string> now = FileNames(path);
+    for (const std::string& name : now) {
+      if (!names.contains(name)) std::fprintf(stderr, "left in the root folder: %s\n", name.c_str());
+    }
+    for (const std::string& name : names) {
+      if (!now.contains(name)) std::fprintf(stderr, "gone from the root folder: %s\n", name.c_str());
+    }
+    std::abort();
+  }
+};
+
+// The request line that asks for the value script of a page's URL path
+// ("\16tansyuku_01m.html"); empty for a path that names no page.
+std::string ValueScriptRequest(std::string_view urlPath) {
+  constexpr std::string_view kPageEnd = "m.html";
+  if (!urlPath.ends_with(kPageEnd)) return {};
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string request = "GET ";
+  for (const char c : urlPath.substr(0, urlPath.size() - kPageEnd.size())) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      request += '/';
+    } else if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') {
+      request += c;
+    } else {
+      request += '%';
+      request += kHex[byte >> 4];
+      request += kHex[byte & 0x0F];
+    }
+  }
+  return request + "m.js HTTP/1.0\r\n\r\n";
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const RootFolder root;
   if (size < 1) return 0;
   fuzz::FreshImage();
   g_DuplicateCheck = data[0] & 1;
@@ -48,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ui::CriticalSection section;
   CEasyHttpServer server(section);
   HttpServerConfig config;
-  config.rootFolder = RootFolder();
+  config.rootFolder = root.path.string() + "/";
   config.indexFile = "16tansyuku.html";
   server.Reset(config);
   for (const std::string& name : g_BrowserPageNames) server.RegisterPage(name);
@@ -60,5 +127,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CEasyHttpWorker worker(config, std::move(stream), {}, &server, "127.0.0.1:80");
   worker.InitInstance();
   worker.ExitInstance();
+
+  const std::string next = ValueScriptRequest(worker.UrlPath());
+  if (!next.empty() && worker.Refusal() == RequestRefusal::None) {
+    auto script = std::make_unique<MemoryStream>();
+    script->Arrive(next);
+    CEasyHttpWorker scriptWorker(config, std::move(script), {}, &server, "127.0.0.1:80");
+    scriptWorker.InitInstance();
+    scriptWorker.ExitInstance();
+  }
+  root.ExpectUnchanged();
   return 0;
 }
