@@ -192,6 +192,9 @@ const char* const kLetterList =
     "<option value=\"I\" label=\"I\"><option value=\"J\" label=\"J\"><option value=\"K\" label=\"K\">"
     "<option value=\"L\" label=\"L\"></datalist>\n";
 
+// The kana name is stored half-width; a page that takes it says so.
+const char* KanaHeading(bool disabled) { return disabled ? "フリガナ" : "フリガナ(半角)"; }
+
 // A speed-dial or phone-book field: number, name, kana name, group.
 std::string EntryCell(const std::string& name, bool disabled) {
   switch (IndexOf(name)) {
@@ -202,7 +205,7 @@ std::string EntryCell(const std::string& name, bool disabled) {
 }
 
 std::string SystemListBody(const PageFieldList& list, bool disabled) {
-  std::string rows = HeaderRow({"短縮番号", "電話番号", "名前", "フリガナ", "グループ"});
+  std::string rows = HeaderRow({"短縮番号", "電話番号", "名前", KanaHeading(disabled), "グループ"});
   rows += Rows(NamesOf(list.specs.front()), [](const std::string& n) { return n.substr(1, 3); },
                [&](const std::string& n) { return EntryCell(n, disabled); });
   return Table(rows) + kGroupList;
@@ -215,7 +218,7 @@ std::string PhoneBookBody(const PageFieldList& list, bool disabled) {
   std::string body;
   for (const auto& [position, names] : byPosition) {
     body += "<h2>収容位置 " + position + "</h2>\n";
-    std::string rows = HeaderRow({"短縮番号", "電話番号", "名前", "フリガナ"});
+    std::string rows = HeaderRow({"短縮番号", "電話番号", "名前", KanaHeading(disabled)});
     rows += Rows(names, [](const std::string& n) { return n.substr(5, 3); },
                  [&](const std::string& n) { return EntryCell(n, disabled); });
     body += Table(rows);
