@@ -3,7 +3,8 @@
 
 // Called by a page's value script with the page's values, each followed by
 // ",", in the order of the page's fields: fills the named fields of the form
-// "page" in document order.
+// "page" in document order. Each field keeps its value as its default too,
+// the value that the page showed.
 function InitElements(text) {
   var form = document.getElementById("page");
   if (!form) {
@@ -12,17 +13,32 @@ function InitElements(text) {
   var values = text.split(",");
   var fields = form.querySelectorAll("input[name], select[name]");
   for (var i = 0; i < fields.length && i < values.length; i++) {
+    fields[i].defaultValue = values[i];
     fields[i].value = values[i];
   }
 }
 
+// The digits of a one-touch key's value by its function letter.
+var KEY_VALUE_DIGITS = {"1": 3, "B": 2, "C": 3, "D": 3, "F": 3, "G": 2, "H": 3};
+
 // A one-touch key's value is taken with exactly three characters: a shorter
-// value goes with blanks after it.
+// value goes with blanks after it. A key whose letter or value was changed
+// takes a shorter number with zeros in front, to the digits of its letter
+// ("5" with "B" is function 05); a key as the page showed it goes back as it
+// came.
 function PadKeyValues(form) {
   var fields = form.querySelectorAll("input.keyvalue");
   for (var i = 0; i < fields.length; i++) {
     var value = fields[i].value;
     if (value.length > 0) {
+      var letter = form.elements[fields[i].name.replace(/n3$/, "n2")];
+      var digits = letter ? KEY_VALUE_DIGITS[letter.value] : 0;
+      var changed = digits && (value != fields[i].defaultValue || letter.value != letter.defaultValue);
+      if (changed && /^[0-9]+$/.test(value)) {
+        while (value.length < digits) {
+          value = "0" + value;
+        }
+      }
       while (value.length < 3) {
         value += " ";
       }
