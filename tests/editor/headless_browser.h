@@ -35,12 +35,13 @@ inline std::string FindChromium() {
 
 // The DOM of the page at url after its scripts ran (--dump-dom), or nothing
 // when chromium did not end well within limit. profile: a new empty folder.
-// A settle time above 0 lets the page go on in virtual time (forms its
-// scripts submit are answered and loaded) before the dump.
+// With settle above 0 the DOM is taken after that much virtual time, which
+// stands still while a request is open: time for a page's own posts and
+// loads after its load event.
 inline std::optional<std::string> DumpDom(const std::string& chromium, const std::string& url,
                                           const std::filesystem::path& profile,
                                           std::chrono::seconds limit = std::chrono::seconds(90),
-                                          std::chrono::milliseconds settle = std::chrono::milliseconds(0)) {
+                                          std::chrono::milliseconds settle = {}) {
   std::vector<std::string> args{chromium,
                                 "--headless",
                                 "--disable-gpu",
