@@ -10,6 +10,7 @@
 #include "directory/command.h"
 #include "directory/key_settings.h"
 #include "directory/speed_dial_store.h"
+#include "platform/half_width.h"
 #include "transfer/text_codecs.h"
 
 static_assert(kFormWorkBufferSize == kCommandBufferSize);
@@ -260,7 +261,9 @@ class FormWalk {
   static void FillEntryRecord(const Group& group, SpeedDialTextRecord& record) {
     CopyText(UrlDecodeValue(group.values[0], kDialNumberLength), record.number);
     CopyText(UrlDecodeShort(group.values[1]), record.name);
-    CopyText(UrlDecodeShort(group.values[2]), record.kana);
+    // The page takes 20 characters of kana name: their full-width forms
+    // may take twice as many bytes before they are made half-width.
+    CopyText(platform::ToHalfWidth(UrlDecodeValue(group.values[2], 2 * kNameBytes), kNameBytes), record.kana);
   }
 
   // The first posted field of a key gives the letter, the next one the value.

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "directory/speed_dial_store.h"
 #include "editor/http_server.h"
+#include "engine/image.h"
+#include "engine/port_numbers.h"
 #include "tests/editor/headless_browser.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/temp_folder.h"
@@ -62,10 +67,10 @@ class BrowserTest : public TempFolderTest {
     TempFolderTest::TearDown();
   }
 
-  std::string DumpDom(const std::string& path) {
+  std::string DumpDom(const std::string& path, std::chrono::milliseconds settle = std::chrono::milliseconds(0)) {
     const fs::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
     fs::create_directories(profile);
-    const auto dom = headless::DumpDom(chromium_, base_ + path, profile);
+    const auto dom = headless::DumpDom(chromium_, base_ + path, profile, std::chrono::seconds(90), settle);
     EXPECT_TRUE(dom.has_value()) << "chromium did not load " << path;
     return dom.value_or("");
   }
@@ -96,6 +101,56 @@ TEST_F(BrowserTest, ThePhoneBookPageShowsTheEntriesThroughItsValueScript) {
   for (const auto& entry : fs::directory_iterator(root_)) {
     const std::string name = entry.path().filename();
     EXPECT_FALSE(name.starts_with("easy") || name.ends_with("m.js")) << name;
+  }
+}
+
+// A one-touch key takes the number the user typed: a short number gets zeros
+// in front to the digits of its letter, and a key left as the page showed it
+// keeps its bytes.
+TEST_F(BrowserTest, OneTouchValuesTypedShortAreTakenWithZerosInFront) {
+  const std::uint8_t code = PortCodeFromPosition(1);  // extension 101
+  std::uint8_t* const keys = g_PortKeyTables[code - 1];
+  struct Case {
+    const char* key;
+    std::pair<unsigned, unsigned> shown;  // the key's bytes before
+    const char* letter;                   // typed; null: left as shown
+    const char* value;
+    std::pair<unsigned, unsigned> stored;
+  } cases[] = {
+      {"01", {0x0C, 0x12}, "B", "5", {0x0C, 0x05}},    // function 05, not 50
+      {"02", {0x0C, 0x12}, "B", "34", {0x0C, 0x34}},
+      {"03", {0x0C, 0x12}, "1", "7", {0xAB, 0x7A}},    // short dial 007
+      {"04", {0x0C, 0x12}, "C", "12", {0x8C, 0x12}},   // function 812
+      {"05", {0x0C, 0x12}, "G", "7", {0x1C, 0x07}},
+      {"06", {0x0C, 0x12}, "E", "5", {0x0F, 0x05}},    // a dial key, not a number
+      {"07", {0x0C, 0x12}, "C", nullptr, {0x8C, 0x12}},  // only the letter changed
+      {"08", {0x0B, 0x21}, nullptr, nullptr, {0x0B, 0x21}},  // two-digit short dial 12
+  };
+  std::string typing;
+  for (const Case& c : cases) {
+    const unsigned k = static_cast<unsigned>(std::stoi(c.key));
+    keys[2 * (k - 1)] = static_cast<std::uint8_t>(c.shown.first);
+    keys[2 * (k - 1) + 1] = static_cast<std::uint8_t>(c.shown.second);
+    const std::string field = std::string("form.elements['i92_101_") + c.key;
+    if (c.letter != nullptr) typing += field + "n2'].value = '" + c.letter + "';";
+    if (c.value != nullptr) typing += field + "n3'].value = '" + c.value + "';";
+  }
+  // Types into the page in its frame and submits it as the button would;
+  // the page that answers the post says so.
+  std::ofstream(root_ / "typing.html", std::ios::binary) << R"(<!DOCTYPE html>
+<html><body><pre id="state"></pre>
+<iframe src="19one_01m.html" onload="
+  var form = this.contentDocument.getElementById('page');
+  if (this.dataset.typed) { document.getElementById('state').textContent = 'posted'; }
+  else { this.dataset.typed = 1; )" + typing + R"( form.requestSubmit(); }"></iframe>
+</body></html>
+)";
+  const std::string dom = DumpDom("typing.html", std::chrono::seconds(10));
+  ASSERT_NE(dom.find("<pre id=\"state\">posted</pre>"), std::string::npos) << dom;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const unsigned k = static_cast<unsigned>(std::stoi(c.key));
+    EXPECT_EQ(std::make_pair(unsigned{keys[2 * (k - 1)]}, unsigned{keys[2 * (k - 1) + 1]}), c.stored);
   }
 }
 
