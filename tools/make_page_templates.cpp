@@ -41,7 +41,7 @@ std::vector<std::string> NamesOf(const PageFieldSpec& fieldSpec) {
   return names;
 }
 
-// The spec's set s alone.
+// The field pattern's set s alone.
 PageFieldSpec SetOf(const PageFieldSpec& fieldSpec, int s) {
   PageFieldSpec one = fieldSpec;
   if (fieldSpec.setCount == 0) return one;
@@ -73,7 +73,7 @@ std::string Digits(int value, int width) {
   return text;
 }
 
-// The first value of argument a in the list's first spec (the extension
+// The first value of argument a in the list's first field pattern (the extension
 // position of a phone-book or key page, the first entry of a system page).
 int FirstArgument(const PageFieldList& list, int a) { return list.specs.front().ranges[a].first; }
 
@@ -240,7 +240,7 @@ std::string OneTouchBody(const PageFieldList& list, bool disabled) {
 }
 
 // Key pages: per key, the display text and the code of each page in the
-// order the spec names them; a posting page names its codes in the posted
+// order the field pattern names them; a posting page names its codes in the posted
 // layout.
 std::string KeyPageBody(const PageFieldList& list, bool posts) {
   std::string body;
@@ -310,7 +310,7 @@ std::string SettingCell(const std::string& name) {
 }
 
 // One table per program number: a row per key set, a column per data field
-// ("n" index). A spec whose index varies slowest in each set shows each set
+// ("n" index). A field pattern whose index varies slowest in each set shows each set
 // turned round: a column per key set, a row per index.
 std::string SettingsSection(const PageFieldSpec& fieldSpec) {
   const std::string number = ProgramNumberOf(fieldSpec.nameFormat);
