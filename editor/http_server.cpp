@@ -1,6 +1,7 @@
 #include "editor/http_server.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "editor/page_files.h"
 #include "editor/request_worker.h"
+#include "platform/clock.h"
 #include "platform/local_address.h"
 #include "ui/ui.h"
 
@@ -20,13 +22,16 @@ void ShowWarning(const char* text, ui::Window owner) {
   }
 }
 
-// "host:port" of the end of the connection that the browser reached.
-// chosen: without ":80" on the default port.
-std::string ReachedAddress(const CTcpSocket& connection) {
-  std::string address = connection.GetLocalAddress();
-  const int port = connection.GetLocalPort();
-  if (port != kBrowserEditorPort) address += ":" + std::to_string(port);
-  return address;
+// The end of the connection that the browser reached.
+ServerEndpoint Reached(const CTcpSocket& connection) {
+  return {connection.GetLocalAddress(), connection.GetLocalPort()};
+}
+
+// A send to a client that takes nothing in fails after kSendTimeout.
+void LimitSends(const CTcpSocket& connection) {
+  const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(kSendTimeout).count();
+  const timeval limit{static_cast<time_t>(micro / 1000000), static_cast<suseconds_t>(micro % 1000000)};
+  setsockopt(connection.Handle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 }  // namespace
@@ -119,8 +124,12 @@ int CEasyHttpServer::Start() {
 
 void CEasyHttpServer::Stop() {
   stopRequested_ = true;
-  running_ = 0;
-  listenSocket_.Close();  // wakes the blocked Accept
+  {
+    std::lock_guard lock(workersMutex_);
+    running_ = 0;
+  }
+  slotFreed_.notify_all();  // wakes the loop that waits for a free connection
+  listenSocket_.Close();    // wakes the blocked Accept
   if (acceptThread_.joinable()) acceptThread_.join();
   // No worker starts any more. Wake those that wait for their client.
   {
@@ -152,16 +161,33 @@ void CEasyHttpServer::Stop() {
 void CEasyHttpServer::AcceptLoop() {
   const ui::Window owner = owner_;
   const HttpServerConfig config = config_;
-  while (running_ == 1) {
+  std::chrono::milliseconds backoff{0};
+  while (WaitForFreeConnection(config.maxConnections)) {
     auto client = std::make_unique<CTcpSocket>();
     if (listenSocket_.Accept(*client) != 1) {
-      if (running_ == 1) continue;
-      break;
+      if (running_ != 1) break;
+      // Out of descriptors, say: the connection stays queued for a later try.
+      backoff = backoff.count() == 0 ? kAcceptBackoffFirst : std::min(2 * backoff, kAcceptBackoffLast);
+      platform::CurrentClock().Sleep(backoff);
+      continue;
     }
+    backoff = std::chrono::milliseconds(0);
     ReapWorkers();
     if (!IsOwnAddress(client->GetPeerAddress())) continue;  // closed unanswered
+    LimitSends(*client);
     StartWorker(std::move(client), config, owner);
   }
+}
+
+bool CEasyHttpServer::WaitForFreeConnection(int limit) {
+  limit = std::max(limit, 1);
+  std::unique_lock lock(workersMutex_);
+  slotFreed_.wait(lock, [&] {
+    const auto serving = std::count_if(workers_.begin(), workers_.end(),
+                                       [](const WorkerThread& w) { return !w.finished.load(); });
+    return running_ != 1 || serving < limit;
+  });
+  return running_ == 1;
 }
 
 void CEasyHttpServer::StartWorker(std::unique_ptr<CTcpSocket> client, const HttpServerConfig& config,
@@ -180,7 +206,7 @@ void CEasyHttpServer::StartWorker(std::unique_ptr<CTcpSocket> client, const Http
 void CEasyHttpServer::RunWorker(WorkerThread& slot, std::unique_ptr<CTcpSocket> client,
                                 HttpServerConfig config, ui::Window owner) {
   CTcpSocket* connection = client.get();
-  CEasyHttpWorker worker(config, std::move(client), owner, this, ReachedAddress(*connection));
+  CEasyHttpWorker worker(config, std::move(client), owner, this, Reached(*connection));
   worker.InitInstance();
   {
     // Stop no longer reaches the connection once the worker closes it.
@@ -188,7 +214,11 @@ void CEasyHttpServer::RunWorker(WorkerThread& slot, std::unique_ptr<CTcpSocket> 
     slot.connection = nullptr;
   }
   worker.ExitInstance();
-  slot.finished = true;
+  {
+    std::lock_guard lock(workersMutex_);
+    slot.finished = true;
+  }
+  slotFreed_.notify_all();
 }
 
 void CEasyHttpServer::ReapWorkers() {
