@@ -5,9 +5,11 @@
 #include "editor/http_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <thread>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/local_address.h"
 #include "tests/transfer/temp_folder.h"
 #include "ui/scripted/gtest_ui.h"
@@ -126,6 +129,13 @@ class CEasyHttpServerTest : public TempFolderTest {
     EXPECT_EQ(server_.Start(), 1);
     return server_.GetListenSocket().GetLocalPort();
   }
+  // The configuration with the limits of a test.
+  void Limit(std::chrono::milliseconds requestTimeout, int maxConnections = kMaxConnections) {
+    HttpServerConfig config = server_.GetConfig();
+    config.requestTimeout = requestTimeout;
+    config.maxConnections = maxConnections;
+    server_.Reset(config);
+  }
 
   ui::CriticalSection section_;
   CEasyHttpServer server_{section_};
@@ -225,6 +235,111 @@ TEST_F(CEasyHttpServerTest, AnIdleConnectionHoldsNoRequestBackAndStopEndsIt) {
   auto stopped = std::async(std::launch::async, [&] { server_.Stop(); });
   ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(idle.ReceiveAll(1000), std::optional<std::string>(""));
+}
+
+TEST_F(CEasyHttpServerTest, AStalledRequestHoldsNoOtherBackAndEndsWithinTheRequestTime) {
+  Limit(500ms);
+  const int port = StartedPort();
+  struct Case {
+    const char* name;
+    const char* sent;
+    const char* status;  // of the answer once the time is over; nothing: closed unanswered
+  } cases[] = {
+      {"nothing sent", "", nullptr},
+      {"a request line", "GET / HTTP/1.0\r\n", nullptr},
+      {"part of the body", "POST / HTTP/1.0\r\nOrigin: http://127.0.0.1\r\nContent-Length: 100\r\n\r\nh000=1",
+       "HTTP/1.0 400 Bad Request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client stalled("127.0.0.1", port);
+    stalled.Send(c.sent);
+    Client other("127.0.0.1", port);
+    other.Send("GET / HTTP/1.0\r\n\r\n");
+    const auto reply = other.ReceiveAll();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+    const auto end = stalled.ReceiveAll();
+    ASSERT_TRUE(end.has_value()) << "still open";
+    EXPECT_EQ(StatusLine(*end), c.status != nullptr ? c.status : "");
+  }
+}
+
+TEST_F(CEasyHttpServerTest, ServesAtMostTheConnectionLimitAtOnce) {
+  Limit(kRequestTimeout, 2);
+  const int port = StartedPort();
+  std::optional<Client> idle[2];
+  for (auto& client : idle) client.emplace("127.0.0.1", port);
+  Client waiting("127.0.0.1", port);
+  waiting.Send("GET / HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(waiting.ReceiveAll(300), std::nullopt);
+  idle[0].reset();  // a connection ends: the next one is served
+  const auto reply = waiting.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+}
+
+// Records every pause and sleeps a millisecond for it.
+class RecordingClock : public platform::Clock {
+ public:
+  std::chrono::system_clock::time_point Now() const override { return std::chrono::system_clock::now(); }
+  std::chrono::steady_clock::time_point Monotonic() const override { return std::chrono::steady_clock::now(); }
+  void Sleep(std::chrono::milliseconds duration) override {
+    {
+      std::lock_guard lock(mutex_);
+      sleeps_.push_back(duration);
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  std::vector<std::chrono::milliseconds> Sleeps() const {
+    std::lock_guard lock(mutex_);
+    return sleeps_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::chrono::milliseconds> sleeps_;
+};
+
+TEST_F(CEasyHttpServerTest, AFailingAcceptBacksOffAndGoesOn) {
+  const int port = StartedPort();
+  RecordingClock clock;
+  platform::ScopedClock scoped(clock);
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  // No descriptor is left for the accepted connection.
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lowest, 0);
+  close(lowest);
+  rlimit none = limit;
+  none.rlim_cur = static_cast<rlim_t>(lowest);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  sockaddr_in target{};
+  target.sin_family = AF_INET;
+  target.sin_port = htons(static_cast<std::uint16_t>(port));
+  target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (clock.Sleeps().size() < 10 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  ASSERT_TRUE(connected);
+
+  const std::vector<std::chrono::milliseconds> sleeps = clock.Sleeps();
+  ASSERT_GE(sleeps.size(), 10u);
+  const std::vector<std::chrono::milliseconds> doubling{10ms, 20ms, 40ms, 80ms, 160ms, 320ms, 640ms, 1000ms, 1000ms,
+                                                        1000ms};
+  EXPECT_EQ(std::vector(sleeps.begin(), sleeps.begin() + 10), doubling);
+  // The connection that waited is served.
+  const std::string request = "GET / HTTP/1.0\r\n\r\n";
+  ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+  pollfd entry{fd, POLLIN, 0};
+  ASSERT_EQ(poll(&entry, 1, kReplyWaitMs), 1);
+  char reply[16] = {};
+  EXPECT_GT(recv(fd, reply, sizeof reply - 1, 0), 0);
+  EXPECT_EQ(std::string(reply).substr(0, 15), "HTTP/1.0 200 OK");
+  close(fd);
 }
 
 }  // namespace
