@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -90,11 +91,15 @@ int CEasyHttpServer::LookupPage(std::string_view urlPath) const {
   return std::find(pages_.begin(), pages_.end(), name) != pages_.end() ? 1 : 0;
 }
 
+// chosen: generated pages and scripts go to a private folder of the run, not
+// beside the templates: the program's folder may be read-only, and no other
+// user may read or replace what is being sent.
 std::string CEasyHttpServer::MakeTempPageName() {
+  if (workFolder_.empty()) return {};
   char name[16];
   std::snprintf(name, sizeof name, "easy%05d.html", tempPageCounter_);
   tempPageCounter_ = tempPageCounter_ >= kMaxTempPageNumber ? 0 : tempPageCounter_ + 1;
-  return PageFilePath(config_.rootFolder, std::string("\\") + name);
+  return PageFilePath(workFolder_, std::string("\\") + name);
 }
 
 int CEasyHttpServer::Start() {
@@ -108,6 +113,11 @@ int CEasyHttpServer::Start() {
     listenSocket_.Close();
     return 0;
   }
+  workFolder_ = MakePrivateRunFolder();
+  if (workFolder_.empty()) {
+    listenSocket_.Close();
+    return 0;
+  }
   running_ = 1;
   stopRequested_ = false;  // a Stop after an earlier failed start is over
   try {
@@ -115,6 +125,7 @@ int CEasyHttpServer::Start() {
   } catch (const std::system_error&) {
     running_ = 0;
     listenSocket_.Close();
+    RemoveWorkFolder();
     ShowWarning("\nスレッド起動に失敗しました。\n", owner_);
     return 0;
   }
@@ -156,6 +167,14 @@ void CEasyHttpServer::Stop() {
   for (WorkerThread& worker : ending) {
     if (worker.thread.joinable()) worker.thread.join();
   }
+  RemoveWorkFolder();
+}
+
+void CEasyHttpServer::RemoveWorkFolder() {
+  if (workFolder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(workFolder_, ignored);
+  workFolder_.clear();
 }
 
 void CEasyHttpServer::AcceptLoop() {

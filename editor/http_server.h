@@ -92,21 +92,26 @@ class CEasyHttpServer {
   // 1 when the URL path with every backslash removed equals a registered name
   // exactly (byte-wise, case-sensitive), else 0.
   int LookupPage(std::string_view urlPath) const;
-  // The file name of the next temporary page: the root folder, "easy", the
-  // counter in five digits and ".html", as a file name of this system (every
-  // backslash a "/", no doubled separator). The counter then moves on and
-  // goes back to 0 after kMaxTempPageNumber.
+  // The file name of the next temporary page: the work folder, "easy", the
+  // counter in five digits and ".html". The counter then moves on and goes
+  // back to 0 after kMaxTempPageNumber. Empty while there is no work folder.
   std::string MakeTempPageName();
+  // The private folder of the run where pages and value scripts are written
+  // (MakePrivateRunFolder): made by Start, removed with its files by Stop;
+  // empty outside a run.
+  const std::string& WorkFolder() const { return workFolder_; }
 
-  // Creates the listening socket on the configured port and starts the accept
-  // loop. 1 running; 0 when it runs already, was started before (a server
-  // object is started at most once), or a step failed: the socket and thread
-  // failures show their message box (owned by the owner window), a failed
-  // listen shows the socket's own.
+  // Creates the listening socket on the configured port and the work folder,
+  // and starts the accept loop. 1 running; 0 when it runs already, was started
+  // before (a server object is started at most once), or a step failed: the
+  // socket and thread failures show their message box (owned by the owner
+  // window), a failed listen shows the socket's own, a work folder that cannot
+  // be made none.
   int Start();
   // Running := 0, closes the listening socket, which ends the accept loop,
-  // ends the workers' connections and joins every thread. On the UI thread it
-  // keeps pumping meanwhile, so that a worker's message box can be answered.
+  // ends the workers' connections and joins every thread, then removes the
+  // work folder. On the UI thread it keeps pumping meanwhile, so that a
+  // worker's message box can be answered.
   void Stop();
   int IsRunning() const { return running_.load(); }
 
@@ -141,6 +146,7 @@ class CEasyHttpServer {
                  ui::Window owner);
   // Joins and forgets the workers that have ended.
   void ReapWorkers();
+  void RemoveWorkFolder();
 
   int dataPosted_ = 0;
   HttpServerConfig config_;
@@ -151,6 +157,7 @@ class CEasyHttpServer {
   bool started_ = false;  // an accept loop was started once
   ui::Window owner_{};
   int tempPageCounter_ = 0;
+  std::string workFolder_;
   mutable std::mutex pagesMutex_;
   std::vector<std::string> pages_;
   ui::CriticalSection& section_;

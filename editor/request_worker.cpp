@@ -390,7 +390,7 @@ void CEasyHttpWorker::ApplyPostedForm() {
 }
 
 void CEasyHttpWorker::SendResponse() {
-  const PageFolder folder{config_.rootFolder, owner_};
+  const PageFolder folder{config_.rootFolder, server_->WorkFolder(), owner_};
   std::string fileName;
   bool generated = false;
   if (server_->LookupPage(urlPath_) == 1) {

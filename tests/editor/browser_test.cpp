@@ -40,8 +40,7 @@ class BrowserTest : public TempFolderTest {
     if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
     speed_dial_test::ResetPool();
     g_DuplicateCheck = 0;
-    // The server writes its temporary pages beside the templates: a copy of
-    // its own for every test.
+    // A copy of the templates, with the test's own page beside them.
     root_ = folder_ / "HTMLFiles";
     fs::copy(kTemplates, root_);
     std::ofstream(root_ / "fields.html", std::ios::binary) << kFieldsPage;

@@ -28,6 +28,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kReplyWaitMs = 10000;
@@ -98,20 +99,6 @@ TEST(CEasyHttpServerPages, RegistersAtMostThreeHundredNamesAndLooksThemUpExactly
   };
   for (const Case& c : cases) {
     EXPECT_EQ(server.LookupPage(c.path), c.found) << c.path;
-  }
-}
-
-TEST(CEasyHttpServerPages, TemporaryPageNamesCountFromZeroAndWrapAfter99999) {
-  ui::CriticalSection section;
-  for (const char* root : {"/srv/HTMLFiles/", "/srv/HTMLFiles", "/srv\\HTMLFiles\\"}) {
-    SCOPED_TRACE(root);
-    CEasyHttpServer server(section);
-    server.SetRootDir(root);
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00000.html");
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00001.html");
-    for (int i = 2; i < CEasyHttpServer::kMaxTempPageNumber; ++i) server.MakeTempPageName();
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy99999.html");
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00000.html");
   }
 }
 
@@ -340,6 +327,56 @@ TEST_F(CEasyHttpServerTest, AFailingAcceptBacksOffAndGoesOn) {
   EXPECT_GT(recv(fd, reply, sizeof reply - 1, 0), 0);
   EXPECT_EQ(std::string(reply).substr(0, 15), "HTTP/1.0 200 OK");
   close(fd);
+}
+
+TEST_F(CEasyHttpServerTest, TemporaryPageNamesCountFromZeroAndWrapAfter99999) {
+  EXPECT_EQ(server_.MakeTempPageName(), "");  // no work folder before the start
+  StartedPort();
+  const std::string run = server_.WorkFolder();
+  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy00000.html");
+  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy00001.html");
+  for (int i = 2; i < CEasyHttpServer::kMaxTempPageNumber; ++i) server_.MakeTempPageName();
+  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy99999.html");
+  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy00000.html");
+}
+
+TEST_F(CEasyHttpServerTest, EachRunHasAPrivateWorkFolderRemovedAtStop) {
+  const fs::path runtime = folder_ / "runtime";
+  fs::create_directory(runtime);
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  struct Case {
+    const char* name;
+    std::optional<std::string> runtimeDir;
+    fs::path below;
+  } cases[] = {
+      {"the runtime folder", runtime.string(), runtime},
+      {"no runtime folder", std::nullopt, fs::temp_directory_path()},
+      {"a runtime folder that is missing", (folder_ / "missing").string(), fs::temp_directory_path()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.runtimeDir) {
+      setenv("XDG_RUNTIME_DIR", c.runtimeDir->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+    CEasyHttpServer server(section_);
+    server.SetPort(0);
+    ASSERT_EQ(server.Start(), 1);
+    const fs::path run = server.WorkFolder();
+    EXPECT_EQ(run.parent_path(), c.below);
+    EXPECT_EQ(fs::status(run).permissions() & fs::perms::all, fs::perms::owner_all);
+    std::ofstream(run / "easy00000.html") << "left";
+    server.Stop();
+    EXPECT_FALSE(fs::exists(run));
+    EXPECT_EQ(server.WorkFolder(), "");
+  }
+  if (saved != nullptr) {
+    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 }  // namespace

@@ -75,9 +75,14 @@ class RequestWorkerTest : public TempFolderTest {
     config_.rootFolder = root_.string() + "/";
     config_.indexFile = "16tansyuku.html";
     Write(folder_ / "secret.txt", "SECRET");
+    // A running server has its work folder, where generated files go.
+    server_.SetPort(0);
+    ASSERT_EQ(server_.Start(), 1);
+    run_ = server_.WorkFolder();
   }
 
   void TearDown() override {
+    server_.Stop();
     g_DuplicateCheck = 0;
     ResetMemoryImage();
     TempFolderTest::TearDown();
@@ -106,6 +111,7 @@ class RequestWorkerTest : public TempFolderTest {
   CEasyHttpServer server_{section_};
   HttpServerConfig config_;
   std::filesystem::path root_;
+  std::filesystem::path run_;
   RequestRefusal refusal_ = RequestRefusal::None;
   std::vector<int> writes_;
   std::vector<std::chrono::milliseconds> waits_;
@@ -189,39 +195,82 @@ TEST_F(RequestWorkerTest, WhatIsNotAFileOfTheRootIsNotFound) {
 
 TEST_F(RequestWorkerTest, AValueScriptIsGeneratedAndGoneAfterItsAnswer) {
   speed_dial_test::SetEntry(0, "0312345678");
-  WriteFile("16tansyuku_01m.js", "FILE");  // never served, replaced and removed
+  WriteFile("16tansyuku_01m.js", "FILE");  // never served nor touched
   WriteFile("16tansyuku_99m.js", "FILE");  // a name the page table lacks
   const std::string script = "InitElements(\"0312345678,,,00," + page_test::Repeat(",,,01,", 49) + "\");";
   EXPECT_EQ(Serve("GET /16tansyuku_01m.js HTTP/1.0\r\n\r\n"),
             Head("200 OK", "application/octet-stream", script.size()) + script);
-  EXPECT_FALSE(std::filesystem::exists(root_ / "16tansyuku_01m.js"));
+  EXPECT_TRUE(std::filesystem::is_empty(run_));
+  EXPECT_EQ(page_test::ReadAll(root_ / "16tansyuku_01m.js"), "FILE");
   EXPECT_EQ(Serve("GET /16tansyuku_99m.js HTTP/1.0\r\n\r\n"), Head("404 Not Found"));
 }
 
 TEST_F(RequestWorkerTest, ARegisteredPageIsSentFromATemporaryCopyOfItsTemplate) {
   WriteFile("16tansyuku_01m.html", "<html>\n<body>\n");
-  server_.SetRootDir(config_.rootFolder);
   server_.RegisterPage("16tansyuku_01m.html");
   server_.RegisterPage("16tansyuku_02m.html");  // no template
   const std::string page = "<html>\r\n<body>\r\n";
   EXPECT_EQ(Serve("GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n"), Head("200 OK", "text/html", page.size()) + page);
   EXPECT_EQ(Serve("GET /16tansyuku_02m.html HTTP/1.0\r\n\r\n"), Head("404 Not Found"));
   // Temporary pages easy00000 and easy00001 came and went.
-  EXPECT_EQ(server_.MakeTempPageName(), (root_ / "easy00002.html").string());
+  EXPECT_EQ(server_.MakeTempPageName(), (run_ / "easy00002.html").string());
+  EXPECT_TRUE(std::filesystem::is_empty(run_));
   std::vector<std::string> left;
   for (const auto& entry : std::filesystem::directory_iterator(root_)) left.push_back(entry.path().filename());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"16tansyuku_01m.html", "sub"}));
 }
 
+// Lists the files of the work folder and of the root as the answer starts.
+class WatchingStream : public MemoryStream {
+ public:
+  WatchingStream(std::filesystem::path run, std::filesystem::path root, std::vector<std::string>& seen)
+      : run_(std::move(run)), root_(std::move(root)), seen_(seen) {}
+  int Write(const char* bytes, int length) override {
+    if (!watched_) {
+      watched_ = true;
+      for (const auto& [folder, label] : {std::pair{run_, "run/"}, std::pair{root_, "root/"}}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+          seen_.push_back(label + entry.path().filename().string());
+        }
+      }
+      std::sort(seen_.begin(), seen_.end());
+    }
+    return MemoryStream::Write(bytes, length);
+  }
+
+ private:
+  std::filesystem::path run_, root_;
+  std::vector<std::string>& seen_;
+  bool watched_ = false;
+};
+
+TEST_F(RequestWorkerTest, PagesAndScriptsAreWrittenToTheWorkFolderNotBesideTheTemplates) {
+  WriteFile("16tansyuku_01m.html", "page");
+  server_.RegisterPage("16tansyuku_01m.html");
+  struct Case {
+    const char* request;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n", {"root/16tansyuku_01m.html", "root/sub", "run/easy00000.html"}},
+      {"GET /16tansyuku_01m.js HTTP/1.0\r\n\r\n", {"root/16tansyuku_01m.html", "root/sub", "run/16tansyuku_01m.js"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    std::vector<std::string> seen;
+    EXPECT_EQ(StatusLine(Serve(&(new WatchingStream(run_, root_, seen))->Arrive(c.request))), "HTTP/1.0 200 OK");
+    EXPECT_EQ(seen, c.seen);
+    EXPECT_TRUE(std::filesystem::is_empty(run_));
+  }
+}
+
 TEST_F(RequestWorkerTest, AGeneratedFileIsRemovedAfterASendError) {
   WriteFile("16tansyuku_01m.html", std::string(5000, 'p'));
-  server_.SetRootDir(config_.rootFolder);
   server_.RegisterPage("16tansyuku_01m.html");
   auto* stream = new MemoryStream;
   stream->Arrive("GET /16tansyuku_01m.html HTTP/1.0\r\n\r\n").failAfter = 2000;
   EXPECT_EQ(Serve(stream).size(), 2000u);
-  EXPECT_FALSE(std::filesystem::exists(root_ / "easy00000.html"));
+  EXPECT_TRUE(std::filesystem::is_empty(run_));
 }
 
 TEST_F(RequestWorkerTest, AMalformedOrOversizedRequestGetsNoAnswer) {
