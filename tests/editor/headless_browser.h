@@ -34,10 +34,12 @@ inline std::string FindChromium() {
 }
 
 // The DOM of the page at url after its scripts ran (--dump-dom), or nothing
-// when chromium did not end well within limit. profile: a new empty folder.
+// when chromium did not end well within limit. profile: a new empty folder;
+// extra: further switches.
 inline std::optional<std::string> DumpDom(const std::string& chromium, const std::string& url,
                                           const std::filesystem::path& profile,
-                                          std::chrono::seconds limit = std::chrono::seconds(90)) {
+                                          std::chrono::seconds limit = std::chrono::seconds(90),
+                                          const std::vector<std::string>& extra = {}) {
   std::vector<std::string> args{chromium,
                                 "--headless",
                                 "--disable-gpu",
@@ -48,6 +50,7 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
                                 "--disable-sync",
                                 "--user-data-dir=" + profile.string()};
   if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses root
+  args.insert(args.end(), extra.begin(), extra.end());
   args.push_back("--dump-dom");
   args.push_back(url);
 

@@ -1,0 +1,134 @@
+// Pages of another origin in a real browser: headless Chromium loads a page
+// that tries to read a value script of the editor and one that posts a form
+// to it, once from another server of this PC (another origin) and once from
+// the editor itself, and a value script by a name that resolves to this PC.
+// Skipped where chromium is not on PATH.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "directory/speed_dial_store.h"
+#include "editor/http_server.h"
+#include "tests/editor/headless_browser.h"
+#include "tests/engine/speed_dial_fixture.h"
+#include "tests/transfer/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Shows what a value script of the editor hands to InitElements.
+constexpr const char* kReadPage = R"(<!DOCTYPE html>
+<html><body><pre id="read">nothing</pre>
+<script>function InitElements(values) { document.getElementById('read').textContent = values; }</script>
+<script src="EDITOR/16tansyuku_01m.js"></script>
+</body></html>
+)";
+
+// Posts a new number for entry 0 into a frame, and says when the answer came.
+constexpr const char* kPostPage = R"(<!DOCTYPE html>
+<html><body><pre id="state">waiting</pre>
+<iframe name="sink" onload="if (window.sent) document.getElementById('state').textContent = 'answered';"></iframe>
+<form id="form" method="post" action="EDITOR/16tansyuku_01m.html" target="sink">
+<input name="s000n1" value="0399999999"><input name="s000n2" value=""><input name="s000n3" value="">
+<input name="s000n4" value="00"></form>
+<script>window.sent = true; document.getElementById('form').submit();</script>
+</body></html>
+)";
+
+// The page's own load does not wait for the frame's answer; the browser's
+// virtual time does.
+const std::vector<std::string> kWaitForThePost{"--virtual-time-budget=10000"};
+
+class ForeignPageTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    chromium_ = headless::FindChromium();
+    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+    speed_dial_test::ResetPool();
+    g_DuplicateCheck = 0;
+    speed_dial_test::SetEntry(0, "0312345678");
+
+    editor_ = Serve(editorServer_, "editor", true);
+    other_ = Serve(otherServer_, "other", false);
+    // The editor's copies name its files by their paths, the other server's
+    // by the editor's address.
+    const std::string editor = "http://127.0.0.1:" + std::to_string(editor_);
+    for (const auto& [name, address] : {std::pair{"editor", std::string()}, std::pair{"other", editor}}) {
+      const fs::path root = folder_ / name;
+      for (const auto& [file, text] : {std::pair{"read.html", kReadPage}, std::pair{"post.html", kPostPage}}) {
+        std::ofstream(root / file, std::ios::binary) << std::regex_replace(text, std::regex("EDITOR"), address);
+      }
+    }
+  }
+  void TearDown() override {
+    otherServer_.Stop();
+    editorServer_.Stop();
+    ResetMemoryImage();
+    TempFolderTest::TearDown();
+  }
+
+  // Starts server on a free port over folder_/name; answers its port.
+  int Serve(CEasyHttpServer& server, const char* name, bool editor) {
+    const fs::path root = folder_ / name;
+    fs::create_directory(root);
+    if (editor) {
+      std::ofstream(root / "16tansyuku_01m.html", std::ios::binary) << "<html><body>page</body></html>";
+      server.RegisterPage("16tansyuku_01m.html");
+    }
+    server.SetPort(0);
+    server.SetRootDir(root.string() + "/");
+    EXPECT_EQ(server.Start(), 1);
+    return server.GetListenSocket().GetLocalPort();
+  }
+  std::string DumpDom(const std::string& url, const std::vector<std::string>& extra = {}) {
+    const fs::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
+    fs::create_directories(profile);
+    const auto dom = headless::DumpDom(chromium_, url, profile, std::chrono::seconds(90), extra);
+    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << url;
+    return dom.value_or("");
+  }
+  std::string EditorUrl(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(editor_) + path; }
+  // The other server under another name of this PC: another site.
+  std::string OtherUrl(const std::string& path) const { return "http://localhost:" + std::to_string(other_) + path; }
+
+  std::string chromium_;
+  ui::CriticalSection editorSection_, otherSection_;
+  CEasyHttpServer editorServer_{editorSection_};
+  CEasyHttpServer otherServer_{otherSection_};
+  int editor_ = 0;
+  int other_ = 0;
+  int profiles_ = 0;
+};
+
+TEST_F(ForeignPageTest, OnlyTheEditorsOwnPageReadsAValueScript) {
+  const std::string own = DumpDom(EditorUrl("/read.html"));
+  EXPECT_NE(own.find("<pre id=\"read\">0312345678,,,00,"), std::string::npos) << own;
+  const std::string foreign = DumpDom(OtherUrl("/read.html"));
+  EXPECT_NE(foreign.find("<pre id=\"read\">nothing</pre>"), std::string::npos) << foreign;
+  EXPECT_EQ(foreign.find("0312345678"), std::string::npos) << foreign;
+}
+
+TEST_F(ForeignPageTest, OnlyTheEditorsOwnPagePostsAForm) {
+  const std::string foreign = DumpDom(OtherUrl("/post.html"), kWaitForThePost);
+  EXPECT_NE(foreign.find("<pre id=\"state\">answered</pre>"), std::string::npos) << foreign;
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[0]), "0312345678");
+  const std::string own = DumpDom(EditorUrl("/post.html"), kWaitForThePost);
+  EXPECT_NE(own.find("<pre id=\"state\">answered</pre>"), std::string::npos) << own;
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[0]), "0399999999");
+}
+
+// The editor's own page by another name that leads to this PC, as a page
+// whose name is rebound to this PC would see it.
+TEST_F(ForeignPageTest, ANameThatResolvesToThisPcReadsNothing) {
+  const std::string rebound = DumpDom("http://rebound.test:" + std::to_string(editor_) + "/read.html",
+                                      {"--host-resolver-rules=MAP rebound.test 127.0.0.1"});
+  EXPECT_EQ(rebound.find("0312345678"), std::string::npos) << rebound;
+}
+
+}  // namespace
