@@ -1,15 +1,22 @@
 // Hostile form bodies of 200 KB applied to the memory image, as a browser
 // page of another program could post them: every field starts a group whose
 // later members never come, a flood of empty pairs, and a page's worth of
-// ordinary settings repeated until the body is full.
+// ordinary settings repeated until the body is full. The last benchmark runs
+// the first of them as a whole request through the request worker, with its
+// pauses taken by a clock that does not wait.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
-#include "engine/image.h"
 #include "editor/form_post.h"
+#include "editor/http_server.h"
+#include "editor/request_worker.h"
+#include "engine/image.h"
+#include "platform/clock.h"
+#include "tests/transfer/memory_stream.h"
 
 namespace {
 
@@ -69,5 +76,35 @@ BENCHMARK(BM_LonelyGroupHeads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LaterMembers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinarySettings)->Unit(benchmark::kMillisecond);
+
+void BM_HostilePostThroughTheWorker(benchmark::State& state) {
+  const std::string body = LonelyGroupHeads();
+  const std::string request = "POST /16tansyuku_01m.html HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                              "Origin: http://127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  ResetMemoryImage();
+  ui::CriticalSection section;
+  CEasyHttpServer server(section);
+  server.SetPort(0);
+  if (server.Start() != 1) {
+    state.SkipWithError("the server did not start");
+    return;
+  }
+  platform::ManualClock clock;
+  platform::ScopedClock pausesTakeNoTime(clock);
+  std::string answer;
+  for (auto _ : state) {
+    auto stream = std::make_unique<MemoryStream>();
+    MemoryStream* peer = stream.get();
+    peer->Arrive(request);
+    CEasyHttpWorker worker(server.GetConfig(), std::move(stream), {}, &server, {"127.0.0.1", 80});
+    worker.InitInstance();
+    answer = peer->written.substr(0, 15);
+  }
+  if (answer != "HTTP/1.0 404 No") state.SkipWithError(("unexpected answer " + answer).c_str());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(request.size()));
+  server.Stop();
+}
+BENCHMARK(BM_HostilePostThroughTheWorker)->Unit(benchmark::kMillisecond);
 
 }  // namespace

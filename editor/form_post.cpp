@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include "directory/command.h"
 #include "directory/key_settings.h"
@@ -137,7 +136,8 @@ Pair PairAt(std::string_view body, std::size_t pos) {
   Pair pair;
   pos = std::min(pos, body.size());
   pair.start = pos;
-  const std::size_t nameEnd = std::min(body.find_first_of("=&", pos), body.size());
+  std::size_t nameEnd = pos;
+  while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != '&') ++nameEnd;
   pair.name = body.substr(pos, nameEnd - pos);
   std::size_t end = nameEnd;
   if (nameEnd < body.size() && body[nameEnd] == '=') {
@@ -344,7 +344,7 @@ class FormWalk {
   bool NextMember(Pair& last, char digit, int k) const {
     if (digit + k > '9') return false;
     const auto found = nextOfKeySet_.find(last.start);
-    if (found == nextOfKeySet_.end() || found->second == npos) return false;
+    if (found == nextOfKeySet_.end()) return false;
     const Pair next = PairAt(body_, found->second);
     if (next.name.back() != digit + k) return false;
     last = next;
@@ -355,18 +355,17 @@ class FormWalk {
   // of the same key set: one pass over the body, so that finding the members
   // of every group takes linear time however the pairs lie.
   void IndexKeySets() {
-    std::vector<Pair> pairs;
+    std::unordered_map<std::string_view, std::size_t> lastOfKeySet;
     for (std::size_t pos = 0; pos < body_.size();) {
-      pairs.push_back(PairAt(body_, pos));
-      pos = pairs.back().next;
-    }
-    std::unordered_map<std::string_view, std::size_t> following;
-    for (auto pair = pairs.rbegin(); pair != pairs.rend(); ++pair) {
-      if (!EndsInIndex(pair->name)) continue;
-      const std::string_view keySet = pair->name.substr(0, pair->name.size() - 1);
-      const auto [at, fresh] = following.try_emplace(keySet, pair->start);
-      nextOfKeySet_[pair->start] = fresh ? npos : at->second;
-      at->second = pair->start;
+      const Pair pair = PairAt(body_, pos);
+      if (EndsInIndex(pair.name)) {
+        const auto [last, fresh] = lastOfKeySet.try_emplace(pair.name.substr(0, pair.name.size() - 1), pos);
+        if (!fresh) {
+          nextOfKeySet_[last->second] = pos;
+          last->second = pos;
+        }
+      }
+      pos = pair.next;
     }
   }
 
