@@ -1,8 +1,8 @@
 // Pages of another origin in a real browser: headless Chromium loads a page
 // that tries to read a value script of the editor and one that posts a form
-// to it, once from another server of this PC (another origin) and once from
-// the editor itself, and a value script by a name that resolves to this PC.
-// Skipped where chromium is not on PATH.
+// body to it, once from another server of this PC (another site) and once
+// from the editor itself, and the reading page by a name that resolves to
+// this PC. Skipped where chromium is not on PATH.
 
 #include <gtest/gtest.h>
 
@@ -29,20 +29,21 @@ constexpr const char* kReadPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-// Posts a new number for entry 0 into a frame, and says when the answer came.
+// Posts a new number for entry 0 as a form does, and says when the answer
+// came. The request blocks the page until then, so that the page is read
+// only after it.
 constexpr const char* kPostPage = R"(<!DOCTYPE html>
 <html><body><pre id="state">waiting</pre>
-<iframe name="sink" onload="if (window.sent) document.getElementById('state').textContent = 'answered';"></iframe>
-<form id="form" method="post" action="EDITOR/16tansyuku_01m.html" target="sink">
-<input name="s000n1" value="0399999999"><input name="s000n2" value=""><input name="s000n3" value="">
-<input name="s000n4" value="00"></form>
-<script>window.sent = true; document.getElementById('form').submit();</script>
+<script>
+var post = new XMLHttpRequest();
+post.open('POST', 'EDITOR/16tansyuku_01m.html', false);
+post.setRequestHeader('Content-Type', 'application/x-www-form-urlencoded');
+var state = 'answered';
+try { post.send('s000n1=0399999999&s000n2=&s000n3=&s000n4=00'); } catch (e) { state = 'answered, not readable'; }
+document.getElementById('state').textContent = state;
+</script>
 </body></html>
 )";
-
-// The page's own load does not wait for the frame's answer; the browser's
-// virtual time does.
-const std::vector<std::string> kWaitForThePost{"--virtual-time-budget=10000"};
 
 class ForeignPageTest : public TempFolderTest {
  protected:
@@ -115,10 +116,10 @@ TEST_F(ForeignPageTest, OnlyTheEditorsOwnPageReadsAValueScript) {
 }
 
 TEST_F(ForeignPageTest, OnlyTheEditorsOwnPagePostsAForm) {
-  const std::string foreign = DumpDom(OtherUrl("/post.html"), kWaitForThePost);
-  EXPECT_NE(foreign.find("<pre id=\"state\">answered</pre>"), std::string::npos) << foreign;
+  const std::string foreign = DumpDom(OtherUrl("/post.html"));
+  EXPECT_NE(foreign.find("<pre id=\"state\">answered, not readable</pre>"), std::string::npos) << foreign;
   EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[0]), "0312345678");
-  const std::string own = DumpDom(EditorUrl("/post.html"), kWaitForThePost);
+  const std::string own = DumpDom(EditorUrl("/post.html"));
   EXPECT_NE(own.find("<pre id=\"state\">answered</pre>"), std::string::npos) << own;
   EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[0]), "0399999999");
 }
