@@ -32,12 +32,11 @@ constexpr const char* kFieldsPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-class BrowserTest : public TempFolderTest {
+class BrowserTest : public headless::ChromiumTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    chromium_ = headless::FindChromium();
-    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+    ChromiumTest::SetUp();
+    if (IsSkipped()) return;
     speed_dial_test::ResetPool();
     g_DuplicateCheck = 0;
     // A copy of the templates, with the test's own page beside them.
@@ -61,20 +60,12 @@ class BrowserTest : public TempFolderTest {
     TempFolderTest::TearDown();
   }
 
-  std::string DumpDom(const std::string& path) {
-    const fs::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
-    fs::create_directories(profile);
-    const auto dom = headless::DumpDom(chromium_, base_ + path, profile);
-    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << path;
-    return dom.value_or("");
-  }
+  std::string DumpDom(const std::string& path) { return LoadDom(base_ + path); }
 
-  std::string chromium_;
   fs::path root_;
   ui::CriticalSection section_;
   CEasyHttpServer server_{section_};
   std::string base_;
-  int profiles_ = 0;
 };
 
 TEST_F(BrowserTest, TheIndexPageLinksThePhoneBookPages) {

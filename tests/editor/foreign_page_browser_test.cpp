@@ -15,7 +15,6 @@
 #include "editor/http_server.h"
 #include "tests/editor/headless_browser.h"
 #include "tests/engine/speed_dial_fixture.h"
-#include "tests/transfer/temp_folder.h"
 
 namespace {
 
@@ -45,12 +44,11 @@ document.getElementById('state').textContent = state;
 </body></html>
 )";
 
-class ForeignPageTest : public TempFolderTest {
+class ForeignPageTest : public headless::ChromiumTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    chromium_ = headless::FindChromium();
-    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+    ChromiumTest::SetUp();
+    if (IsSkipped()) return;
     speed_dial_test::ResetPool();
     g_DuplicateCheck = 0;
     speed_dial_test::SetEntry(0, "0312345678");
@@ -87,39 +85,30 @@ class ForeignPageTest : public TempFolderTest {
     EXPECT_EQ(server.Start(), 1);
     return server.GetListenSocket().GetLocalPort();
   }
-  std::string DumpDom(const std::string& url, const std::vector<std::string>& extra = {}) {
-    const fs::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
-    fs::create_directories(profile);
-    const auto dom = headless::DumpDom(chromium_, url, profile, std::chrono::seconds(90), extra);
-    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << url;
-    return dom.value_or("");
-  }
   std::string EditorUrl(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(editor_) + path; }
   // The other server under another name of this PC: another site.
   std::string OtherUrl(const std::string& path) const { return "http://localhost:" + std::to_string(other_) + path; }
 
-  std::string chromium_;
   ui::CriticalSection editorSection_, otherSection_;
   CEasyHttpServer editorServer_{editorSection_};
   CEasyHttpServer otherServer_{otherSection_};
   int editor_ = 0;
   int other_ = 0;
-  int profiles_ = 0;
 };
 
 TEST_F(ForeignPageTest, OnlyTheEditorsOwnPageReadsAValueScript) {
-  const std::string own = DumpDom(EditorUrl("/read.html"));
+  const std::string own = LoadDom(EditorUrl("/read.html"));
   EXPECT_NE(own.find("<pre id=\"read\">0312345678,,,00,"), std::string::npos) << own;
-  const std::string foreign = DumpDom(OtherUrl("/read.html"));
+  const std::string foreign = LoadDom(OtherUrl("/read.html"));
   EXPECT_NE(foreign.find("<pre id=\"read\">nothing</pre>"), std::string::npos) << foreign;
   EXPECT_EQ(foreign.find("0312345678"), std::string::npos) << foreign;
 }
 
 TEST_F(ForeignPageTest, OnlyTheEditorsOwnPagePostsAForm) {
-  const std::string foreign = DumpDom(OtherUrl("/post.html"));
+  const std::string foreign = LoadDom(OtherUrl("/post.html"));
   EXPECT_NE(foreign.find("<pre id=\"state\">answered, not readable</pre>"), std::string::npos) << foreign;
   EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[0]), "0312345678");
-  const std::string own = DumpDom(EditorUrl("/post.html"));
+  const std::string own = LoadDom(EditorUrl("/post.html"));
   EXPECT_NE(own.find("<pre id=\"state\">answered</pre>"), std::string::npos) << own;
   EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[0]), "0399999999");
 }
@@ -127,7 +116,7 @@ TEST_F(ForeignPageTest, OnlyTheEditorsOwnPagePostsAForm) {
 // The editor's own page by another name that leads to this PC, as a page
 // whose name is rebound to this PC would see it.
 TEST_F(ForeignPageTest, ANameThatResolvesToThisPcReadsNothing) {
-  const std::string rebound = DumpDom("http://rebound.test:" + std::to_string(editor_) + "/read.html",
+  const std::string rebound = LoadDom("http://rebound.test:" + std::to_string(editor_) + "/read.html",
                                       {"--host-resolver-rules=MAP rebound.test 127.0.0.1"});
   EXPECT_EQ(rebound.find("0312345678"), std::string::npos) << rebound;
 }

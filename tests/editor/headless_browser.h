@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/transfer/temp_folder.h"
+
 namespace headless {
 
 // The chromium program found on PATH; empty when there is none.
@@ -93,5 +97,30 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
   if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return dom;
 }
+
+// A test with its own folder and chromium, skipped where chromium is not on
+// PATH (a derived SetUp returns when IsSkipped()).
+class ChromiumTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    chromium_ = FindChromium();
+    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  }
+
+  // DumpDom of url in a new profile of the test's folder; empty, and a
+  // failure, when chromium did not load it.
+  std::string LoadDom(const std::string& url, const std::vector<std::string>& extra = {}) {
+    const std::filesystem::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
+    std::filesystem::create_directories(profile);
+    const auto dom = DumpDom(chromium_, url, profile, std::chrono::seconds(90), extra);
+    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << url;
+    return dom.value_or("");
+  }
+
+ private:
+  std::string chromium_;
+  int profiles_ = 0;
+};
 
 }  // namespace headless

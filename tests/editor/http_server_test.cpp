@@ -5,11 +5,9 @@
 #include "editor/http_server.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -23,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/local_address.h"
+#include "tests/editor/no_free_descriptors.h"
 #include "tests/transfer/temp_folder.h"
 #include "ui/scripted/gtest_ui.h"
 
@@ -294,15 +293,8 @@ TEST_F(CEasyHttpServerTest, AFailingAcceptBacksOffAndGoesOn) {
   platform::ScopedClock scoped(clock);
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(fd, 0);
-  // No descriptor is left for the accepted connection.
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-  const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(lowest, 0);
-  close(lowest);
-  rlimit none = limit;
-  none.rlim_cur = static_cast<rlim_t>(lowest);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  NoFreeDescriptors noneForTheConnection;
+  ASSERT_TRUE(noneForTheConnection.Held());
   sockaddr_in target{};
   target.sin_family = AF_INET;
   target.sin_port = htons(static_cast<std::uint16_t>(port));
@@ -310,7 +302,7 @@ TEST_F(CEasyHttpServerTest, AFailingAcceptBacksOffAndGoesOn) {
   const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
   const auto end = std::chrono::steady_clock::now() + 5s;
   while (clock.Sleeps().size() < 10 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  noneForTheConnection.Release();
   ASSERT_TRUE(connected);
 
   const std::vector<std::chrono::milliseconds> sleeps = clock.Sleeps();

@@ -5,9 +5,6 @@
 #include "editor/request_worker.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include "directory/speed_dial_store.h"
 #include "editor/duplicate_report.h"
 #include "platform/clock.h"
+#include "tests/editor/no_free_descriptors.h"
 #include "tests/editor/page_test_support.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/memory_stream.h"
@@ -604,17 +602,10 @@ TEST_F(RequestWorkerTest, OnlyPagesOfTheEditorReadAndWrite) {
 
 TEST_F(RequestWorkerTest, AFileThatCannotBeOpenedIsNotFound) {
   WriteFile("a.txt", "text");
-  // No descriptor is left for the file.
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-  const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(lowest, 0);
-  close(lowest);
-  rlimit none = limit;
-  none.rlim_cur = static_cast<rlim_t>(lowest);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  NoFreeDescriptors noneForTheFile;
+  ASSERT_TRUE(noneForTheFile.Held());
   const std::string written = Serve("GET /a.txt HTTP/1.0\r\n\r\n");
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  noneForTheFile.Release();
   EXPECT_EQ(written, Head("404 Not Found"));
 }
 
