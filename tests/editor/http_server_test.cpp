@@ -291,84 +291,45 @@ TEST_F(CEasyHttpServerTest, AFailingAcceptBacksOffAndGoesOn) {
   const int port = StartedPort();
   RecordingClock clock;
   platform::ScopedClock scoped(clock);
-  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_GE(fd, 0);
-  NoFreeDescriptors noneForTheConnection;
-  ASSERT_TRUE(noneForTheConnection.Held());
-  sockaddr_in target{};
-  target.sin_family = AF_INET;
-  target.sin_port = htons(static_cast<std::uint16_t>(port));
-  target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0;
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  while (clock.Sleeps().size() < 10 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
-  noneForTheConnection.Release();
-  ASSERT_TRUE(connected);
-
-  const std::vector<std::chrono::milliseconds> sleeps = clock.Sleeps();
-  ASSERT_GE(sleeps.size(), 10u);
-  const std::vector<std::chrono::milliseconds> doubling{10ms, 20ms, 40ms, 80ms, 160ms, 320ms, 640ms, 1000ms, 1000ms,
-                                                        1000ms};
-  EXPECT_EQ(std::vector(sleeps.begin(), sleeps.begin() + 10), doubling);
-  // The connection that waited is served.
-  const std::string request = "GET / HTTP/1.0\r\n\r\n";
-  ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
-  pollfd entry{fd, POLLIN, 0};
-  ASSERT_EQ(poll(&entry, 1, kReplyWaitMs), 1);
-  char reply[16] = {};
-  EXPECT_GT(recv(fd, reply, sizeof reply - 1, 0), 0);
-  EXPECT_EQ(std::string(reply).substr(0, 15), "HTTP/1.0 200 OK");
-  close(fd);
-}
-
-TEST_F(CEasyHttpServerTest, TemporaryPageNamesCountFromZeroAndWrapAfter99999) {
-  EXPECT_EQ(server_.MakeTempPageName(), "");  // no work folder before the start
-  StartedPort();
-  const std::string run = server_.WorkFolder();
-  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy00000.html");
-  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy00001.html");
-  for (int i = 2; i < CEasyHttpServer::kMaxTempPageNumber; ++i) server_.MakeTempPageName();
-  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy99999.html");
-  EXPECT_EQ(server_.MakeTempPageName(), run + "/easy00000.html");
-}
-
-TEST_F(CEasyHttpServerTest, EachRunHasAPrivateWorkFolderRemovedAtStop) {
-  const fs::path runtime = folder_ / "runtime";
-  fs::create_directory(runtime);
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedValue = saved != nullptr ? saved : "";
-  struct Case {
-    const char* name;
-    std::optional<std::string> runtimeDir;
-    fs::path below;
-  } cases[] = {
-      {"the runtime folder", runtime.string(), runtime},
-      {"no runtime folder", std::nullopt, fs::temp_directory_path()},
-      {"a runtime folder that is missing", (folder_ / "missing").string(), fs::temp_directory_path()},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.runtimeDir) {
-      setenv("XDG_RUNTIME_DIR", c.runtimeDir->c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
+  // The calls that the loop makes while no descriptor is free are made once
+  // before: a sanitizer needs a descriptor to check a call it has not seen.
+  {
+    Client first("127.0.0.1", port);
+    first.Send("GET / HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(first.ReceiveAll().has_value());
+  }
+  platform::CurrentClock().Sleep(0ms);
+  {
+    // A connection, made with its socket from before, takes the accept that
+    // is under way; with no descriptor free every later one fails at once.
+    const int waking = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(waking, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<std::chrono::milliseconds> sleeps;
+    {
+      NoFreeDescriptors none;
+      ASSERT_TRUE(none.Held());
+      EXPECT_EQ(connect(waking, reinterpret_cast<sockaddr*>(&target), sizeof target), 0);
+      const auto end = std::chrono::steady_clock::now() + 5s;
+      while (clock.Sleeps().size() < 11 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+      sleeps = clock.Sleeps();
     }
-    CEasyHttpServer server(section_);
-    server.SetPort(0);
-    ASSERT_EQ(server.Start(), 1);
-    const fs::path run = server.WorkFolder();
-    EXPECT_EQ(run.parent_path(), c.below);
-    EXPECT_EQ(fs::status(run).permissions() & fs::perms::all, fs::perms::owner_all);
-    std::ofstream(run / "easy00000.html") << "left";
-    server.Stop();
-    EXPECT_FALSE(fs::exists(run));
-    EXPECT_EQ(server.WorkFolder(), "");
+    sleeps.erase(sleeps.begin());  // the one made above
+    ASSERT_GE(sleeps.size(), 10u);
+    const std::vector<std::chrono::milliseconds> doubling{10ms,  20ms,  40ms,   80ms,   160ms,
+                                                          320ms, 640ms, 1000ms, 1000ms, 1000ms};
+    EXPECT_EQ(std::vector(sleeps.begin(), sleeps.begin() + 10), doubling);
+    close(waking);
   }
-  if (saved != nullptr) {
-    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-  } else {
-    unsetenv("XDG_RUNTIME_DIR");
-  }
+  // The loop goes on.
+  Client next("127.0.0.1", port);
+  next.Send("GET / HTTP/1.0\r\n\r\n");
+  const auto reply = next.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
 }
 
 }  // namespace

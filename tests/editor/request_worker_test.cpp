@@ -10,13 +10,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "directory/speed_dial_store.h"
 #include "editor/duplicate_report.h"
 #include "platform/clock.h"
-#include "tests/editor/no_free_descriptors.h"
 #include "tests/editor/page_test_support.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/memory_stream.h"
@@ -219,28 +220,17 @@ TEST_F(RequestWorkerTest, ARegisteredPageIsSentFromATemporaryCopyOfItsTemplate) 
   EXPECT_EQ(left, (std::vector<std::string>{"16tansyuku_01m.html", "sub"}));
 }
 
-// Lists the files of the work folder and of the root as the answer starts.
-class WatchingStream : public MemoryStream {
+// A stream that runs an action when the answer starts.
+class FirstWriteStream : public MemoryStream {
  public:
-  WatchingStream(std::filesystem::path run, std::filesystem::path root, std::vector<std::string>& seen)
-      : run_(std::move(run)), root_(std::move(root)), seen_(seen) {}
+  explicit FirstWriteStream(std::function<void()> action) : action_(std::move(action)) {}
   int Write(const char* bytes, int length) override {
-    if (!watched_) {
-      watched_ = true;
-      for (const auto& [folder, label] : {std::pair{run_, "run/"}, std::pair{root_, "root/"}}) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-          seen_.push_back(label + entry.path().filename().string());
-        }
-      }
-      std::sort(seen_.begin(), seen_.end());
-    }
+    if (action_) std::exchange(action_, nullptr)();
     return MemoryStream::Write(bytes, length);
   }
 
  private:
-  std::filesystem::path run_, root_;
-  std::vector<std::string>& seen_;
-  bool watched_ = false;
+  std::function<void()> action_;
 };
 
 TEST_F(RequestWorkerTest, PagesAndScriptsAreWrittenToTheWorkFolderNotBesideTheTemplates) {
@@ -256,7 +246,15 @@ TEST_F(RequestWorkerTest, PagesAndScriptsAreWrittenToTheWorkFolderNotBesideTheTe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
     std::vector<std::string> seen;
-    EXPECT_EQ(StatusLine(Serve(&(new WatchingStream(run_, root_, seen))->Arrive(c.request))), "HTTP/1.0 200 OK");
+    auto* stream = new FirstWriteStream([&] {
+      for (const auto& [folder, label] : {std::pair{run_, "run/"}, std::pair{root_, "root/"}}) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+          seen.push_back(label + entry.path().filename().string());
+        }
+      }
+      std::sort(seen.begin(), seen.end());
+    });
+    EXPECT_EQ(StatusLine(Serve(&stream->Arrive(c.request))), "HTTP/1.0 200 OK");
     EXPECT_EQ(seen, c.seen);
     EXPECT_TRUE(std::filesystem::is_empty(run_));
   }
@@ -600,13 +598,13 @@ TEST_F(RequestWorkerTest, OnlyPagesOfTheEditorReadAndWrite) {
   }
 }
 
-TEST_F(RequestWorkerTest, AFileThatCannotBeOpenedIsNotFound) {
+// A file that goes away once it has been found is sent whole all the same:
+// it is open before its status goes out.
+TEST_F(RequestWorkerTest, TheStatusFollowsTheOpenedFile) {
   WriteFile("a.txt", "text");
-  NoFreeDescriptors noneForTheFile;
-  ASSERT_TRUE(noneForTheFile.Held());
-  const std::string written = Serve("GET /a.txt HTTP/1.0\r\n\r\n");
-  noneForTheFile.Release();
-  EXPECT_EQ(written, Head("404 Not Found"));
+  auto* stream = new FirstWriteStream([&] { std::filesystem::remove(root_ / "a.txt"); });
+  EXPECT_EQ(Serve(&stream->Arrive("GET /a.txt HTTP/1.0\r\n\r\n")), Head("200 OK", "text/plain", 4) + "text");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "a.txt"));
 }
 
 TEST(RequestWorkerHead, TheTablesOfStatusAndContentType) {
