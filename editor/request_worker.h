@@ -2,8 +2,10 @@
 // One HTTP/1.0 request of the browser: the request line and header lines, the
 // body, a posted form applied to the memory image, and the answer: a page
 // built from a template, a generated value script or a file of the root
-// folder. The worker holds the application's critical section for the whole
-// request, so that requests are served one at a time.
+// folder. The request arrives whole, within the configuration's request
+// time, before the worker takes the application's critical section; it then
+// holds the section while it applies the form and answers, so that requests
+// are served one at a time.
 //
 // The request is read and answered through a CByteStream; the server's worker
 // thread hands it the accepted socket, tests a stream in memory.
