@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "directory/command.h"
 #include "directory/key_settings.h"
@@ -128,13 +129,16 @@ struct Pair {
   std::string_view name;
   std::string_view value;  // still encoded
   bool hasValue = false;   // the name ends at an "="
+  std::size_t start = 0;   // the position of the name
   std::size_t next = 0;    // the position after the pair's "&", or the end
 };
 
 Pair PairAt(std::string_view body, std::size_t pos) {
   Pair pair;
   pos = std::min(pos, body.size());
-  const std::size_t nameEnd = std::min(body.find_first_of("=&", pos), body.size());
+  pair.start = pos;
+  std::size_t nameEnd = pos;
+  while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != '&') ++nameEnd;
   pair.name = body.substr(pos, nameEnd - pos);
   std::size_t end = nameEnd;
   if (nameEnd < body.size() && body[nameEnd] == '=') {
@@ -150,12 +154,12 @@ Pair PairAt(std::string_view body, std::size_t pos) {
 // the index digit of the last group that started.
 class FormWalk {
  public:
-  explicit FormWalk(std::string_view body) : body_(body) {}
+  explicit FormWalk(std::string_view body) : body_(body), lastEquals_(body.rfind('=')) { IndexKeySets(); }
 
   int Run() {
     int steps = 0;
     std::size_t pos = 0;
-    while (pos < body_.size() && body_.find('=', pos) != npos) {
+    while (pos < body_.size() && lastEquals_ != npos && pos <= lastEquals_) {
       if (body_[pos] == '&') ++pos;
       pos = std::max(ApplyPair(pos), pos + 1);
       ++steps;
@@ -296,8 +300,9 @@ class FormWalk {
 
   // The group of the field of pair (its name without the index digit is the
   // prefix): the field and the fields of the prefix with the next indexes,
-  // each the first name with that prefix after the one before; the search
-  // stops at the first missing member. The walk goes on after the first pair.
+  // each the next pair of the prefix and an index after the one before; the
+  // search stops at the first missing member. The walk goes on after the
+  // first pair.
   //
   // A field of another index than the group last started is a later member
   // met again: the walk passes it, its group's later members and the pairs
@@ -316,7 +321,7 @@ class FormWalk {
     if (!groupDigit_ || digit == *groupDigit_) {
       groupDigit_ = digit;
       group.values[0] = pair.value;
-      while (count < wanted && NextMember(last, prefix, digit, count)) {
+      while (count < wanted && NextMember(last, digit, count)) {
         group.values[static_cast<std::size_t>(count)] = last.value;
         ++count;
       }
@@ -325,7 +330,7 @@ class FormWalk {
       return group;
     }
 
-    while (NextMember(last, prefix, digit, count)) ++count;
+    while (NextMember(last, digit, count)) ++count;
     const std::string_view family = prefix.substr(0, kGroupFamilyLength);
     std::size_t pos = last.next;
     while (pos < body_.size()) {
@@ -337,23 +342,39 @@ class FormWalk {
     return group;
   }
 
-  // The member of index digit + k after last: the first pair after it whose
-  // name begins with the prefix, when that name is the prefix and the index.
-  bool NextMember(Pair& last, std::string_view prefix, char digit, int k) const {
+  // The member of index digit + k after last: the next pair of last's key set
+  // (its name up to the index), when that pair has the index.
+  bool NextMember(Pair& last, char digit, int k) const {
     if (digit + k > '9') return false;
-    for (std::size_t pos = last.next; pos < body_.size();) {
-      const Pair next = PairAt(body_, pos);
-      if (next.name.starts_with(prefix)) {
-        if (next.name.size() != prefix.size() + 1 || next.name.back() != digit + k) return false;
-        last = next;
-        return true;
+    const auto found = nextOfKeySet_.find(last.start);
+    if (found == nextOfKeySet_.end()) return false;
+    const Pair next = PairAt(body_, found->second);
+    if (next.name.back() != digit + k) return false;
+    last = next;
+    return true;
+  }
+
+  // For every pair whose name ends in an index, the position of the next pair
+  // of the same key set: one pass over the body, so that finding the members
+  // of every group takes linear time however the pairs lie.
+  void IndexKeySets() {
+    std::unordered_map<std::string_view, std::size_t> lastOfKeySet;
+    for (std::size_t pos = 0; pos < body_.size();) {
+      const Pair pair = PairAt(body_, pos);
+      if (EndsInIndex(pair.name)) {
+        const auto [last, fresh] = lastOfKeySet.try_emplace(pair.name.substr(0, pair.name.size() - 1), pos);
+        if (!fresh) {
+          nextOfKeySet_[last->second] = pos;
+          last->second = pos;
+        }
       }
-      pos = next.next;
+      pos = pair.next;
     }
-    return false;
   }
 
   std::string_view body_;
+  std::size_t lastEquals_;  // the walk ends where no "=" follows
+  std::unordered_map<std::size_t, std::size_t> nextOfKeySet_;  // by pair position
   std::optional<std::string> programNumber_;
   FieldFormats formats_;
   std::optional<char> groupDigit_;  // the index of the group last started

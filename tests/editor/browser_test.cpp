@@ -37,16 +37,14 @@ constexpr const char* kFieldsPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-class BrowserTest : public TempFolderTest {
+class BrowserTest : public headless::ChromiumTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    chromium_ = headless::FindChromium();
-    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+    ChromiumTest::SetUp();
+    if (IsSkipped()) return;
     speed_dial_test::ResetPool();
     g_DuplicateCheck = 0;
-    // The server writes its temporary pages beside the templates: a copy of
-    // its own for every test.
+    // A copy of the templates, with the test's own page beside them.
     root_ = folder_ / "HTMLFiles";
     fs::copy(kTemplates, root_);
     std::ofstream(root_ / "fields.html", std::ios::binary) << kFieldsPage;
@@ -67,20 +65,16 @@ class BrowserTest : public TempFolderTest {
     TempFolderTest::TearDown();
   }
 
+  // settle above 0: the DOM after that much virtual time (a page's own posts).
   std::string DumpDom(const std::string& path, std::chrono::milliseconds settle = std::chrono::milliseconds(0)) {
-    const fs::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
-    fs::create_directories(profile);
-    const auto dom = headless::DumpDom(chromium_, base_ + path, profile, std::chrono::seconds(90), settle);
-    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << path;
-    return dom.value_or("");
+    if (settle.count() == 0) return LoadDom(base_ + path);
+    return LoadDom(base_ + path, {headless::VirtualTimeBudget(settle)});
   }
 
-  std::string chromium_;
   fs::path root_;
   ui::CriticalSection section_;
   CEasyHttpServer server_{section_};
   std::string base_;
-  int profiles_ = 0;
 };
 
 TEST_F(BrowserTest, TheIndexPageLinksThePhoneBookPages) {
