@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/fields.h"
 #include "engine/handlers/key_assignment.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
@@ -64,17 +65,6 @@ class WorkCommand {
     return p <= text_.size() && std::string_view(text_).substr(p, expected.size()) == expected;
   }
 
-  // The n digits from p as a decimal value; -1 when any is not a digit.
-  int Digits(std::size_t p, std::size_t n) const {
-    int value = 0;
-    for (std::size_t i = p; i < p + n; ++i) {
-      const char c = At(i);
-      if (c < '0' || c > '9') return -1;
-      value = value * 10 + (c - '0');
-    }
-    return value;
-  }
-
   // Overwrites from p on (p inside the command or right after it).
   void Put(std::size_t p, std::string_view characters) {
     text_.resize(std::max(text_.size(), p + characters.size()));
@@ -104,25 +94,27 @@ void AssignKeyOfCommand(const WorkCommand& command) {
   // chosen: only port numbers "1nn" assign; the 030 handler refuses others,
   // and their last two digits would name a port the command does not.
   if (command.At(4) != '1') return;
-  const int position = command.Digits(5, 2);
-  int key = command.Digits(7, 2);
-  const int function = command.Digits(9, command.Text().size() >= 13 ? 3 : 2);
-  if (key == 99) key = 31;
-  if (position < 1 || position > 64 || key < 1 || key > 98) return;
-  if (function < 0 || !IsAssignableKeyFunction(static_cast<unsigned>(function))) return;
+  const std::string& text = command.Text();
+  const std::optional<unsigned> position = DigitsAt(text, 5, 2);
+  std::optional<unsigned> key = DigitsAt(text, 7, 2);
+  const std::optional<unsigned> function = DigitsAt(text, 9, text.size() >= 13 ? 3 : 2);
+  if (!position || !key || !function) return;
+  if (*key == 99) key = 31;
+  if (*position < 1 || *position > 64 || *key < 1 || *key > 98) return;
+  if (!IsAssignableKeyFunction(*function)) return;
 
-  const std::uint8_t c = PortCodeFromPosition(static_cast<std::uint8_t>(position));
+  const std::uint8_t c = PortCodeFromPosition(static_cast<std::uint8_t>(*position));
   // Second-set positions have no code here; keys 33-98 would lie in the
   // table's lamp bytes (the 030 handler refuses both).
-  if (c == 0 || static_cast<unsigned>(key) > kKeysPerPort) return;
-  if (GetLineModeBits(c) == 1 && function == 932) return;
+  if (c == 0 || *key > kKeysPerPort) return;
+  if (GetLineModeBits(c) == 1 && *function == 932) return;
 
-  AssignKeyFunction(c, static_cast<unsigned>(key), FourBcdDigits(static_cast<unsigned>(function)));
+  AssignKeyFunction(c, *key, FourBcdDigits(*function));
 
   // One function never stands on two keys of a port: every other key whose
   // entry equals the new one gets function 00.
   std::uint8_t* keys = g_PortKeyTables[c - 1];
-  const std::uint8_t* assigned = &keys[2 * (key - 1)];
+  const std::uint8_t* assigned = &keys[2 * (*key - 1)];
   for (unsigned k = 1; k <= kKeysPerPort; ++k) {
     std::uint8_t* entry = &keys[2 * (k - 1)];
     if (entry == assigned || entry[0] != assigned[0] || entry[1] != assigned[1]) continue;
@@ -186,10 +178,10 @@ void EndClearingValue(WorkCommand& command, std::string_view number) {
 
 // Bank at 4-5, index at 6, segment at 7, data from 8.
 void LinkBankLongNumberParts(WorkCommand& command) {
-  const int bank = command.Digits(4, 2);
-  const int index = command.Digits(6, 1);
-  if (bank < 1 || bank > 11 || index < 1 || index > 6) return;
-  std::uint8_t& zeroFlag = g_BankLongNumberZeroFlags[bank - 1][index - 1];
+  const std::optional<unsigned> bank = DigitsAt(command.Text(), 4, 2);
+  const std::optional<unsigned> index = DigitsAt(command.Text(), 6, 1);
+  if (!bank || !index || *bank < 1 || *bank > 11 || *index < 1 || *index > 6) return;
+  std::uint8_t& zeroFlag = g_BankLongNumberZeroFlags[*bank - 1][*index - 1];
   if (command.At(7) == '2') {
     if (zeroFlag == 1) command.EndAfter(7);  // read segment 2 instead of writing it
   } else {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "directory/dial_text.h"
+#include "engine/fields.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 #include "engine/speed_dial.h"
@@ -165,16 +166,6 @@ KeySettingTexts KeyTexts(std::uint8_t f, std::uint8_t v, unsigned ownPosition) {
     return {over(PrefixText(0x0B), 6, digits), "1," + digits};
   }
   return locked;
-}
-
-std::optional<unsigned> DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
-  if (at + count > text.size()) return std::nullopt;
-  unsigned value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(text[i] - '0');
-  }
-  return value;
 }
 
 // The position of the port number "1nn" at 4-6 of a key name.
