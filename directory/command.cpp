@@ -20,6 +20,12 @@
 #include "engine/port_keys.h"
 #include "engine/port_numbers.h"
 
+namespace {
+
+constexpr std::string_view kRefusedLine = "--P";
+
+}  // namespace
+
 std::optional<std::string_view> ExecuteCommand(unsigned port, std::string_view command) {
   if (port < 1 || port > std::size(g_PortRecords)) return std::nullopt;
 
@@ -37,7 +43,9 @@ std::optional<std::string_view> ExecuteCommand(unsigned port, std::string_view c
   const PortRecord& record = g_PortRecords[port - 1];
   std::string_view line(record.line, PortRecord::kLineCells);
   line = line.substr(0, line.find('\0'));
-  if (line.find("--P") != std::string_view::npos) return std::nullopt;
+  // A refusal leaves the error line: "--P" in cells 0-2 and no character
+  // after it. "--P" elsewhere is data, a text that holds it for example.
+  if (record.length == 0 && line.starts_with(kRefusedLine)) return std::nullopt;
   return line;
 }
 

@@ -95,6 +95,28 @@ TEST_F(CommandTest, RefusedCommandsAnswerNoLine) {
   EXPECT_EQ(g_SystemOptions[21], 0);
 }
 
+TEST_F(CommandTest, OnlyTheErrorLineIsARefusal) {
+  // Texts are typed as pairs: "00" is "0", "01" is "1", "11" is "-", "35" is "P".
+  struct Case {
+    const char* write;
+    const char* read;
+    const char* readBack;  // how the read answer begins
+  };
+  const Case cases[] = {
+      {"*6791011111111135#", "*6791#", "679=1-1----P"},
+      {"*679300111135#", "*6793#", "679=3-0--P"},
+      {"*721211111135#", "*7212#", "721=2----P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    const std::string text = std::string(c.readBack).substr(6);
+    const std::string written = Shown(ExecuteCommand(kCommandWritePort, c.write));
+    EXPECT_NE(written.find(text), std::string::npos) << written;
+    EXPECT_TRUE(Shown(ExecuteCommand(kCommandReadPort, c.read)).starts_with(c.readBack))
+        << Shown(ExecuteCommand(kCommandReadPort, c.read));
+  }
+}
+
 class CommandReadBackTest
     : public engine_test::FixtureFamilyTest<kFixtureFamily, CommandTest> {};
 
