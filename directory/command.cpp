@@ -96,33 +96,32 @@ std::uint16_t FourBcdDigits(unsigned value) {
                                     (value / 10 % 10) << 4 | value % 10);
 }
 
-// Port number at 4-6, key at 7-8 (99 stands for key 31), function at 9-10,
-// or 9-11 when the command has 13 characters or more.
+// Port number at 4-6, key at 7-8, function at 9-10, or 9-11 when the command
+// has 13 characters or more. Only what the 030 handler then accepts is
+// assigned, on the key that it names.
 void AssignKeyOfCommand(const WorkCommand& command) {
   // chosen: only port numbers "1nn" assign; the 030 handler refuses others,
   // and their last two digits would name a port the command does not.
   if (command.At(4) != '1') return;
   const std::string& text = command.Text();
+  const unsigned digits = text.size() >= 13 ? 3 : 2;
   const std::optional<unsigned> position = DigitsAt(text, 5, 2);
-  std::optional<unsigned> key = DigitsAt(text, 7, 2);
-  const std::optional<unsigned> function = DigitsAt(text, 9, text.size() >= 13 ? 3 : 2);
+  const std::optional<unsigned> key = DigitsAt(text, 7, 2);
+  const std::optional<unsigned> function = DigitsAt(text, 9, digits);
   if (!position || !key || !function) return;
-  if (*key == 99) key = 31;
-  if (*position < 1 || *position > 64 || *key < 1 || *key > 98) return;
-  if (!IsAssignableKeyFunction(*function)) return;
 
+  // Second-set positions have no code here.
   const std::uint8_t c = PortCodeFromPosition(static_cast<std::uint8_t>(*position));
-  // Second-set positions have no code here; keys 33-98 would lie in the
-  // table's lamp bytes (the 030 handler refuses both).
-  if (c == 0 || *key > kKeysPerPort) return;
-  if (GetLineModeBits(c) == 1 && *function == 932) return;
-
-  AssignKeyFunction(c, *key, FourBcdDigits(*function));
+  // chosen: the fixed keys, which the handler accepts with function 00
+  // without an assignment, are left as they are.
+  const KeyAssignmentCheck check = CheckKeyAssignment(c, *key, *function, digits);
+  if (!check.accepted || check.key == 0) return;
+  AssignKeyFunction(c, check.key, FourBcdDigits(*function));
 
   // One function never stands on two keys of a port: every other key whose
   // entry equals the new one gets function 00.
   std::uint8_t* keys = g_PortKeyTables[c - 1];
-  const std::uint8_t* assigned = &keys[2 * (*key - 1)];
+  const std::uint8_t* assigned = &keys[2 * (check.key - 1)];
   for (unsigned k = 1; k <= kKeysPerPort; ++k) {
     std::uint8_t* entry = &keys[2 * (k - 1)];
     if (entry == assigned || entry[0] != assigned[0] || entry[1] != assigned[1]) continue;
