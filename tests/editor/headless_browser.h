@@ -35,9 +35,13 @@ inline std::string FindChromium() {
 
 // The DOM of the page at url after its scripts ran (--dump-dom), or nothing
 // when chromium did not end well within limit. profile: a new empty folder.
+// With settle above 0 the DOM is taken after that much virtual time, which
+// stands still while a request is open: time for a page's own posts and
+// loads after its load event.
 inline std::optional<std::string> DumpDom(const std::string& chromium, const std::string& url,
                                           const std::filesystem::path& profile,
-                                          std::chrono::seconds limit = std::chrono::seconds(90)) {
+                                          std::chrono::seconds limit = std::chrono::seconds(90),
+                                          std::chrono::milliseconds settle = {}) {
   std::vector<std::string> args{chromium,
                                 "--headless",
                                 "--disable-gpu",
@@ -48,6 +52,7 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
                                 "--disable-sync",
                                 "--user-data-dir=" + profile.string()};
   if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses root
+  if (settle.count() > 0) args.push_back("--virtual-time-budget=" + std::to_string(settle.count()));
   args.push_back("--dump-dom");
   args.push_back(url);
 
