@@ -11,6 +11,7 @@
 #include "directory/command.h"
 #include "directory/key_settings.h"
 #include "directory/speed_dial_store.h"
+#include "engine/fields.h"
 #include "platform/half_width.h"
 #include "transfer/text_codecs.h"
 
@@ -71,17 +72,6 @@ std::uint8_t DecimalByte(std::string_view text) {
   unsigned value = 0;
   for (char c : LeadingDigits(text)) value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
   return static_cast<std::uint8_t>(value);
-}
-
-// The number of three digits at position p of the name.
-std::optional<int> ThreeDigits(std::string_view name, std::size_t p) {
-  if (name.size() < p + 3) return std::nullopt;
-  int value = 0;
-  for (char c : name.substr(p, 3)) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 template <std::size_t N>
@@ -230,7 +220,7 @@ class FormWalk {
   std::size_t ApplySystemEntry(const Pair& pair) {
     if (!EndsInIndex(pair.name)) return pair.next;  // chosen: not a field of a group
     const Group group = FindFieldGroup(pair, kSystemEntryFields);
-    const std::optional<int> entry = ThreeDigits(pair.name, 1);
+    const std::optional<unsigned> entry = DigitsAt(pair.name, 1, 3);
     if (group.found > 0 && entry) {
       SpeedDialTextRecord record{};
       FillEntryRecord(group, record);
@@ -248,8 +238,8 @@ class FormWalk {
   std::size_t ApplyPhoneBookEntry(const Pair& pair) {
     if (!EndsInIndex(pair.name)) return pair.next;  // chosen: not a field of a group
     const Group group = FindFieldGroup(pair, kPhoneBookFields);
-    const std::optional<int> position = ThreeDigits(pair.name, 1);
-    const std::optional<int> entry = ThreeDigits(pair.name, 5);
+    const std::optional<unsigned> position = DigitsAt(pair.name, 1, 3);
+    const std::optional<unsigned> entry = DigitsAt(pair.name, 5, 3);
     if (group.found > 0 && position && entry && pair.name[4] == '_') {
       SpeedDialTextRecord record{};
       FillEntryRecord(group, record);

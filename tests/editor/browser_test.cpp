@@ -3,20 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "directory/speed_dial_store.h"
 #include "editor/http_server.h"
 #include "engine/image.h"
+#include "engine/port_keys.h"
 #include "engine/port_numbers.h"
+#include "platform/clock.h"
 #include "tests/editor/headless_browser.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/temp_folder.h"
+#include "ui/scripted/gtest_ui.h"
 
 namespace {
 
@@ -36,6 +44,69 @@ constexpr const char* kFieldsPage = R"(<!DOCTYPE html>
   document.getElementById('fields').textContent = text;"></iframe>
 </body></html>
 )";
+
+// Shows the page of every step in a frame of its own, then posts the steps in
+// turn as the user does: sets the step's fields, submits the form (its
+// onsubmit runs) and lists the fields of the page shown after the post as
+// "page:name=value" lines. "done" ends the list. steps: a JSON array of
+// {"page": ..., "set": {name: value, ...}}.
+std::string PostingPage(const std::string& steps) {
+  return R"(<!DOCTYPE html>
+<html><body><pre id="fields"></pre>
+<script>
+var steps = )" + steps + R"(;
+var out = document.getElementById('fields');
+var frames = steps.map(function(step) {
+  var frame = document.createElement('iframe');
+  frame.src = step.page;
+  document.body.appendChild(frame);
+  return frame;
+});
+function post(i) {
+  if (i == steps.length) {
+    out.textContent += 'done\n';
+    return;
+  }
+  var frame = frames[i];
+  var doc = frame.contentDocument;
+  for (var name in steps[i].set) {
+    doc.querySelector('[name="' + name + '"]').value = steps[i].set[name];
+  }
+  frame.onload = function() {
+    var fields = frame.contentDocument.querySelectorAll('input[name]');
+    for (var k = 0; k < fields.length; k++) {
+      out.textContent += steps[i].page + ':' + fields[k].name + '=' + fields[k].value + '\n';
+    }
+    post(i + 1);
+  };
+  doc.getElementById('page').requestSubmit();
+}
+window.onload = function() { post(0); };
+</script></body></html>
+)";
+}
+
+using PostedFields = std::map<std::string, std::string>;
+
+// The "page:name=value" lines of a posting page's DOM.
+PostedFields FieldsOfPostingPage(const std::string& dom) {
+  constexpr std::string_view kList = "<pre id=\"fields\">";
+  PostedFields fields;
+  const std::size_t start = dom.find(kList);
+  if (start == std::string::npos) return fields;
+  const std::size_t from = start + kList.size();
+  std::istringstream lines(dom.substr(from, dom.find("</pre>", from) - from));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    fields[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
+  }
+  return fields;
+}
+
+std::string FieldOf(const PostedFields& fields, const std::string& name) {
+  const auto field = fields.find(name);
+  return field != fields.end() ? field->second : "(no field)";
+}
 
 class BrowserTest : public headless::ChromiumTest {
  protected:
@@ -71,6 +142,27 @@ class BrowserTest : public headless::ChromiumTest {
     return LoadDom(base_ + path, {headless::VirtualTimeBudget(settle)});
   }
 
+  // Runs the steps of a posting page. The test's thread is the UI thread
+  // meanwhile and pumps, for the boxes that a post shows.
+  PostedFields Post(const std::string& steps, ui::Ui& ui) {
+    std::ofstream(root_ / "post.html", std::ios::binary) << PostingPage(steps);
+    std::string dom;
+    std::atomic<bool> ended{false};
+    std::thread browser([&] {
+      dom = LoadDom(base_ + "post.html", {headless::VirtualTimeBudget(std::chrono::seconds(3))});
+      ended = true;
+      ui.Wake();
+    });
+    ui.PumpUntil([&] { return ended.load(); });
+    browser.join();
+    PostedFields fields = FieldsOfPostingPage(dom);
+    EXPECT_TRUE(fields.contains("done")) << dom;
+    return fields;
+  }
+
+  // The server's pauses after a post pass at once.
+  platform::ManualClock clock_;
+  platform::ScopedClock scopedClock_{clock_};
   fs::path root_;
   ui::CriticalSection section_;
   CEasyHttpServer server_{section_};
@@ -146,6 +238,84 @@ TEST_F(BrowserTest, OneTouchValuesTypedShortAreTakenWithZerosInFront) {
     const unsigned k = static_cast<unsigned>(std::stoi(c.key));
     EXPECT_EQ(std::make_pair(unsigned{keys[2 * (k - 1)]}, unsigned{keys[2 * (k - 1) + 1]}), c.stored);
   }
+}
+
+using KeyBytes = std::vector<std::uint8_t>;
+KeyBytes OneTouchKeys(unsigned code) {
+  const std::uint8_t* keys = g_PortKeyTables[code - 1];
+  return {keys, keys + 2 * kKeysPerPort};
+}
+KeyBytes PageKeys(unsigned code) {
+  return {std::begin(g_PortKeyPages[code - 1]), std::end(g_PortKeyPages[code - 1])};
+}
+void PutKey(std::uint8_t* entry, std::uint8_t f, std::uint8_t v) {
+  entry[0] = f;
+  entry[1] = v;
+}
+
+TEST_F(BrowserTest, KeyPagesPostedAsShownKeepEveryKey) {
+  InitPortKeyDefaults();
+  // Extension 101 is port code 1.
+  std::uint8_t* oneTouch = g_PortKeyTables[0];
+  PutKey(&oneTouch[0], 0x1C, 0x25);  // key 01, the voice key
+  PutKey(&oneTouch[2], 0x0F, 0x14);  // key 02 shows a blank, as code 0 does
+  PutKey(&oneTouch[4], 0x0A, 65);    // key 03 shows 149, as code 61 does
+  PutKey(&oneTouch[6], 0xAB, 0x21);  // key 04, short dial 012
+  std::uint8_t* pages = g_PortKeyPages[0];
+  PutKey(&pages[0], 0x1C, 0x99);     // page 1 key 01
+  PutKey(&pages[2], 0x00, 0x37);     // page 1 key 02, no function
+  PutKey(&pages[32 + 4], 0x0D, 66);  // page 2 key 03
+  KeyBytes expectedOneTouch = OneTouchKeys(1);
+  expectedOneTouch[10] = 0x1C;  // key 06 as the user types it
+  expectedOneTouch[11] = 0x47;
+  const KeyBytes pagesBefore = PageKeys(1);
+
+  ui::TestUi ui;
+  const auto fields = Post(R"([
+      {"page": "19one_01m.html", "set": {"i92_101_06n2": "G", "i92_101_06n3": "47"}},
+      {"page": "18nandemo_01m.html", "set": {}}])",
+                           ui);
+  EXPECT_EQ(OneTouchKeys(1), expectedOneTouch);
+  EXPECT_EQ(PageKeys(1), pagesBefore);
+  // The pages shown after the posts.
+  for (const auto& [field, value] : PostedFields{
+           {"19one_01m.html:i92_101_01n3", "25"},
+           {"19one_01m.html:i92_101_06n2", "G"},
+           {"19one_01m.html:i92_101_06n3", "47"},
+           {"18nandemo_01m.html:i14_101_101n2", "G_99"},
+       }) {
+    EXPECT_EQ(FieldOf(fields, field), value) << field;
+  }
+}
+
+TEST_F(BrowserTest, ADuplicateRefusedInTheBrowserStaysOutOfTheLiveList) {
+  SpeedDialTextRecord record{};
+  std::string("0312345678").copy(record.number, 24);
+  Cp("ｱｲ").copy(record.kana, 20);
+  StoreSystemSpeedDial(3, record);
+  g_DuplicateCheck = 1;
+  CommitSpeedDialEdits(0, 0, 2);  // the menu opens
+
+  ui::TestUi ui;
+  const std::string window = "共通電話帳[PAGE1(短縮番号000～049)] - Microsoft Internet Explorer";
+  ui.AddOtherProgramWindow(window);
+  ui.ExpectMessageBox({.text = "短縮番号003番と007番が重複して登録されています。", .caption = "エラー",
+                       .icon = ui::Icon::Warning, .owner = window, .topmost = true},
+                      ui::Answer::Ok);
+  // Page 2 was shown before page 1 was posted, and is posted after it.
+  const auto fields = Post(R"([
+      {"page": "16tansyuku_01m.html", "set": {"s007n1": "0312345678"}},
+      {"page": "16tansyuku_02m.html", "set": {"s050n1": "0222"}}])",
+                           ui);
+  // Page 1 shown again shows the number refused.
+  EXPECT_EQ(FieldOf(fields, "16tansyuku_01m.html:s007n1"), "");
+  CommitSpeedDialEdits(1, 0, 2);  // the menu closes
+
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[3]), "0312345678");
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[7]), "");
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "0222");
+  speed_dial_test::ExpectDialIndexConsistent(600, 600);
+  speed_dial_test::ExpectAllConsistent();
 }
 
 }  // namespace
