@@ -26,6 +26,17 @@ char* PutDigits(char* at, int value, int width) {
   return at + width;
 }
 
+// A field of a header line as it is kept. A control byte becomes a blank: a
+// line end inside a field would move every line after the header line of the
+// files written from it. No byte of a double-byte character is one.
+template <std::size_t N>
+void TakeField(char (&to)[N], const char (&from)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto c = static_cast<unsigned char>(from[i]);
+    to[i] = c < 0x20 || c == 0x7F ? ' ' : from[i];
+  }
+}
+
 DataFileHeaderLine BlankHeaderLine(const platform::LocalTime& time) {
   DataFileHeaderLine line;
   std::memset(&line, ' ', sizeof line);
@@ -62,12 +73,12 @@ DataFileHeaderLine MakeDataSetHeaderLine(const platform::LocalTime& time) {
 
 DataFileHeaderFields HeaderFieldsOf(const DataFileHeaderLine& line) {
   DataFileHeaderFields fields;
-  std::memcpy(fields.field1, line.field1, sizeof fields.field1);
-  std::memcpy(fields.field2, line.field2, sizeof fields.field2);
-  std::memcpy(fields.field3, line.field3, sizeof fields.field3);
-  std::memcpy(fields.field4, line.field4, sizeof fields.field4);
-  std::memcpy(fields.field5, line.field5, sizeof fields.field5);
-  std::memcpy(fields.field6, line.field6, sizeof fields.field6);
+  TakeField(fields.field1, line.field1);
+  TakeField(fields.field2, line.field2);
+  TakeField(fields.field3, line.field3);
+  TakeField(fields.field4, line.field4);
+  TakeField(fields.field5, line.field5);
+  TakeField(fields.field6, line.field6);
   return fields;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "directory/data_file_format.h"
+#include "directory/unit_xml.h"
 #include "directory/speed_dial_store.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
@@ -110,6 +111,12 @@ std::string PoolDifference(const std::string& before) {
 
 std::string HeaderFieldBytes() {
   return {reinterpret_cast<const char*>(&g_FileHeaderFields), sizeof g_FileHeaderFields};
+}
+
+// The six fields of a 192-byte header line, as HeaderFieldBytes gives them.
+std::string HeaderFieldsOfLine(const std::string& line) {
+  return line.substr(13, 24) + line.substr(38, 24) + line.substr(63, 16) + line.substr(79, 6) +
+         line.substr(88, 24) + line.substr(113, 72);
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -261,6 +268,31 @@ TEST_F(DataFilesTest, HeaderFieldsTravelFromTheLastFileRead) {
   ASSERT_EQ(Load(1, header + kKanaFirstColumns + "000,1,,,01\r\n"), kDataFileDone);
   UseFile(folder_, "copy.vxdat");
   EXPECT_EQ(Saved(2).substr(0, 192), header);
+}
+
+TEST_F(DataFilesTest, ControlBytesOfHeaderFieldsBecomeBlanks) {
+  // A user's file whose header fields hold a line end (followed by digits,
+  // which the upload documents would count as a record) and other controls.
+  std::string header = kBlankHeader;
+  header.replace(13, 6, "A\r\n123");
+  header.replace(113, 4, std::string("\0\t\x7F", 3) + "Z");
+  std::string file = header + kKanaFirstColumns;
+  for (int n = 0; n < 990; ++n) file += ThreeDigits(n) + ",1" + ThreeDigits(n) + ",,,01\r\n";
+  ASSERT_EQ(Load(1, file), kDataFileDone);
+  std::string expected = kBlankHeader;
+  expected.replace(13, 6, "A  123");
+  expected.replace(113, 4, "   Z");
+  EXPECT_EQ(HeaderFieldBytes(), HeaderFieldsOfLine(expected));
+
+  // The files written from it keep one record per entry in its document.
+  g_CsvKanjiFirst = 1;
+  UseFile(folder_, "sys-tan.txt");
+  ASSERT_EQ(SaveDataFile(1), kDataFileDone);
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan.txt").substr(0, 192), expected);
+  SplitSysTanFile(folder_, 0);
+  EXPECT_TRUE(ReadFile(folder_ / "sys-tan000.txt").starts_with("<root>\n\n<systan>\n\n000,1000,,,01,\n\n"));
+  EXPECT_TRUE(ReadFile(folder_ / "sys-tan000.txt").ends_with("499,1499,,,01\n\n</systan>\n\n</root>\n"));
+  EXPECT_TRUE(ReadFile(folder_ / "sys-tan500.txt").starts_with("<root>\n\n<systan>\n\n500,1500,,,01,\n\n"));
 }
 
 TEST_F(DataFilesTest, MissingFolderIsCreatedOnce) {
