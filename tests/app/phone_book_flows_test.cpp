@@ -239,14 +239,17 @@ TEST_F(FlowTest, WriteMakesTheFilesAndServesThemToTheUnit) {
 
 TEST_F(FlowTest, AWriteWhoseFilesCannotBeMadeSendsNothing) {
   struct Case {
-    const char* blocked;  // the data file's temporary name, taken by a folder
-  } cases[] = {{"sys-tan.txt.tmp"}, {"tel-tan.txt.tmp"}};
+    const char* blocked;  // the data file's name, taken by a folder
+  } cases[] = {{"sys-tan.txt"}, {"tel-tan.txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blocked);
     for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    // Files of an earlier run must not go out as this run's.
+    for (const char* name : {"sys-tan.txt", "sys-tan000.txt", "sys-tan500.txt", "tel-tan.txt"}) {
+      ASSERT_TRUE(WriteWorkFile(folder_ / name, "earlier"));
+    }
+    fs::remove(folder_ / c.blocked);
     fs::create_directories(folder_ / c.blocked);
-    // A file of an earlier run must not go out as this run's.
-    ASSERT_TRUE(WriteWorkFile(folder_ / "sys-tan.txt", "earlier"));
     Shell shell;  // listens, but never answers: a transfer would time out
     ui_.ExpectDialog(kMainDlgCaption).Press(IDC_WRITE_PHONE_BOOK).Press(IDC_EXIT);
     ExpectHostAndPassword("127.0.0.1", "1234");

@@ -1,11 +1,16 @@
 // A read's downloads: how the unit's answers to the PC's two requests for a
 // file decide what reaches the data folder.
 
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "directory/data_file_format.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/transfer/session_fixture.h"
 
 namespace {
@@ -89,8 +94,51 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
   }
 }
 
-TEST_F(SessionTest, ADataFileThatCannotBeWrittenFailsTheRead) {
-  // Every write to the device fails with "no space left".
+TEST_F(SessionTest, AFailedWriteOfTheDataFileLeavesTheEarlierOne) {
+  WriteFile(folder_ / "sys-tan.txt", "earlier sys-tan");
+  std::unique_ptr<FileSizeLimit> limit;
+  FakeMainUnit unit;
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
+    u.ReadRequest();
+    u.Send(UnitAnswer("401 Unauthorized", ""));
+    u.ReadRequest();
+    // The disk fills up after the work copy of the document: the data file's
+    // header line alone is longer.
+    limit = std::make_unique<FileSizeLimit>(kSysTanDocument.size() + 40);
+    u.Send(UnitAnswer("200 OK", kSysTanDocument));
+    u.ReadRequest();
+  });
+  EXPECT_EQ(session_.Download(0), -1);
+  unit.Join();
+  limit.reset();
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan.txt"), "earlier sys-tan");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Vel2_M", "sys-tan.txt"}));
+}
+
+TEST_F(SessionTest, ADataFileBehindALinkIsReplacedThroughIt) {
+  std::filesystem::create_directory(folder_ / "other");
+  WriteFile(folder_ / "other" / "real.txt", "earlier sys-tan");
+  std::filesystem::create_symlink("other/real.txt", folder_ / "sys-tan.txt");
+  FakeMainUnit unit;
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
+    u.ReadRequest();
+    u.Send(UnitAnswer("401 Unauthorized", ""));
+    u.ReadRequest();
+    u.Send(UnitAnswer("200 OK", kSysTanDocument));
+    u.ReadRequest();  // tel-tan.txt, then the PC gives up
+  });
+  EXPECT_EQ(session_.Download(0), -1);
+  unit.Join();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "sys-tan.txt"));
+  EXPECT_NE(ReadFile(folder_ / "other" / "real.txt").find("001,1234,Masuda,MASUDA,01\r\n"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "other"), {}), 1);
+}
+
+TEST_F(SessionTest, ADataFileThatIsADeviceFailsTheRead) {
+  // Left alone: the device is no data file to replace.
   std::filesystem::create_symlink("/dev/full", folder_ / "sys-tan.txt");
   FakeMainUnit unit;
   StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
