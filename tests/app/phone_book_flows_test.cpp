@@ -28,7 +28,7 @@ const std::string kSysTanDocument =
        "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Masuda,ﾏｽﾀﾞ,02,\n\n</systan>\n</root>\n");
 const std::string kTelTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
-       "101_980,0312345678,ﾔﾏﾀﾞ,山田,\n\n101_981,045,ｽｽﾞｷ,鈴木,\n\n</teltan>\n</root>\n");
+       "101_980,0312345678,山田,ﾔﾏﾀﾞ,\n\n101_981,045,鈴木,ｽｽﾞｷ,\n\n</teltan>\n</root>\n");
 
 // A main unit of this system's model with the password 1234.
 std::string DeviceInfo(const char* password = "1234") {
@@ -151,7 +151,14 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
   GetSystemSpeedDial(1, first);
   EXPECT_EQ(std::string(first.name), Cp("山田"));  // the kanji name column first
   EXPECT_EQ(std::string(first.kana), Cp("ﾔﾏﾀﾞ"));
-  EXPECT_EQ(PhoneBookNumber(101, 980), "0312345678");
+  SpeedDialTextRecord book{};
+  GetPortSpeedDial(101, 980, book);
+  EXPECT_EQ(std::string(book.number), "0312345678");
+  EXPECT_EQ(std::string(book.name), Cp("山田"));  // the kanji name first here too
+  EXPECT_EQ(std::string(book.kana), Cp("ﾔﾏﾀﾞ"));
+  GetPortSpeedDial(101, 981, book);
+  EXPECT_EQ(std::string(book.name), Cp("鈴木"));
+  EXPECT_EQ(std::string(book.kana), Cp("ｽｽﾞｷ"));
   EXPECT_EQ(PhoneBookNumber(101, 981), "045");
   EXPECT_EQ(g_PhoneBookDataLoaded, 1);
   EXPECT_EQ(g_CsvKanjiFirst, 0);

@@ -31,7 +31,7 @@ const std::string kSysTanDocument =
        "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Masuda,ﾏｽﾀﾞ,02,\n\n</systan>\n</root>\n");
 const std::string kTelTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
-       "101_980,0312345678,ﾔﾏﾀﾞ,山田,\n\n101_981,045,ｽｽﾞｷ,鈴木,\n\n</teltan>\n</root>\n");
+       "101_980,0312345678,山田,ﾔﾏﾀﾞ,\n\n101_981,045,鈴木,ｽｽﾞｷ,\n\n</teltan>\n</root>\n");
 
 std::string HeaderLineAt(const platform::ManualClock& clock) {
   return std::string(MakeDataFileHeaderLine(platform::ToLocalTime(clock.Now()), g_FileHeaderFields).Bytes());
@@ -96,7 +96,7 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
             header + kSysTanColumns + Cp("001,1234,山田,ﾔﾏﾀﾞ,01\r\n002,5678,Masuda,ﾏｽﾀﾞ,02\r\n") + "\r\n");
   EXPECT_EQ(
       ReadFile(folder_ / "tel-tan.txt"),
-      header + kTelTanColumns + Cp("101,980,0312345678,ﾔﾏﾀﾞ,山田\r\n101,981,045,ｽｽﾞｷ,鈴木\r\n") + "\r\n");
+      header + kTelTanColumns + Cp("101,980,0312345678,山田,ﾔﾏﾀﾞ\r\n101,981,045,鈴木,ｽｽﾞｷ\r\n") + "\r\n");
   EXPECT_TRUE(session_.PendingNames().empty());
   EXPECT_EQ(session_.FirmwareVersion(), "5.01");
   EXPECT_EQ(session_.Firmware501(), 1);
@@ -115,7 +115,7 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
 TEST_F(SessionTest, WriteServesTheListAndEachFileTheUnitFetches) {
   const std::string sys000 = "<root>\n\n<systan>\n\n000s1s2s3s0,\n\n</systan>\n\n</root>\n";
   const std::string sys500 = "<root>\n\n<systan>\n\n</systan>\n\n</root>\n";
-  const std::string telText = "H\r\n" + kTelTanColumns + Cp("101,980,0312345678,ﾔﾏﾀﾞ,山田\r\n");
+  const std::string telText = "H\r\n" + kTelTanColumns + Cp("101,980,0312345678,山田,ﾔﾏﾀﾞ\r\n");
   WriteFile(folder_ / "sys-tan000.txt", sys000);
   WriteFile(folder_ / "sys-tan500.txt", sys500);
   WriteFile(folder_ / "tel-tan.txt", telText);

@@ -16,7 +16,7 @@
 namespace {
 
 const std::string kSysTanDocument = "<root>\n<systan>\n001,1234,Masuda,MASUDA,01,\n\n</systan>\n</root>\n";
-const std::string kTelTanDocument = "<root>\n<teltan>\n101_980,045,KANA,KANJI,\n\n</teltan>\n</root>\n";
+const std::string kTelTanDocument = "<root>\n<teltan>\n101_980,045,KANJI,KANA,\n\n</teltan>\n</root>\n";
 
 // A data file with its time stamp blanked: the clock moves on from case to case.
 std::string WithoutTime(std::string text) {
@@ -30,7 +30,7 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
   const std::string sysColumns = Cp("短縮番号,電話番号,漢字名称,カナ名称,グループ番号\r\n");
   const std::string telColumns = Cp("収容位置,短縮番号,電話番号,カナ名称,漢字名称\r\n");
   const std::string newSysTan = header + sysColumns + "001,1234,Masuda,MASUDA,01\r\n\r\n";
-  const std::string newTelTan = header + telColumns + "101,980,045,KANA,KANJI\r\n\r\n";
+  const std::string newTelTan = header + telColumns + "101,980,045,KANJI,KANA\r\n\r\n";
   const std::string ok = UnitAnswer("200 OK", kSysTanDocument);
   struct Case {
     const char* what;
