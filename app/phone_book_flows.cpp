@@ -105,9 +105,8 @@ bool CMainDlg::MakeUploadFiles(const std::string& folder) {
   g_DataFileName = kSystemListFile;
   const int systemList = SaveDataFile(1);
   g_CsvKanjiFirst = 0;
-  // Without this run's sys-tan.txt the split would send an earlier one.
+  // Without this run's sys-tan.txt the upload would send an earlier one.
   if (systemList != kDataFileDone) return false;
-  app_.Session()->SplitSysTanFile();
   g_DataFileName = kPhoneBooksFile;
   return SaveDataFile(2) == kDataFileDone;
 }

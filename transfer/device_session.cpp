@@ -76,7 +76,7 @@ int CDeviceSession::TransferFiles(std::vector<std::string> names, int direction,
   return result;
 }
 
-void CDeviceSession::SplitSysTanFile() { ::SplitSysTanFile(fs::path(dataFolder_), firmware100_); }
+bool CDeviceSession::SplitSysTanFile() { return ::SplitSysTanFile(fs::path(dataFolder_), firmware100_); }
 
 // ---- helpers ------------------------------------------------------------------
 
@@ -162,6 +162,13 @@ int CDeviceSession::RunTransfer(int direction) {
   progressWindow_ = host != nullptr ? host->FindWindow(ui::kTransferProgressCaption) : ui::Window{};
   DeleteTmpFiles(WorkFolder());
 
+  // What connection.xml tells belongs to this connection only.
+  firmwareVersion_.clear();
+  deviceType_.clear();
+  unitPassword_.clear();
+  firmware100_ = 0;
+  firmware501_ = 0;
+
   state_ = kStateDeviceInfo;
   PostPosition(0);
   progressStep_ = 5;
@@ -186,12 +193,14 @@ int CDeviceSession::RunTransfer(int direction) {
   if (checked == 1 && deviceType_ != kDeviceType) {
     ShowError("主装置種別エラー発生");
     checked = 0;
-  } else if (checked == 1 && typedPassword_ != unitPassword_) {
+  } else if (checked == 1 && (unitPassword_.empty() || typedPassword_ != unitPassword_)) {
+    // chosen: a unit that names no password fails the check whatever was typed.
     ShowError("パスワードエラーです。");
     checked = 0;
   }
   DeleteMessage();
-  if (checked == 0) {
+  // The upload documents are made in the dialect of the unit just checked.
+  if (checked == 0 || (direction == kDirectionWrite && !SplitSysTanFile())) {
     CloseSockets();
     return -1;
   }

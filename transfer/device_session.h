@@ -56,11 +56,14 @@ class CDeviceSession : public CUnitHttp {
   // mode: 0 (every caller). 0 done, -1 failed.
   int Download(int mode);
   // Serves sys-tan000.txt, sys-tan500.txt and tel-tan.txt (twice) to the main
-  // unit; SplitSysTanFile has made the first two. mode: 0. 0 done, -1 failed.
+  // unit; once its connection.xml has passed the check, the first two are
+  // split from the data folder's sys-tan.txt (SplitSysTanFile), so that every
+  // document goes out in this unit's dialect. mode: 0. 0 done, -1 failed.
   int Upload(int mode);
   // The data folder's sys-tan.txt into sys-tan000.txt and sys-tan500.txt, in
-  // the dialect of the firmware that the last transfer reported.
-  void SplitSysTanFile();
+  // the dialect of the firmware that this transfer's unit reported; false
+  // when a document could not be written.
+  bool SplitSysTanFile();
 
   // ---- the steps of a transfer ---------------------------------------------
   // The whole transfer in the direction; 0 done, -1 failed.
