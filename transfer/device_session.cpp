@@ -17,11 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Waits of the device check, in seconds.
-constexpr int kDeviceInfoSeconds = 3;
-
-constexpr const char* kTimedOutText = "主装置との接続がタイムアウトしました。";
-
 // value := the text of the first element of that name; false, and value
 // unchanged, when the document holds none.
 bool TakeElement(const CXmlReader& reader, const char* name, std::string& value) {
@@ -268,10 +263,11 @@ int CDeviceSession::ConnectDevice() {
     ShowError("ソケット作成失敗");
     return 0;
   }
-  if (connectSocket_->Connect(hostText_, mainUnitPort_) == 0) {
+  if (connectSocket_->Connect(hostText_, mainUnitPort_, waitLimits_.connect) == 0) {
     ShowError("コネクト失敗");
     return 0;
   }
+  connectSocket_->SetSendTimeout(waitLimits_.send);
   ownAddress_ = connectSocket_->GetLocalAddress();
   return 1;
 }
@@ -310,7 +306,8 @@ int CDeviceSession::GetDeviceInfo() {
       return 0;
   }
   // chosen: a head refused for its limits is told like a malformed status line.
-  if (ParseStatusLine(line) == 0 || ReadHeaderLines(connection, kDeviceInfoSeconds) == HeadEnd::Refused) {
+  if (ParseStatusLine(line) == 0 ||
+      ReadHeaderLines(connection, std::chrono::seconds(kDeviceInfoSeconds)) == HeadEnd::Refused) {
     ShowError("受信データのヘッダが異常です。");
     return 0;
   }

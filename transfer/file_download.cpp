@@ -15,21 +15,14 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-// The longest wait for the unit's answer, in seconds.
-constexpr int kAnswerSeconds = 200;
-
-}  // namespace
-
 int CDeviceSession::RequestAndReadHead(int kind) {
   CTransferSocket& connection = *acceptSocket_;
   std::string line;
   const StatusRead read = RequestStatusLine(connection, kind, kAnswerSeconds, line);
-  if (read == StatusRead::TimedOut) ShowError("主装置との接続がタイムアウトしました。");
+  if (read == StatusRead::TimedOut) ShowError(kTimedOutText);
   if (read != StatusRead::Line || ParseStatusLine(line) == 0) return 0;
   // The body of an answer is read only after the second request.
-  return ReadHeaderLines(connection, 0) == HeadEnd::Refused ? 0 : 1;
+  return ReadUnitHead();
 }
 
 int CDeviceSession::DownloadFile() {

@@ -359,6 +359,61 @@ TEST_F(SessionTest, AUnitThatStopsSendingTimesOutAfterThreeSeconds) {
   }
 }
 
+TEST_F(SessionTest, AUnitThatStallsInsideAHeaderLineTimesOut) {
+  struct Case {
+    const char* what;
+    int direction;
+  };
+  const Case cases[] = {
+      {"its answer to the PC's request", CDeviceSession::kDirectionRead},
+      {"its own request", CDeviceSession::kDirectionWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool read = c.direction == CDeviceSession::kDirectionRead;
+    FakeMainUnit unit;
+    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
+    session_.SetWaitLimits({.headerLine = 200ms});
+    ExpectError("主装置との接続がタイムアウトしました。");
+    unit.Start([&](FakeMainUnit& u) {
+      u.AnswerDeviceInfo(GoodDeviceInfo());
+      u.ConnectBack(session_.ListeningPortInUse());
+      if (read) {
+        FetchFileList(u);
+        u.ReadRequest();
+        u.Send("HTTP/1.1 401 Unauthorized\r\nContent-Len");
+      } else {
+        u.Send("GET /file_list.xml HTTP/1.1\r\nHo");
+      }
+      u.ReadRestOfBack();  // until the PC gives up and closes
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(read ? session_.Download(0) : session_.Upload(0), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    unit.Join();
+    EXPECT_EQ(unit.log.back(), "");  // closed by the PC, not by the unit's own wait
+    ui_.Verify();
+  }
+}
+
+TEST_F(SessionTest, AUnitThatDoesNotTakeTheConnectionFailsWithTheConnectMessage) {
+  // A listener whose queue holds one connection already leaves the next one waiting.
+  CTcpSocket full;
+  ASSERT_EQ(full.Create(), 1);
+  ASSERT_EQ(full.Listen(0, 0), 1);
+  CTcpSocket queued;
+  ASSERT_EQ(queued.Create(), 1);
+  ASSERT_EQ(queued.Connect("127.0.0.1", full.GetLocalPort()), 1);
+  session_.SetMainUnitAddress("127.0.0.1", full.GetLocalPort());
+  session_.SetWaitLimits({.connect = 200ms});
+  ExpectError("コネクト失敗");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(session_.Download(0), -1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 190ms);
+  EXPECT_LT(waited, 5s);
+}
+
 TEST_F(SessionTest, AWorkFolderThatCannotBeMadeFailsTheDeviceCheck) {
   WriteFile(folder_ / "Vel2_M", "a file in the way");
   ExpectError("受信データファイルの作成に失敗しました。");
