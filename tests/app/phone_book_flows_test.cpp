@@ -3,7 +3,13 @@
 // their order, the progress windows, the data files, the memory image, and
 // the ways a flow ends early.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "app/connection_dlgs.h"
 #include "app/data_set_file.h"
@@ -69,6 +75,42 @@ void WritingUnit(FakeMainUnit& unit, CDeviceSession& session) {
 
 // A unit whose password differs from the one typed.
 void OtherPasswordUnit(FakeMainUnit& unit, CDeviceSession&) { unit.AnswerDeviceInfo(DeviceInfo("9999")); }
+
+// The records of the list element of a document the unit received (the
+// answer's head before it), each with its ending comma, if any.
+std::vector<std::string> Records(const std::string& answer, const std::string& list) {
+  const std::string open = "<" + list + ">\n\n";
+  const std::size_t start = answer.find(open);
+  const std::size_t end = answer.find("</" + list + ">");
+  if (start == std::string::npos || end == std::string::npos) return {"<no " + list + ">"};
+  std::vector<std::string> records;
+  for (std::size_t at = start + open.size(); at < end;) {
+    const std::size_t next = answer.find("\n\n", at);
+    records.push_back(answer.substr(at, next - at));
+    at = next + 2;
+  }
+  return records;
+}
+
+std::string ThreeDigits(int n) {
+  std::string text = std::to_string(n);
+  return std::string(3 - text.size(), '0') + text;
+}
+
+// Waits (at most the unit's wait) until the flow opens the FIFO for reading,
+// runs `meanwhile`, then gives the flow a 192-byte record and the end.
+void FeedFifo(const fs::path& fifo, const std::function<void()>& meanwhile) {
+  int fd = -1;
+  for (int i = 0; fd < 0 && i < FakeMainUnit::kWait * 1000; ++i) {
+    fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (fd < 0) return;
+  meanwhile();
+  const std::string record(192, 'H');
+  [[maybe_unused]] const ssize_t written = write(fd, record.data(), record.size());
+  close(fd);
+}
 
 std::vector<std::string> Lifecycle(const char* caption) {
   const std::string quoted = std::string("window \"") + caption + "\" ";
@@ -179,7 +221,13 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
 TEST_F(FlowTest, ReadAtTheOtherSizeStoresItWithoutAsking) {
   Shell shell;
   ui_.ExpectDialog(kMainDlgCaption)
-      .Run([](ui::DialogView&) { g_PhoneBookDataLoaded = 1; })
+      .Run([](ui::DialogView&) {
+        // Loaded data: extension 101's first entry lies where system entry 600
+        // lies at the other size.
+        SpeedDialTextRecord book = Record("0459876543");
+        ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
+        g_PhoneBookDataLoaded = 1;
+      })
       .Run(StartUnit(shell, ReadingUnit))
       .Press(IDC_MEMORY_990)
       .Press(IDC_READ_PHONE_BOOK)
@@ -192,6 +240,55 @@ TEST_F(FlowTest, ReadAtTheOtherSizeStoresItWithoutAsking) {
   shell.unit.Join();
   EXPECT_EQ(g_SpeedDialMemorySize, 2);
   EXPECT_EQ(SystemNumber(2), "5678");
+  EXPECT_EQ(SystemNumber(600), "");
+  EXPECT_EQ(SpeedDialPool()[600].group, 1);
+}
+
+TEST_F(FlowTest, AReadWhoseFileCannotBeLoadedSaysSoAndLeavesTheDataAsItWas) {
+  struct Case {
+    const char* unloadable;  // becomes a folder once the transfer is over
+    int loadedBefore;
+  } cases[] = {{"sys-tan.txt", 0}, {"tel-tan.txt", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unloadable);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    // The flow reads dset-000.txt between the transfer and the loads: the unit
+    // swaps the file while the flow waits for it.
+    const fs::path fifo = folder_ / "dset-000.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    g_PhoneBookDataLoaded = c.loadedBefore;
+    std::vector<unsigned char> before;
+    Shell shell;
+    const fs::path swapped = folder_ / c.unloadable;
+    ui_.ExpectDialog(kMainDlgCaption)
+        .Run([&](ui::DialogView&) {
+          SpeedDialTextRecord system = Record("0312345678");
+          ASSERT_EQ(StoreSystemSpeedDial(7, system), 1);
+          before = ImageBytes();
+        })
+        .Run(StartUnit(shell,
+                       [&](FakeMainUnit& unit, CDeviceSession& session) {
+                         ReadingUnit(unit, session);
+                         FeedFifo(fifo, [&] {
+                           fs::remove(swapped);
+                           fs::create_directory(swapped);
+                         });
+                       }))
+        .Press(IDC_MEMORY_990)
+        .Press(IDC_READ_PHONE_BOOK)
+        .Press(IDC_EXIT);
+    ExpectHostAndPassword("127.0.0.1", "1234");
+    ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
+    ExpectError(kTransferFailed, kMainDlgCaption);
+    ExpectExitQuestion(ui::Answer::Yes);
+    shell.app.Run();
+    shell.unit.Join();
+
+    // Neither the size nor any entry took anything of the read.
+    EXPECT_EQ(ImageChanges(before), "");
+    EXPECT_EQ(g_PhoneBookDataLoaded, c.loadedBefore);
+    EXPECT_EQ(NewWindowLines(), Lifecycle("データ通信実行中"));
+  }
 }
 
 // ---- the write --------------------------------------------------------------------
@@ -244,6 +341,89 @@ TEST_F(FlowTest, WriteMakesTheFilesAndServesThemToTheUnit) {
   EXPECT_EQ(ui_.mainEnabledAtBoxes, (std::vector<bool>{true, true, true}));
 }
 
+TEST_F(FlowTest, AfterASizeChangeTheUnitReceivesWhatTheUserSees) {
+  struct Case {
+    const char* name;
+    std::uint8_t from;
+    bool readFirst;      // the data was read from the unit at the old size
+    ui::Answer answer;   // to the clearing question, asked only then
+    bool sent;
+  } cases[] = {
+      {"600 to 990 without data", 1, false, ui::Answer::Yes, true},
+      {"990 to 600 without data", 2, false, ui::Answer::Yes, true},
+      {"600 to 990 after a read", 1, true, ui::Answer::Yes, true},
+      {"990 to 600 after a read", 2, true, ui::Answer::Yes, true},
+      {"600 to 990 after a read, answered No", 1, true, ui::Answer::No, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMemoryImage();
+    InitMemoryImage();
+    g_PhoneBookDataLoaded = 0;
+    // Without a read the old size is the unit's own change to it.
+    if (!c.readFirst && c.from == 2) ChangeSpeedDialMemorySize(2);
+    const std::uint8_t to = c.from == 1 ? 2 : 1;
+    Shell shell;
+    const auto script = [&](FakeMainUnit& unit, CDeviceSession& session) {
+      if (c.readFirst) {
+        ReadingUnit(unit, session);
+        unit.ClosePc();
+        unit.CloseBack();
+      }
+      if (c.sent) WritingUnit(unit, session);
+    };
+    ui::DialogScript& main = ui_.ExpectDialog(kMainDlgCaption).Run(StartUnit(shell, script));
+    if (c.readFirst) {
+      main.Press(c.from == 1 ? IDC_MEMORY_600 : IDC_MEMORY_990).Press(IDC_READ_PHONE_BOOK);
+      ExpectHostAndPassword("127.0.0.1", "1234");
+      ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
+      ExpectDone(kReadDone, "電話帳データの読込の終了");
+    }
+    main.Press(to == 1 ? IDC_MEMORY_600 : IDC_MEMORY_990).Press(IDC_WRITE_PHONE_BOOK).Press(IDC_EXIT);
+    ExpectHostAndPassword("127.0.0.1", "1234");
+    ExpectQuestion(kWriteQuestion, "電話帳データの書込確認", ui::Answer::Ok);
+    if (c.readFirst) {
+      ExpectBox("システム短縮ダイヤルのメモリー数が変更されているため\n電話帳データは全てクリアされます。続行しますか？\n",
+                "電話帳データ読込確認", ui::Icon::Question, ui::Buttons::YesNo, kMainDlgCaption, c.answer);
+    }
+    if (c.sent) ExpectDone(kWriteDone, "電話帳データの書込の終了");
+    ExpectExitQuestion(ui::Answer::Yes);
+    shell.app.Run();
+    shell.unit.Join();
+
+    if (!c.sent) {
+      // Nothing went to the unit after the read, and nothing changed.
+      EXPECT_EQ(shell.unit.log.size(), 9u);
+      EXPECT_EQ(g_SpeedDialMemorySize, c.from);
+      EXPECT_EQ(SystemNumber(1), "1234");
+      continue;
+    }
+    EXPECT_EQ(g_SpeedDialMemorySize, to);
+    // The user sees empty lists, and the unit receives exactly them: 990
+    // system entries with group 1 and 560 phone-book entries (the last record
+    // of each document without its comma).
+    for (int n = 0; n < 990; ++n) ASSERT_EQ(SystemNumber(n), "") << n;
+    std::vector<std::string> system;
+    for (int n = 0; n < 990; ++n) system.push_back(ThreeDigits(n) + ",,,,01" + (n == 499 || n == 989 ? "" : ","));
+    std::vector<std::string> books;
+    for (int position = 101; position <= 128; ++position) {
+      for (int k = 980; k <= 999; ++k) {
+        const bool last = position == 128 && k == 999;
+        books.push_back(std::to_string(position) + "_" + std::to_string(k) + ",,," + (last ? "" : ","));
+      }
+    }
+    const std::vector<std::string>& log = shell.unit.log;
+    ASSERT_GE(log.size(), 12u);
+    const auto served = log.end() - 12;  // the write's part of the log
+    std::vector<std::string> received = Records(served[4], "systan");
+    const std::vector<std::string> second = Records(served[6], "systan");
+    received.insert(received.end(), second.begin(), second.end());
+    EXPECT_EQ(received, system);
+    EXPECT_EQ(Records(served[8], "teltan"), books);
+    EXPECT_EQ(Records(served[10], "teltan"), books);
+  }
+}
+
 TEST_F(FlowTest, AWriteWhoseFilesCannotBeMadeSendsNothing) {
   struct Case {
     const char* blocked;  // the data file's name, taken by a folder
@@ -278,11 +458,14 @@ TEST_F(FlowTest, AFailedTransferSaysSoAndLeavesTheDataAsItWas) {
     const char* name;
     int button;
     int loadedBefore;
+    int memoryRadio;  // pressed before the flow
     std::vector<std::string> windows;
   } cases[] = {
-      {"read", IDC_READ_PHONE_BOOK, 0, Lifecycle("データ通信実行中")},
-      {"read after a load", IDC_READ_PHONE_BOOK, 1, Lifecycle("データ通信実行中")},
-      {"write", IDC_WRITE_PHONE_BOOK, 0, Joined(Lifecycle("ファイル作成中"), Lifecycle("データ通信実行中"))},
+      // A read stores the size chosen only once its files have come.
+      {"read", IDC_READ_PHONE_BOOK, 0, IDC_MEMORY_990, Lifecycle("データ通信実行中")},
+      {"read after a load", IDC_READ_PHONE_BOOK, 1, IDC_MEMORY_990, Lifecycle("データ通信実行中")},
+      {"write", IDC_WRITE_PHONE_BOOK, 1, IDC_MEMORY_600,
+       Joined(Lifecycle("ファイル作成中"), Lifecycle("データ通信実行中"))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -297,7 +480,7 @@ TEST_F(FlowTest, AFailedTransferSaysSoAndLeavesTheDataAsItWas) {
           before = ImageBytes();
         })
         .Run(StartUnit(shell, OtherPasswordUnit))
-        .Press(IDC_MEMORY_990)
+        .Press(c.memoryRadio)
         .Press(c.button)
         .Press(IDC_EXIT);
     ExpectHostAndPassword("127.0.0.1", "1234");
@@ -309,9 +492,6 @@ TEST_F(FlowTest, AFailedTransferSaysSoAndLeavesTheDataAsItWas) {
     shell.app.Run();
     shell.unit.Join();
 
-    // The size byte took the choice without clearing; nothing else changed.
-    EXPECT_EQ(g_SpeedDialMemorySize, 2);
-    g_SpeedDialMemorySize = 1;
     EXPECT_EQ(ImageChanges(before), "");
     EXPECT_EQ(g_PhoneBookDataLoaded, c.loadedBefore);
     // The session's own box came while the main dialog took no input.
