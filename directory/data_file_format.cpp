@@ -37,6 +37,17 @@ void TakeField(char (&to)[N], const char (&from)[N]) {
   }
 }
 
+// f(field of the line, the same field as kept) for each of the six fields.
+template <typename Line, typename Fields, typename F>
+void ForEachHeaderField(Line& line, Fields& fields, F f) {
+  f(line.field1, fields.field1);
+  f(line.field2, fields.field2);
+  f(line.field3, fields.field3);
+  f(line.field4, fields.field4);
+  f(line.field5, fields.field5);
+  f(line.field6, fields.field6);
+}
+
 DataFileHeaderLine BlankHeaderLine(const platform::LocalTime& time) {
   DataFileHeaderLine line;
   std::memset(&line, ' ', sizeof line);
@@ -53,12 +64,7 @@ DataFileHeaderLine BlankHeaderLine(const platform::LocalTime& time) {
 
 DataFileHeaderLine MakeDataFileHeaderLine(const platform::LocalTime& time, const DataFileHeaderFields& fields) {
   DataFileHeaderLine line = BlankHeaderLine(time);
-  PutField(line.field1, fields.field1);
-  PutField(line.field2, fields.field2);
-  PutField(line.field3, fields.field3);
-  PutField(line.field4, fields.field4);
-  PutField(line.field5, fields.field5);
-  PutField(line.field6, fields.field6);
+  ForEachHeaderField(line, fields, [](auto& to, const auto& from) { PutField(to, from); });
   line.lineEnd[0] = '\r';
   line.lineEnd[1] = '\n';
   return line;
@@ -73,12 +79,7 @@ DataFileHeaderLine MakeDataSetHeaderLine(const platform::LocalTime& time) {
 
 DataFileHeaderFields HeaderFieldsOf(const DataFileHeaderLine& line) {
   DataFileHeaderFields fields;
-  TakeField(fields.field1, line.field1);
-  TakeField(fields.field2, line.field2);
-  TakeField(fields.field3, line.field3);
-  TakeField(fields.field4, line.field4);
-  TakeField(fields.field5, line.field5);
-  TakeField(fields.field6, line.field6);
+  ForEachHeaderField(line, fields, [](const auto& from, auto& to) { TakeField(to, from); });
   return fields;
 }
 

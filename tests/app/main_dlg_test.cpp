@@ -124,6 +124,15 @@ class EditTest : public MainDlgTest {
     SpeedDialTextRecord book = Record("0459876543");
     ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
   }
+  // The start-up image at the size code with its system list emptied, and
+  // system entry 5 stored.
+  static void StartAtSize(std::uint8_t code) {
+    InitMemoryImage();
+    StoreSpeedDialMemorySize(code);
+    ClearSystemSpeedDial(code);
+    SpeedDialTextRecord system = Record("0312345678", "ｱｲｳ", "", '2');
+    ASSERT_EQ(StoreSystemSpeedDial(5, system), 1);
+  }
   // The main dialog: the memory choice set by its radio, then the edit button.
   void ExpectEdit(int memoryRadio) {
     ui_.ExpectDialog(kMainDlgCaption).Press(memoryRadio).Press(IDC_EDIT_PHONE_BOOK).Press(IDC_EXIT);
@@ -147,11 +156,7 @@ TEST_F(EditTest, WithoutLoadedDataTheNewSizeIsStoredWithoutQuestionOrClearing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitMemoryImage();
-    StoreSpeedDialMemorySize(c.from);
-    ClearSystemSpeedDial(c.from);
-    SpeedDialTextRecord system = Record("0312345678", "ｱｲｳ", "", '2');
-    ASSERT_EQ(StoreSystemSpeedDial(5, system), 1);
+    StartAtSize(c.from);
     g_PhoneBookFileKind = 2;
     std::vector<unsigned char> expected = ImageBytes();
     const auto* image = reinterpret_cast<const unsigned char*>(&g_Image);
@@ -209,11 +214,7 @@ TEST_F(EditTest, WithLoadedDataYesClearsTheOldLayoutThenStoresTheNewSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitMemoryImage();
-    StoreSpeedDialMemorySize(c.from);
-    ClearSystemSpeedDial(c.from);
-    SpeedDialTextRecord system = Record("0312345678", "ｱｲｳ", "", '2');
-    ASSERT_EQ(StoreSystemSpeedDial(5, system), 1);
+    StartAtSize(c.from);
     SpeedDialTextRecord book = Record("0459876543");
     ASSERT_EQ(StorePortSpeedDial(101, c.from == 1 ? 980 : 990, book), 1);
     g_PhoneBookDataLoaded = 1;

@@ -36,23 +36,10 @@ const std::string kTelTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
        "101_980,0312345678,山田,ﾔﾏﾀﾞ,\n\n101_981,045,鈴木,ｽｽﾞｷ,\n\n</teltan>\n</root>\n");
 
-// A main unit of this system's model with the password 1234.
-std::string DeviceInfo(const char* password = "1234") {
-  return UnitAnswer("200 OK", ConnectionXml("5.01", "Vx/M", password));
-}
-
-// The exchange, sent twice, in which the unit fetches a file from the PC.
-void Fetch(FakeMainUnit& unit, const char* path) {
-  unit.Send(UnitRequest(path));
-  unit.ReadAnswer();
-  unit.Send(UnitRequest(path, ":1234"));
-  unit.ReadAnswer();
-}
-
 void ReadingUnit(FakeMainUnit& unit, CDeviceSession& session) {
-  unit.AnswerDeviceInfo(DeviceInfo());
+  unit.AnswerDeviceInfo(GoodDeviceInfo());
   unit.ConnectBack(session.ListeningPortInUse());
-  Fetch(unit, "/file_list.xml");
+  FetchFromPc(unit, "/file_list.xml");
   for (const std::string* document : {&kSysTanDocument, &kTelTanDocument}) {
     unit.ReadRequest();
     unit.Send(UnitAnswer("401 Unauthorized", ""));
@@ -63,18 +50,8 @@ void ReadingUnit(FakeMainUnit& unit, CDeviceSession& session) {
   unit.ReadRestOfPc();
 }
 
-void WritingUnit(FakeMainUnit& unit, CDeviceSession& session) {
-  unit.AnswerDeviceInfo(DeviceInfo());
-  unit.ConnectBack(session.ListeningPortInUse());
-  for (const char* path :
-       {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt", "/tel-tan.txt"}) {
-    Fetch(unit, path);
-  }
-  unit.ReadRestOfBack();
-}
-
 // A unit whose password differs from the one typed.
-void OtherPasswordUnit(FakeMainUnit& unit, CDeviceSession&) { unit.AnswerDeviceInfo(DeviceInfo("9999")); }
+void OtherPasswordUnit(FakeMainUnit& unit, CDeviceSession&) { unit.AnswerDeviceInfo(GoodDeviceInfo("5.01", "9999")); }
 
 // The records of the list element of a document the unit received (the
 // answer's head before it), each with its ending comma, if any.
@@ -137,6 +114,15 @@ class FlowTest : public AppTest {
       CDeviceSession* session = shell.app.Session();
       ASSERT_NE(session, nullptr);
       shell.unit.Start([session, script](FakeMainUnit& unit) { script(unit, *session); });
+    };
+  }
+
+  // A main-dialog step that stores a system entry and then keeps the image.
+  static std::function<void(ui::DialogView&)> StoreAnEntryAndKeepTheImage(std::vector<unsigned char>& before) {
+    return [&before](ui::DialogView&) {
+      SpeedDialTextRecord system = Record("0312345678");
+      ASSERT_EQ(StoreSystemSpeedDial(7, system), 1);
+      before = ImageBytes();
     };
   }
 
@@ -244,53 +230,6 @@ TEST_F(FlowTest, ReadAtTheOtherSizeStoresItWithoutAsking) {
   EXPECT_EQ(SpeedDialPool()[600].group, 1);
 }
 
-TEST_F(FlowTest, AReadWhoseFileCannotBeLoadedSaysSoAndLeavesTheDataAsItWas) {
-  struct Case {
-    const char* unloadable;  // becomes a folder once the transfer is over
-    int loadedBefore;
-  } cases[] = {{"sys-tan.txt", 0}, {"tel-tan.txt", 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.unloadable);
-    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
-    // The flow reads dset-000.txt between the transfer and the loads: the unit
-    // swaps the file while the flow waits for it.
-    const fs::path fifo = folder_ / "dset-000.txt";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    g_PhoneBookDataLoaded = c.loadedBefore;
-    std::vector<unsigned char> before;
-    Shell shell;
-    const fs::path swapped = folder_ / c.unloadable;
-    ui_.ExpectDialog(kMainDlgCaption)
-        .Run([&](ui::DialogView&) {
-          SpeedDialTextRecord system = Record("0312345678");
-          ASSERT_EQ(StoreSystemSpeedDial(7, system), 1);
-          before = ImageBytes();
-        })
-        .Run(StartUnit(shell,
-                       [&](FakeMainUnit& unit, CDeviceSession& session) {
-                         ReadingUnit(unit, session);
-                         FeedFifo(fifo, [&] {
-                           fs::remove(swapped);
-                           fs::create_directory(swapped);
-                         });
-                       }))
-        .Press(IDC_MEMORY_990)
-        .Press(IDC_READ_PHONE_BOOK)
-        .Press(IDC_EXIT);
-    ExpectHostAndPassword("127.0.0.1", "1234");
-    ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
-    ExpectError(kTransferFailed, kMainDlgCaption);
-    ExpectExitQuestion(ui::Answer::Yes);
-    shell.app.Run();
-    shell.unit.Join();
-
-    // Neither the size nor any entry took anything of the read.
-    EXPECT_EQ(ImageChanges(before), "");
-    EXPECT_EQ(g_PhoneBookDataLoaded, c.loadedBefore);
-    EXPECT_EQ(NewWindowLines(), Lifecycle("データ通信実行中"));
-  }
-}
-
 // ---- the write --------------------------------------------------------------------
 
 TEST_F(FlowTest, WriteMakesTheFilesAndServesThemToTheUnit) {
@@ -302,7 +241,7 @@ TEST_F(FlowTest, WriteMakesTheFilesAndServesThemToTheUnit) {
         SpeedDialTextRecord book = Record("045", Cp("ｽｽﾞｷ"), Cp("鈴木"));
         ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
       })
-      .Run(StartUnit(shell, WritingUnit))
+      .Run(StartUnit(shell, [](FakeMainUnit& unit, CDeviceSession& session) { WritingUnit(unit, session); }))
       .Press(IDC_WRITE_PHONE_BOOK)
       .Run([](ui::DialogView& view) { EXPECT_TRUE(view.IsWindowEnabled()); })
       .Press(IDC_EXIT);
@@ -453,49 +392,71 @@ TEST_F(FlowTest, AWriteWhoseFilesCannotBeMadeSendsNothing) {
 
 // ---- failures and cancels -----------------------------------------------------------
 
-TEST_F(FlowTest, AFailedTransferSaysSoAndLeavesTheDataAsItWas) {
+TEST_F(FlowTest, AFailedTransferOrLoadSaysSoAndLeavesTheDataAsItWas) {
   struct Case {
     const char* name;
     int button;
     int loadedBefore;
-    int memoryRadio;  // pressed before the flow
+    int memoryRadio;         // pressed before the flow
+    const char* unloadable;  // a data file that cannot be loaded after the
+                             // transfer; none: the unit's password differs
     std::vector<std::string> windows;
   } cases[] = {
-      // A read stores the size chosen only once its files have come.
-      {"read", IDC_READ_PHONE_BOOK, 0, IDC_MEMORY_990, Lifecycle("データ通信実行中")},
-      {"read after a load", IDC_READ_PHONE_BOOK, 1, IDC_MEMORY_990, Lifecycle("データ通信実行中")},
-      {"write", IDC_WRITE_PHONE_BOOK, 1, IDC_MEMORY_600,
+      // A read stores the size chosen only once its files are in.
+      {"read", IDC_READ_PHONE_BOOK, 0, IDC_MEMORY_990, nullptr, Lifecycle("データ通信実行中")},
+      {"read after a load", IDC_READ_PHONE_BOOK, 1, IDC_MEMORY_990, nullptr, Lifecycle("データ通信実行中")},
+      {"write", IDC_WRITE_PHONE_BOOK, 1, IDC_MEMORY_600, nullptr,
        Joined(Lifecycle("ファイル作成中"), Lifecycle("データ通信実行中"))},
+      {"read, sys-tan.txt not loaded", IDC_READ_PHONE_BOOK, 0, IDC_MEMORY_990, "sys-tan.txt",
+       Lifecycle("データ通信実行中")},
+      {"read, tel-tan.txt not loaded", IDC_READ_PHONE_BOOK, 1, IDC_MEMORY_990, "tel-tan.txt",
+       Lifecycle("データ通信実行中")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
     const bool read = c.button == IDC_READ_PHONE_BOOK;
     g_PhoneBookDataLoaded = c.loadedBefore;
     std::vector<unsigned char> before;
     Shell shell;
+    // The flow reads dset-000.txt between the transfer and the loads: the unit
+    // turns the data file into a folder while the flow waits for that file.
+    const fs::path fifo = folder_ / "dset-000.txt";
+    if (c.unloadable != nullptr) {
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+    const auto script = [&](FakeMainUnit& unit, CDeviceSession& session) {
+      if (c.unloadable == nullptr) {
+        OtherPasswordUnit(unit, session);
+        return;
+      }
+      ReadingUnit(unit, session);
+      FeedFifo(fifo, [&] {
+        fs::remove(folder_ / c.unloadable);
+        fs::create_directory(folder_ / c.unloadable);
+      });
+    };
     ui_.ExpectDialog(kMainDlgCaption)
-        .Run([&](ui::DialogView&) {
-          SpeedDialTextRecord system = Record("0312345678");
-          ASSERT_EQ(StoreSystemSpeedDial(7, system), 1);
-          before = ImageBytes();
-        })
-        .Run(StartUnit(shell, OtherPasswordUnit))
+        .Run(StoreAnEntryAndKeepTheImage(before))
+        .Run(StartUnit(shell, script))
         .Press(c.memoryRadio)
         .Press(c.button)
         .Press(IDC_EXIT);
     ExpectHostAndPassword("127.0.0.1", "1234");
     ExpectQuestion(read ? kReadQuestion : kWriteQuestion, read ? "電話帳データの読込確認" : "電話帳データの書込確認",
                    ui::Answer::Ok);
-    ExpectError("パスワードエラーです。", "データ通信実行中");
+    if (c.unloadable == nullptr) ExpectError("パスワードエラーです。", "データ通信実行中");
     ExpectError(kTransferFailed, kMainDlgCaption);
     ExpectExitQuestion(ui::Answer::Yes);
     shell.app.Run();
     shell.unit.Join();
 
+    // Neither the size nor any entry took anything of the flow.
     EXPECT_EQ(ImageChanges(before), "");
     EXPECT_EQ(g_PhoneBookDataLoaded, c.loadedBefore);
     // The session's own box came while the main dialog took no input.
-    EXPECT_EQ(ui_.mainEnabledAtBoxes, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(ui_.mainEnabledAtBoxes, c.unloadable == nullptr ? (std::vector<bool>{true, false, true, true})
+                                                              : (std::vector<bool>{true, true, true}));
     EXPECT_EQ(NewWindowLines(), c.windows);
     ui_.mainEnabledAtBoxes.clear();
   }

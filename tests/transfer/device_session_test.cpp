@@ -15,6 +15,7 @@
 #include "directory/data_file_format.h"
 #include "directory/unit_xml.h"
 #include "engine/factory_defaults.h"
+#include "tests/transfer/full_listener.h"
 #include "tests/transfer/session_fixture.h"
 
 namespace {
@@ -126,19 +127,7 @@ TEST_F(SessionTest, WriteServesTheListAndEachFileTheUnitFetches) {
   const std::string telDocument = telOut.str();
   ASSERT_NE(telDocument.find("101_980s"), std::string::npos) << telDocument;
 
-  const char* fetched[] = {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt",
-                           "/tel-tan.txt"};
-  unit_.Start([&](FakeMainUnit& unit) {
-    unit.AnswerDeviceInfo(GoodDeviceInfo("1.00"));
-    unit.ConnectBack(session_.ListeningPortInUse());
-    for (const char* path : fetched) {
-      unit.Send(UnitRequest(path));
-      unit.ReadAnswer();
-      unit.Send(UnitRequest(path, ":1234"));
-      unit.ReadAnswer();
-    }
-    unit.ReadRestOfBack();
-  });
+  unit_.Start([&](FakeMainUnit& unit) { WritingUnit(unit, session_, "1.00"); });
   EXPECT_EQ(session_.Upload(0), 0);
   unit_.Join();
 
@@ -315,18 +304,7 @@ TEST_F(SessionTest, TheUploadDocumentsAreInTheDialectOfTheUnitWritten) {
     SCOPED_TRACE(c.firmware);
     FakeMainUnit unit;
     session_.SetMainUnitAddress("127.0.0.1", unit.Port());
-    unit.Start([&](FakeMainUnit& u) {
-      u.AnswerDeviceInfo(GoodDeviceInfo(c.firmware));
-      u.ConnectBack(session_.ListeningPortInUse());
-      for (const char* path :
-           {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt", "/tel-tan.txt"}) {
-        u.Send(UnitRequest(path));
-        u.ReadAnswer();
-        u.Send(UnitRequest(path, ":1234"));
-        u.ReadAnswer();
-      }
-      u.ReadRestOfBack();
-    });
+    unit.Start([&](FakeMainUnit& u) { WritingUnit(u, session_, c.firmware); });
     EXPECT_EQ(session_.Upload(0), 0);
     unit.Join();
     ASSERT_EQ(unit.log.size(), 12u);
@@ -397,14 +375,8 @@ TEST_F(SessionTest, AUnitThatStallsInsideAHeaderLineTimesOut) {
 }
 
 TEST_F(SessionTest, AUnitThatDoesNotTakeTheConnectionFailsWithTheConnectMessage) {
-  // A listener whose queue holds one connection already leaves the next one waiting.
-  CTcpSocket full;
-  ASSERT_EQ(full.Create(), 1);
-  ASSERT_EQ(full.Listen(0, 0), 1);
-  CTcpSocket queued;
-  ASSERT_EQ(queued.Create(), 1);
-  ASSERT_EQ(queued.Connect("127.0.0.1", full.GetLocalPort()), 1);
-  session_.SetMainUnitAddress("127.0.0.1", full.GetLocalPort());
+  FullListener full;
+  session_.SetMainUnitAddress("127.0.0.1", full.Port());
   session_.SetWaitLimits({.connect = 200ms});
   ExpectError("コネクト失敗");
   const auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -94,19 +95,26 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
   }
 }
 
+// The unit's part of a read after the file list: sys-tan.txt (running
+// beforeAnswer just before the document goes out), then the first request for
+// tel-tan.txt or the PC closing.
+void SendSysTanThenWait(FakeMainUnit& unit, const std::function<void()>& beforeAnswer = [] {}) {
+  unit.ReadRequest();
+  unit.Send(UnitAnswer("401 Unauthorized", ""));
+  unit.ReadRequest();
+  beforeAnswer();
+  unit.Send(UnitAnswer("200 OK", kSysTanDocument));
+  unit.ReadRequest();
+}
+
 TEST_F(SessionTest, AFailedWriteOfTheDataFileLeavesTheEarlierOne) {
   WriteFile(folder_ / "sys-tan.txt", "earlier sys-tan");
   std::unique_ptr<FileSizeLimit> limit;
   FakeMainUnit unit;
   StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
-    u.ReadRequest();
-    u.Send(UnitAnswer("401 Unauthorized", ""));
-    u.ReadRequest();
     // The disk fills up after the work copy of the document: the data file's
     // header line alone is longer.
-    limit = std::make_unique<FileSizeLimit>(kSysTanDocument.size() + 40);
-    u.Send(UnitAnswer("200 OK", kSysTanDocument));
-    u.ReadRequest();
+    SendSysTanThenWait(u, [&] { limit = std::make_unique<FileSizeLimit>(kSysTanDocument.size() + 40); });
   });
   EXPECT_EQ(session_.Download(0), -1);
   unit.Join();
@@ -123,13 +131,7 @@ TEST_F(SessionTest, ADataFileBehindALinkIsReplacedThroughIt) {
   WriteFile(folder_ / "other" / "real.txt", "earlier sys-tan");
   std::filesystem::create_symlink("other/real.txt", folder_ / "sys-tan.txt");
   FakeMainUnit unit;
-  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
-    u.ReadRequest();
-    u.Send(UnitAnswer("401 Unauthorized", ""));
-    u.ReadRequest();
-    u.Send(UnitAnswer("200 OK", kSysTanDocument));
-    u.ReadRequest();  // tel-tan.txt, then the PC gives up
-  });
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) { SendSysTanThenWait(u); });
   EXPECT_EQ(session_.Download(0), -1);
   unit.Join();
   EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "sys-tan.txt"));
@@ -141,13 +143,7 @@ TEST_F(SessionTest, ADataFileThatIsADeviceFailsTheRead) {
   // Left alone: the device is no data file to replace.
   std::filesystem::create_symlink("/dev/full", folder_ / "sys-tan.txt");
   FakeMainUnit unit;
-  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
-    u.ReadRequest();
-    u.Send(UnitAnswer("401 Unauthorized", ""));
-    u.ReadRequest();
-    u.Send(UnitAnswer("200 OK", kSysTanDocument));
-    u.ReadRequest();
-  });
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) { SendSysTanThenWait(u); });
   EXPECT_EQ(session_.Download(0), -1);
   unit.Join();
   EXPECT_EQ(unit.log.back(), "<closed>");

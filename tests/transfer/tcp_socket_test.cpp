@@ -14,6 +14,7 @@
 
 #include "platform/arp.h"
 #include "platform/clock.h"
+#include "tests/transfer/full_listener.h"
 #include "ui/progress_messages.h"
 #include "ui/scripted/gtest_ui.h"
 
@@ -138,18 +139,11 @@ TEST_F(LoopbackTest, AHostThatCannotBeResolvedOrReachedAnswersZero) {
 }
 
 TEST_F(LoopbackTest, AConnectWithATimeOutGivesUpOnAPeerThatTakesNoConnection) {
-  // A listener whose queue holds one connection already leaves the next one waiting.
-  CTcpSocket full;
-  ASSERT_EQ(full.Create(), 1);
-  ASSERT_EQ(full.Listen(0, 0), 1);
-  CTcpSocket queued;
-  ASSERT_EQ(queued.Create(), 1);
-  ASSERT_EQ(queued.Connect("127.0.0.1", full.GetLocalPort()), 1);
-
+  FullListener full;
   CTcpSocket waiting;
   ASSERT_EQ(waiting.Create(), 1);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(waiting.Connect("127.0.0.1", full.GetLocalPort(), 200ms), 0);
+  EXPECT_EQ(waiting.Connect("127.0.0.1", full.Port(), 200ms), 0);
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, 190ms);
   EXPECT_LT(waited, 5s);
