@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "app/connection_dlgs.h"
 #include "app/data_set_file.h"
@@ -27,27 +29,45 @@ const std::string kWriteQuestion = "\n電話帳データの書込を開始しま
 const std::string kWriteDone = "\n電話帳データの書込が正常に終了しました。\n";
 const std::string kTransferFailed = "\n通信エラーが発生しました。\n";
 
-// The unit's documents of a read, in the dialect of firmware other than 1.00;
-// a system list begins with entry 000.
+// The unit's documents of a read in the dialect of firmware other than 1.00,
+// and the same records in the dialect of firmware 1.00; a system list begins
+// with entry 000.
 const std::string kSysTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<systan>\n000,,,,01,\n\n"
-       "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Masuda,ﾏｽﾀﾞ,02,\n\n</systan>\n</root>\n");
+       "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Kato,ｶﾄｳ,02,\n\n</systan>\n</root>\n");
 const std::string kTelTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
        "101_980,0312345678,山田,ﾔﾏﾀﾞ,\n\n101_981,045,鈴木,ｽｽﾞｷ,\n\n</teltan>\n</root>\n");
+const std::string kSysTanDocument100 =
+    Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<systan>\n000ssss01\n\n"
+       "001s1234s山田sﾔﾏﾀﾞs01\n\n002s5678sKatosｶﾄｳs02\n\n</systan>\n</root>\n");
+const std::string kTelTanDocument100 =
+    Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
+       "101_980s0312345678s山田sﾔﾏﾀﾞ\n\n101_981s045s鈴木sｽｽﾞｷ\n\n</teltan>\n</root>\n");
 
-void ReadingUnit(FakeMainUnit& unit, CDeviceSession& session) {
-  unit.AnswerDeviceInfo(GoodDeviceInfo());
-  unit.ConnectBack(session.ListeningPortInUse());
-  FetchFromPc(unit, "/file_list.xml");
-  for (const std::string* document : {&kSysTanDocument, &kTelTanDocument}) {
-    unit.ReadRequest();
-    unit.Send(UnitAnswer("401 Unauthorized", ""));
-    unit.ReadRequest();
-    unit.Send(UnitAnswer("200 OK", *document));
+bool IsFirmware100(const char* firmware) { return std::string_view(firmware) == "1.00"; }
+
+// Each case with each firmware's dialect.
+template <typename Case, std::size_t N>
+std::vector<std::pair<Case, const char*>> WithEachFirmware(const Case (&cases)[N]) {
+  std::vector<std::pair<Case, const char*>> all;
+  for (const Case& c : cases) {
+    for (const char* firmware : {"5.01", "1.00"}) all.emplace_back(c, firmware);
   }
-  unit.ReadRestOfBack();
-  unit.ReadRestOfPc();
+  return all;
+}
+
+// A whole read on the side of a unit of the firmware: the device check, the
+// file list, both documents in the unit's dialect, then the PC closing.
+std::function<void(FakeMainUnit&, CDeviceSession&)> ReadingUnit(const char* firmware = "5.01") {
+  return [firmware](FakeMainUnit& unit, CDeviceSession& session) {
+    unit.AnswerDeviceInfo(GoodDeviceInfo(firmware));
+    unit.ConnectBack(session.ListeningPortInUse());
+    FetchFromPc(unit, "/file_list.xml");
+    const bool firmware100 = IsFirmware100(firmware);
+    AnswerTheRead(unit, firmware100 ? kSysTanDocument100 : kSysTanDocument,
+                  firmware100 ? kTelTanDocument100 : kTelTanDocument);
+  };
 }
 
 // A unit whose password differs from the one typed.
@@ -132,6 +152,12 @@ class FlowTest : public AppTest {
   void ExpectDone(const std::string& text, const std::string& caption) {
     ExpectBox(text, caption, ui::Icon::Information, ui::Buttons::Ok, kMainDlgCaption, ui::Answer::Ok);
   }
+  // A read from the host and password to its end message.
+  void ExpectAWholeRead() {
+    ExpectHostAndPassword("127.0.0.1", "1234");
+    ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
+    ExpectDone(kReadDone, "電話帳データの読込の終了");
+  }
 
   std::string ReadFile(const fs::path& path) {
     std::string bytes;
@@ -157,13 +183,11 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
   ASSERT_TRUE(WriteWorkFile(folder_ / "dset-000.txt", std::string(192, 'H') + "  " + dsetRecord));
   Shell shell;
   ui_.ExpectDialog(kMainDlgCaption)
-      .Run(StartUnit(shell, ReadingUnit))
+      .Run(StartUnit(shell, ReadingUnit()))
       .Press(IDC_READ_PHONE_BOOK)
       .Run([](ui::DialogView& view) { EXPECT_TRUE(view.IsWindowEnabled()); })
       .Press(IDC_EXIT);
-  ExpectHostAndPassword("127.0.0.1", "1234");
-  ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
-  ExpectDone(kReadDone, "電話帳データの読込の終了");
+  ExpectAWholeRead();
   ExpectExitQuestion(ui::Answer::Yes);
   EXPECT_EQ(shell.app.Run(), 0);
   shell.unit.Join();
@@ -175,18 +199,7 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
 
   EXPECT_EQ(SystemNumber(1), "1234");
   EXPECT_EQ(SystemNumber(2), "5678");
-  SpeedDialTextRecord first{};
-  GetSystemSpeedDial(1, first);
-  EXPECT_EQ(std::string(first.name), Cp("山田"));  // the kanji name column first
-  EXPECT_EQ(std::string(first.kana), Cp("ﾔﾏﾀﾞ"));
-  SpeedDialTextRecord book{};
-  GetPortSpeedDial(101, 980, book);
-  EXPECT_EQ(std::string(book.number), "0312345678");
-  EXPECT_EQ(std::string(book.name), Cp("山田"));  // the kanji name first here too
-  EXPECT_EQ(std::string(book.kana), Cp("ﾔﾏﾀﾞ"));
-  GetPortSpeedDial(101, 981, book);
-  EXPECT_EQ(std::string(book.name), Cp("鈴木"));
-  EXPECT_EQ(std::string(book.kana), Cp("ｽｽﾞｷ"));
+  EXPECT_EQ(PhoneBookNumber(101, 980), "0312345678");
   EXPECT_EQ(PhoneBookNumber(101, 981), "045");
   EXPECT_EQ(g_PhoneBookDataLoaded, 1);
   EXPECT_EQ(g_CsvKanjiFirst, 0);
@@ -204,6 +217,34 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
   EXPECT_EQ(ui_.mainEnabledAtBoxes, (std::vector<bool>{true, true, true}));
 }
 
+TEST_F(FlowTest, AReadStoresBothNamesOfBothListsInEitherDialect) {
+  for (const char* firmware : {"5.01", "1.00"}) {
+    SCOPED_TRACE(firmware);
+    InitMemoryImage();
+    Shell shell;
+    ui_.ExpectDialog(kMainDlgCaption).Run(StartUnit(shell, ReadingUnit(firmware))).Press(IDC_READ_PHONE_BOOK)
+        .Press(IDC_EXIT);
+    ExpectAWholeRead();
+    ExpectExitQuestion(ui::Answer::Yes);
+    shell.app.Run();
+    shell.unit.Join();
+
+    // The kanji name comes before the kana name in the records of both lists.
+    const auto names = [](const SpeedDialTextRecord& record) {
+      return std::string(record.number) + "|" + record.name + "|" + record.kana;
+    };
+    SpeedDialTextRecord record{};
+    GetSystemSpeedDial(1, record);
+    EXPECT_EQ(names(record), Cp("1234|山田|ﾔﾏﾀﾞ"));
+    GetSystemSpeedDial(2, record);
+    EXPECT_EQ(names(record), Cp("5678|Kato|ｶﾄｳ"));
+    GetPortSpeedDial(101, 980, record);
+    EXPECT_EQ(names(record), Cp("0312345678|山田|ﾔﾏﾀﾞ"));
+    GetPortSpeedDial(101, 981, record);
+    EXPECT_EQ(names(record), Cp("045|鈴木|ｽｽﾞｷ"));
+  }
+}
+
 TEST_F(FlowTest, ReadAtTheOtherSizeStoresItWithoutAsking) {
   Shell shell;
   ui_.ExpectDialog(kMainDlgCaption)
@@ -214,13 +255,11 @@ TEST_F(FlowTest, ReadAtTheOtherSizeStoresItWithoutAsking) {
         ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
         g_PhoneBookDataLoaded = 1;
       })
-      .Run(StartUnit(shell, ReadingUnit))
+      .Run(StartUnit(shell, ReadingUnit()))
       .Press(IDC_MEMORY_990)
       .Press(IDC_READ_PHONE_BOOK)
       .Press(IDC_EXIT);
-  ExpectHostAndPassword("127.0.0.1", "1234");
-  ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
-  ExpectDone(kReadDone, "電話帳データの読込の終了");
+  ExpectAWholeRead();
   ExpectExitQuestion(ui::Answer::Yes);
   shell.app.Run();
   shell.unit.Join();
@@ -294,8 +333,8 @@ TEST_F(FlowTest, AfterASizeChangeTheUnitReceivesWhatTheUserSees) {
       {"990 to 600 after a read", 2, true, ui::Answer::Yes, true},
       {"600 to 990 after a read, answered No", 1, true, ui::Answer::No, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  for (const auto& [c, firmware] : WithEachFirmware(cases)) {
+    SCOPED_TRACE(std::string(c.name) + ", firmware " + firmware);
     ResetMemoryImage();
     InitMemoryImage();
     g_PhoneBookDataLoaded = 0;
@@ -305,18 +344,16 @@ TEST_F(FlowTest, AfterASizeChangeTheUnitReceivesWhatTheUserSees) {
     Shell shell;
     const auto script = [&](FakeMainUnit& unit, CDeviceSession& session) {
       if (c.readFirst) {
-        ReadingUnit(unit, session);
+        ReadingUnit(firmware)(unit, session);
         unit.ClosePc();
         unit.CloseBack();
       }
-      if (c.sent) WritingUnit(unit, session);
+      if (c.sent) WritingUnit(unit, session, firmware);
     };
     ui::DialogScript& main = ui_.ExpectDialog(kMainDlgCaption).Run(StartUnit(shell, script));
     if (c.readFirst) {
       main.Press(c.from == 1 ? IDC_MEMORY_600 : IDC_MEMORY_990).Press(IDC_READ_PHONE_BOOK);
-      ExpectHostAndPassword("127.0.0.1", "1234");
-      ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
-      ExpectDone(kReadDone, "電話帳データの読込の終了");
+      ExpectAWholeRead();
     }
     main.Press(to == 1 ? IDC_MEMORY_600 : IDC_MEMORY_990).Press(IDC_WRITE_PHONE_BOOK).Press(IDC_EXIT);
     ExpectHostAndPassword("127.0.0.1", "1234");
@@ -338,17 +375,20 @@ TEST_F(FlowTest, AfterASizeChangeTheUnitReceivesWhatTheUserSees) {
       continue;
     }
     EXPECT_EQ(g_SpeedDialMemorySize, to);
-    // The user sees empty lists, and the unit receives exactly them: 990
-    // system entries with group 1 and 560 phone-book entries (the last record
-    // of each document without its comma).
+    // The user sees empty lists, and the unit receives exactly them in its
+    // dialect: 990 system entries with group 1 and 560 phone-book entries (the
+    // last record of each document without its comma).
     for (int n = 0; n < 990; ++n) ASSERT_EQ(SystemNumber(n), "") << n;
+    const std::string sep = IsFirmware100(firmware) ? "s" : ",";
     std::vector<std::string> system;
-    for (int n = 0; n < 990; ++n) system.push_back(ThreeDigits(n) + ",,,,01" + (n == 499 || n == 989 ? "" : ","));
+    for (int n = 0; n < 990; ++n) {
+      system.push_back(ThreeDigits(n) + sep + sep + sep + sep + "01" + (n == 499 || n == 989 ? "" : ","));
+    }
     std::vector<std::string> books;
     for (int position = 101; position <= 128; ++position) {
       for (int k = 980; k <= 999; ++k) {
         const bool last = position == 128 && k == 999;
-        books.push_back(std::to_string(position) + "_" + std::to_string(k) + ",,," + (last ? "" : ","));
+        books.push_back(std::to_string(position) + "_" + std::to_string(k) + sep + sep + sep + (last ? "" : ","));
       }
     }
     const std::vector<std::string>& log = shell.unit.log;
@@ -430,7 +470,7 @@ TEST_F(FlowTest, AFailedTransferOrLoadSaysSoAndLeavesTheDataAsItWas) {
         OtherPasswordUnit(unit, session);
         return;
       }
-      ReadingUnit(unit, session);
+      ReadingUnit()(unit, session);
       FeedFifo(fifo, [&] {
         fs::remove(folder_ / c.unloadable);
         fs::create_directory(folder_ / c.unloadable);

@@ -55,14 +55,7 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
     unit.AnswerDeviceInfo(deviceInfo);
     unit.ConnectBack(session_.ListeningPortInUse());
     FetchFileList(unit);
-    for (const std::string* document : {&kSysTanDocument, &kTelTanDocument}) {
-      unit.ReadRequest();
-      unit.Send(UnitAnswer("401 Unauthorized", ""));
-      unit.ReadRequest();
-      unit.Send(UnitAnswer("200 OK", *document));
-    }
-    unit.ReadRestOfBack();
-    unit.ReadRestOfPc();
+    AnswerTheRead(unit, kSysTanDocument, kTelTanDocument);
   });
   EXPECT_EQ(session_.Download(0), 0);
   unit_.Join();

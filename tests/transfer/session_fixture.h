@@ -63,6 +63,20 @@ inline void FetchFromPc(FakeMainUnit& unit, const char* path) {
   unit.ReadAnswer();
 }
 
+// The unit's part of a read after the file list: for each document, 401 to
+// the PC's first request and the document to its second; then it waits for
+// the PC to close both connections.
+inline void AnswerTheRead(FakeMainUnit& unit, const std::string& sysTan, const std::string& telTan) {
+  for (const std::string* document : {&sysTan, &telTan}) {
+    unit.ReadRequest();
+    unit.Send(UnitAnswer("401 Unauthorized", ""));
+    unit.ReadRequest();
+    unit.Send(UnitAnswer("200 OK", *document));
+  }
+  unit.ReadRestOfBack();
+  unit.ReadRestOfPc();
+}
+
 // A whole write on the unit's side: it passes the device check, connects back
 // and fetches the file list and each file, then waits for the PC to close.
 inline void WritingUnit(FakeMainUnit& unit, const CDeviceSession& session, const char* firmware = "5.01") {
