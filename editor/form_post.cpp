@@ -12,6 +12,7 @@
 #include "directory/key_settings.h"
 #include "directory/speed_dial_store.h"
 #include "engine/fields.h"
+#include "platform/cp932.h"
 #include "platform/half_width.h"
 #include "transfer/text_codecs.h"
 
@@ -42,8 +43,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The keys a data field takes: digits, and "A"-"F" in hexadecimal fields.
 bool IsDataKey(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // A value is typed only as data keys: any other character becomes a blank,
 // which the session refuses like the padding of a field.
@@ -415,7 +414,8 @@ std::string UrlDecodeValue(std::string_view text, std::size_t limit) {
 std::string UrlDecodeShort(std::string_view text) {
   std::string name = UrlDecodeValue(text, kNameBytes);
   std::size_t run = 0;
-  while (run < name.size() && IsLeadByte(static_cast<unsigned char>(name[name.size() - 1 - run]))) {
+  while (run < name.size() &&
+         platform::IsCp932LeadByte(static_cast<unsigned char>(name[name.size() - 1 - run]))) {
     ++run;
   }
   if (run % 2 == 1) name.pop_back();

@@ -256,7 +256,8 @@ std::string KeyPageBody(const PageFieldList& list, bool posts) {
     std::string rows = HeaderRow(headings);
     rows += Rows(names, [](const std::string& n) { return n.substr(8, 2); }, [&](const std::string& n) {
       if (IndexOf(n) == 1) return Input(n, "size=\"18\"", true);
-      return posts ? Input(PostedCodeName(n), "size=\"6\" maxlength=\"5\"", false) : Input(n, "size=\"6\"", true);
+      return posts ? Input(PostedCodeName(n), "size=\"6\" maxlength=\"5\" class=\"keycode\"", false)
+                   : Input(n, "size=\"6\"", true);
     });
     body += Table(rows);
   }
@@ -345,6 +346,9 @@ std::string SettingsSection(const PageFieldSpec& fieldSpec) {
 
 // ---- the pages -----------------------------------------------------------------
 
+// The key pages make their key values ready before they post.
+const char* const kPadKeyValues = " onsubmit=\"return PadKeyValues(this)\"";
+
 std::string PageFor(const PageFieldList& list) {
   const std::string family = FamilyOf(list.scriptName);
   const int page = PageOf(list.scriptName);
@@ -378,11 +382,12 @@ std::string PageFor(const PageFieldList& list) {
       const PageFieldRange pages = list.specs.front().ranges[2];
       where += " ページ" + std::to_string(pages.first) + "," + std::to_string(pages.last);
     }
-    return PageText(list, {"キーページ" + seen + where + "]", ""}, KeyPageBody(list, !view));
+    return PageText(list, {"キーページ" + seen + where + "]", view ? "" : kPadKeyValues},
+                    KeyPageBody(list, !view));
   }
   if (pageName == "19one") {
     return PageText(list, {"ワンタッチキー" + seen + "[収容位置" + position + "]",
-                           view ? "" : " onsubmit=\"return PadKeyValues(this)\""},
+                           view ? "" : kPadKeyValues},
                     OneTouchBody(list, view));
   }
   if (family == "20web") return PageText(list, {"Web設定", ""}, WebBody(list));
@@ -449,31 +454,46 @@ function InitElements(text) {
   }
 }
 
-// The digits of a one-touch key's value by its function letter.
+// The digits of a key's value by its function letter.
 var KEY_VALUE_DIGITS = {"1": 3, "B": 2, "C": 3, "D": 3, "F": 3, "G": 2, "H": 3};
 
-// A one-touch key's value is taken with exactly three characters: a shorter
-// value goes with blanks after it. A key whose letter or value was changed
-// takes a shorter number with zeros in front, to the digits of its letter
-// ("5" with "B" is function 05); a key as the page showed it goes back as it
-// came.
+// A key value typed as a shorter number gets zeros in front, to the digits of
+// its letter ("5" with "B" is function 05); any other value stays as typed.
+function PadKeyNumber(letter, value) {
+  var digits = KEY_VALUE_DIGITS[letter];
+  if (digits && /^[0-9]+$/.test(value)) {
+    while (value.length < digits) {
+      value = "0" + value;
+    }
+  }
+  return value;
+}
+
+// Makes the key values of a form ready to post. A key whose letter or value
+// was changed takes its number as PadKeyNumber gives it; a key as the page
+// showed it goes back as it came. A one-touch key's value is taken with
+// exactly three characters: a shorter value goes with blanks after it. A key
+// page's code is the letter, "_" and the value.
 function PadKeyValues(form) {
   var fields = form.querySelectorAll("input.keyvalue");
   for (var i = 0; i < fields.length; i++) {
     var value = fields[i].value;
     if (value.length > 0) {
       var letter = form.elements[fields[i].name.replace(/n3$/, "n2")];
-      var digits = letter ? KEY_VALUE_DIGITS[letter.value] : 0;
-      var changed = digits && (value != fields[i].defaultValue || letter.value != letter.defaultValue);
-      if (changed && /^[0-9]+$/.test(value)) {
-        while (value.length < digits) {
-          value = "0" + value;
-        }
+      if (letter && (value != fields[i].defaultValue || letter.value != letter.defaultValue)) {
+        value = PadKeyNumber(letter.value, value);
       }
       while (value.length < 3) {
         value += " ";
       }
       fields[i].value = value;
+    }
+  }
+  var codes = form.querySelectorAll("input.keycode");
+  for (var j = 0; j < codes.length; j++) {
+    var code = /^(.)_(.*)$/.exec(codes[j].value);
+    if (code && codes[j].value != codes[j].defaultValue) {
+      codes[j].value = code[1] + "_" + PadKeyNumber(code[1], code[2]);
     }
   }
   return true;

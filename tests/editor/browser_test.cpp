@@ -288,6 +288,45 @@ TEST_F(BrowserTest, KeyPagesPostedAsShownKeepEveryKey) {
   }
 }
 
+// A key page's code takes the number the user typed, as a one-touch key does.
+TEST_F(BrowserTest, KeyPageCodesTypedShortAreTakenWithZerosInFront) {
+  const std::uint8_t code = PortCodeFromPosition(1);  // extension 101
+  struct Case {
+    unsigned page;
+    const char* key;
+    std::pair<unsigned, unsigned> shown;  // the key's bytes before
+    const char* typed;                    // null: left as shown
+    std::pair<unsigned, unsigned> stored;
+  } cases[] = {
+      {1, "01", {0x0C, 0x12}, "B_5", {0x0C, 0x05}},   // function 05, not 50
+      {1, "02", {0x0C, 0x12}, "B_34", {0x0C, 0x34}},
+      {1, "03", {0x0C, 0x12}, "1_7", {0xAB, 0x7A}},   // short dial 007
+      {1, "04", {0x0C, 0x12}, "1_12", {0xAB, 0x21}},  // short dial 012
+      {2, "01", {0x0C, 0x12}, "C_12", {0x8C, 0x12}},  // function 812
+      {2, "02", {0x0C, 0x12}, "D_5", {0x9C, 0x05}},   // function 905
+      {2, "03", {0x0C, 0x12}, "G_7", {0x1C, 0x07}},
+      {2, "04", {0x0C, 0x12}, "E_5", {0x0F, 0x05}},   // a dial key, not a number
+      {2, "05", {0x0B, 0x21}, nullptr, {0x0B, 0x21}},  // two-digit short dial 12
+  };
+  auto entry = [&](const Case& c) {
+    return &g_PortKeyPages[code - 1][32 * (c.page - 1) + 2 * (std::stoi(c.key) - 1)];
+  };
+  std::string typing;
+  for (const Case& c : cases) {
+    PutKey(entry(c), static_cast<std::uint8_t>(c.shown.first), static_cast<std::uint8_t>(c.shown.second));
+    if (c.typed == nullptr) continue;
+    if (!typing.empty()) typing += ", ";
+    typing += "\"i14_101_" + std::to_string(c.page) + c.key + "n2\": \"" + c.typed + "\"";
+  }
+
+  ui::TestUi ui;
+  Post(R"([{"page": "18nandemo_01m.html", "set": {)" + typing + "}}]", ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + " " + c.key);
+    EXPECT_EQ(std::make_pair(unsigned{entry(c)[0]}, unsigned{entry(c)[1]}), c.stored);
+  }
+}
+
 TEST_F(BrowserTest, ADuplicateRefusedInTheBrowserStaysOutOfTheLiveList) {
   SpeedDialTextRecord record{};
   std::string("0312345678").copy(record.number, 24);
