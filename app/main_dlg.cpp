@@ -107,20 +107,22 @@ void CMainDlg::OnDuplicateCheckOff() { g_DuplicateCheck = 0; }
 
 // chosen: the choice meets the size byte in its bits 1-0, the size code, as
 // everywhere else; the byte's other bits stay.
-void CMainDlg::StoreMemoryChoice() {
-  if (SpeedDialSizeCode() != m_nMemoryChoice) StoreSpeedDialMemorySize(static_cast<std::uint8_t>(m_nMemoryChoice));
+bool CMainDlg::ApplyMemoryChoice(bool ask) {
+  const std::uint8_t oldCode = SpeedDialSizeCode();
+  if (oldCode == m_nMemoryChoice) return true;
+  if (g_PhoneBookDataLoaded != 0) {
+    if (ask && Box(kClearQuestion, kClearCaption, ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
+      return false;
+    }
+    ClearSystemSpeedDial(oldCode);
+    ClearPortPhoneBooks(oldCode);
+  }
+  ResizeEmptySpeedDialPool(static_cast<std::uint8_t>(m_nMemoryChoice));
+  return true;
 }
 
 void CMainDlg::OnEditPhoneBook() {
-  const std::uint8_t oldCode = SpeedDialSizeCode();
-  if (oldCode != m_nMemoryChoice) {
-    if (g_PhoneBookDataLoaded != 0) {
-      if (Box(kClearQuestion, kClearCaption, ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
-      ClearSystemSpeedDial(oldCode);
-      ClearPortPhoneBooks(oldCode);
-    }
-    StoreMemoryChoice();
-  }
+  if (!ApplyMemoryChoice(true)) return;
   g_PhoneBookFileKind = 0;
   RunMenuDlg();
 }

@@ -66,10 +66,14 @@ class CMainDlg : public ui::DialogLogic {
   bool AskExit();
   // The host and password dialogs; false when either was cancelled.
   bool AskUnitAndPassword(std::string& password);
-  // The size code takes the memory choice, nothing else changes.
-  void StoreMemoryChoice();
-  // sys-tan.txt (split into its two upload documents) and tel-tan.txt in the
-  // data folder; false when either could not be written.
+  // The size code takes the memory choice. With phone-book data loaded the
+  // lists of the old layout are emptied first, after the clearing question
+  // when ask is true; false, with nothing changed, when it was not answered
+  // Yes. Without data only the entries that change role take their empty
+  // state.
+  bool ApplyMemoryChoice(bool ask);
+  // sys-tan.txt and tel-tan.txt in the data folder; false when either could
+  // not be written.
   bool MakeUploadFiles(const std::string& folder);
   ui::Answer Box(const char* text, const char* caption, ui::Icon icon,
                  ui::Buttons buttons = ui::Buttons::Ok);

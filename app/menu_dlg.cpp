@@ -85,6 +85,8 @@ std::string CMenuDlg::GetExeDirectory() const {
 
 std::optional<std::uint64_t> CMenuDlg::AvailablePhysicalMemory() const { return platform::AvailableMemory(); }
 
+std::string CMenuDlg::BrowserAddress() const { return GetLocalIpAddress(); }
+
 void CMenuDlg::OnInit() {
   View()->EnableControl(IDC_DETAILED_SETTINGS, true);
   View()->SetFocus(IDC_DETAILED_SETTINGS);
@@ -119,6 +121,12 @@ void CMenuDlg::CommitEdits(int direction) {
 }
 
 void CMenuDlg::OnDetailedSettings() {
+  // chosen: without an address of this PC no browser can reach the editor:
+  // the start's failure message, no server and no browser.
+  if (BrowserAddress().empty()) {
+    Warn(kStartFailed);
+    return;
+  }
   if (m_Server.IsRunning() == 0) {
     // chosen: a memory status that cannot be read does not stop the start.
     const std::optional<std::uint64_t> memory = AvailablePhysicalMemory();
@@ -142,11 +150,12 @@ void CMenuDlg::OnDetailedSettings() {
 }
 
 void CMenuDlg::OpenBrowser() {
-  std::string url = "http://" + GetLocalIpAddress();
-  // chosen: a port other than 80 follows the address; with no address the
-  // url stays "http://", as without a port.
+  const std::string address = BrowserAddress();
+  if (address.empty()) return;
+  std::string url = "http://" + address;
+  // chosen: a port other than 80 follows the address.
   const int port = m_Server.GetListenSocket().GetLocalPort();
-  if (url.size() > 7 && port > 0 && port != 80) url += ":" + std::to_string(port);
+  if (port > 0 && port != 80) url += ":" + std::to_string(port);
   // A browser that does not start gives no message.
   HostUi()->StartBrowser(url);
 }

@@ -71,6 +71,8 @@ class CMenuDlg : public ui::DialogLogic {
 
   // The physical memory available; nothing when unknown.
   virtual std::optional<std::uint64_t> AvailablePhysicalMemory() const;
+  // The address the browser is sent to: GetLocalIpAddress.
+  virtual std::string BrowserAddress() const;
 
  private:
   // CommitSpeedDialEdits(direction, 0, 2) with the section held; the dialog

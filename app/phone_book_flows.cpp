@@ -3,6 +3,8 @@
 // dialog takes no input while a flow shows its progress, so that the messages
 // pumped meanwhile cannot start a second flow on the same session and files.
 
+#include <memory>
+
 #include "app/connection_dlgs.h"
 #include "app/data_set_file.h"
 #include "app/main_dlg.h"
@@ -11,6 +13,7 @@
 #include "directory/data_file_format.h"
 #include "directory/data_files.h"
 #include "directory/speed_dial_store.h"
+#include "engine/image.h"
 #include "transfer/device_session.h"
 
 namespace {
@@ -59,7 +62,6 @@ void CMainDlg::OnReadPhoneBook() {
   if (Box(kReadQuestion, kReadQuestionCaption, ui::Icon::Question, ui::Buttons::OkCancel) != ui::Answer::Ok) {
     return;
   }
-  StoreMemoryChoice();
 
   // Disabled before the progress dialog pumps for the first time.
   View()->EnableWindow(false);
@@ -74,22 +76,35 @@ void CMainDlg::OnReadPhoneBook() {
   CDeviceSession& session = *app_.Session();
   session.SetDataFolder(folder);
   session.SetPassword(password);
-  if (session.Download(0) != 0) {
+  const auto failed = [&] {
     View()->EnableWindow(true);
     progress.ShowWindow(false);
     Box(kTransferFailed, kErrorCaption, ui::Icon::Warning);
     progress.DestroyWindow();
+  };
+  if (session.Download(0) != 0) {
+    failed();
     return;
   }
 
   g_DataFolderPath = WithSeparator(folder);
   AssembleDataSetFile(g_DataFolderPath);
+  // The size and the files go in together or not at all: a file that cannot
+  // be loaded leaves the image as it was before the read.
+  const auto before = std::make_unique<MemoryImage>(g_Image);
+  // The entries of the old layout give way to the unit's without a question.
+  ApplyMemoryChoice(false);
   g_CsvKanjiFirst = 1;
   g_DataFileName = kSystemListFile;
-  LoadDataFile(1);
+  bool loaded = LoadDataFile(1) == kDataFileDone;
   g_CsvKanjiFirst = 0;
   g_DataFileName = kPhoneBooksFile;
-  LoadDataFile(2);
+  loaded = loaded && LoadDataFile(2) == kDataFileDone;
+  if (!loaded) {
+    g_Image = *before;
+    failed();
+    return;
+  }
 
   HostUi()->Send(progress.Handle(), ui::WM_PRG_SETPOS, 100);
   progress.ShowWindow(false);
@@ -105,9 +120,8 @@ bool CMainDlg::MakeUploadFiles(const std::string& folder) {
   g_DataFileName = kSystemListFile;
   const int systemList = SaveDataFile(1);
   g_CsvKanjiFirst = 0;
-  // Without this run's sys-tan.txt the split would send an earlier one.
+  // Without this run's sys-tan.txt the upload would send an earlier one.
   if (systemList != kDataFileDone) return false;
-  app_.Session()->SplitSysTanFile();
   g_DataFileName = kPhoneBooksFile;
   return SaveDataFile(2) == kDataFileDone;
 }
@@ -118,7 +132,8 @@ void CMainDlg::OnWritePhoneBook() {
   if (Box(kWriteQuestion, kWriteQuestionCaption, ui::Icon::Question, ui::Buttons::OkCancel) != ui::Answer::Ok) {
     return;
   }
-  StoreMemoryChoice();
+  // A No to the clearing question ends the write with nothing sent.
+  if (!ApplyMemoryChoice(true)) return;
 
   CFileProgressDlg fileProgress;
   fileProgress.Create();

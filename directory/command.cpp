@@ -13,11 +13,18 @@
 #include <iterator>
 #include <string>
 
+#include "engine/fields.h"
 #include "engine/handlers/key_assignment.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/port_keys.h"
 #include "engine/port_numbers.h"
+
+namespace {
+
+constexpr std::string_view kRefusedLine = "--P";
+
+}  // namespace
 
 std::optional<std::string_view> ExecuteCommand(unsigned port, std::string_view command) {
   if (port < 1 || port > std::size(g_PortRecords)) return std::nullopt;
@@ -36,7 +43,9 @@ std::optional<std::string_view> ExecuteCommand(unsigned port, std::string_view c
   const PortRecord& record = g_PortRecords[port - 1];
   std::string_view line(record.line, PortRecord::kLineCells);
   line = line.substr(0, line.find('\0'));
-  if (line.find("--P") != std::string_view::npos) return std::nullopt;
+  // A refusal leaves the error line: "--P" in cells 0-2 and no character
+  // after it. "--P" elsewhere is data, a text that holds it for example.
+  if (record.length == 0 && line.starts_with(kRefusedLine)) return std::nullopt;
   return line;
 }
 
@@ -64,17 +73,6 @@ class WorkCommand {
     return p <= text_.size() && std::string_view(text_).substr(p, expected.size()) == expected;
   }
 
-  // The n digits from p as a decimal value; -1 when any is not a digit.
-  int Digits(std::size_t p, std::size_t n) const {
-    int value = 0;
-    for (std::size_t i = p; i < p + n; ++i) {
-      const char c = At(i);
-      if (c < '0' || c > '9') return -1;
-      value = value * 10 + (c - '0');
-    }
-    return value;
-  }
-
   // Overwrites from p on (p inside the command or right after it).
   void Put(std::size_t p, std::string_view characters) {
     text_.resize(std::max(text_.size(), p + characters.size()));
@@ -98,31 +96,32 @@ std::uint16_t FourBcdDigits(unsigned value) {
                                     (value / 10 % 10) << 4 | value % 10);
 }
 
-// Port number at 4-6, key at 7-8 (99 stands for key 31), function at 9-10,
-// or 9-11 when the command has 13 characters or more.
+// Port number at 4-6, key at 7-8, function at 9-10, or 9-11 when the command
+// has 13 characters or more. Only what the 030 handler then accepts is
+// assigned, on the key that it names.
 void AssignKeyOfCommand(const WorkCommand& command) {
   // chosen: only port numbers "1nn" assign; the 030 handler refuses others,
   // and their last two digits would name a port the command does not.
   if (command.At(4) != '1') return;
-  const int position = command.Digits(5, 2);
-  int key = command.Digits(7, 2);
-  const int function = command.Digits(9, command.Text().size() >= 13 ? 3 : 2);
-  if (key == 99) key = 31;
-  if (position < 1 || position > 64 || key < 1 || key > 98) return;
-  if (function < 0 || !IsAssignableKeyFunction(static_cast<unsigned>(function))) return;
+  const std::string& text = command.Text();
+  const unsigned digits = text.size() >= 13 ? 3 : 2;
+  const std::optional<unsigned> position = DigitsAt(text, 5, 2);
+  const std::optional<unsigned> key = DigitsAt(text, 7, 2);
+  const std::optional<unsigned> function = DigitsAt(text, 9, digits);
+  if (!position || !key || !function) return;
 
-  const std::uint8_t c = PortCodeFromPosition(static_cast<std::uint8_t>(position));
-  // Second-set positions have no code here; keys 33-98 would lie in the
-  // table's lamp bytes (the 030 handler refuses both).
-  if (c == 0 || static_cast<unsigned>(key) > kKeysPerPort) return;
-  if (GetLineModeBits(c) == 1 && function == 932) return;
-
-  AssignKeyFunction(c, static_cast<unsigned>(key), FourBcdDigits(static_cast<unsigned>(function)));
+  // Second-set positions have no code here.
+  const std::uint8_t c = PortCodeFromPosition(static_cast<std::uint8_t>(*position));
+  // chosen: the fixed keys, which the handler accepts with function 00
+  // without an assignment, are left as they are.
+  const KeyAssignmentCheck check = CheckKeyAssignment(c, *key, *function, digits);
+  if (!check.accepted || check.key == 0) return;
+  AssignKeyFunction(c, check.key, FourBcdDigits(*function));
 
   // One function never stands on two keys of a port: every other key whose
   // entry equals the new one gets function 00.
   std::uint8_t* keys = g_PortKeyTables[c - 1];
-  const std::uint8_t* assigned = &keys[2 * (key - 1)];
+  const std::uint8_t* assigned = &keys[2 * (check.key - 1)];
   for (unsigned k = 1; k <= kKeysPerPort; ++k) {
     std::uint8_t* entry = &keys[2 * (k - 1)];
     if (entry == assigned || entry[0] != assigned[0] || entry[1] != assigned[1]) continue;
@@ -186,10 +185,10 @@ void EndClearingValue(WorkCommand& command, std::string_view number) {
 
 // Bank at 4-5, index at 6, segment at 7, data from 8.
 void LinkBankLongNumberParts(WorkCommand& command) {
-  const int bank = command.Digits(4, 2);
-  const int index = command.Digits(6, 1);
-  if (bank < 1 || bank > 11 || index < 1 || index > 6) return;
-  std::uint8_t& zeroFlag = g_BankLongNumberZeroFlags[bank - 1][index - 1];
+  const std::optional<unsigned> bank = DigitsAt(command.Text(), 4, 2);
+  const std::optional<unsigned> index = DigitsAt(command.Text(), 6, 1);
+  if (!bank || !index || *bank < 1 || *bank > 11 || *index < 1 || *index > 6) return;
+  std::uint8_t& zeroFlag = g_BankLongNumberZeroFlags[*bank - 1][*index - 1];
   if (command.At(7) == '2') {
     if (zeroFlag == 1) command.EndAfter(7);  // read segment 2 instead of writing it
   } else {

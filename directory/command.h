@@ -17,9 +17,10 @@ inline constexpr std::size_t kCommandBufferSize = 64;
 // `port` (1..132); the current port and the key source port are left as they
 // were. Answers the port's display line: its 27 cells up to the first zero
 // byte, a view into the port's record that stays valid until the next key is
-// typed into that port. No line when the line contains "--P" (the handler
-// refused the input) or the port is outside 1..132. A line "--c" (the value
-// read back differs) is answered like any other.
+// typed into that port. No line when the session shows the error line "--P"
+// (the handler refused the input) or the port is outside 1..132; "--P" within
+// a line's data is no refusal. A line "--c" (the value read back differs) is
+// answered like any other.
 std::optional<std::string_view> ExecuteCommand(unsigned port, std::string_view command);
 
 // Adapts a form-built write command to the entry rules of a few program

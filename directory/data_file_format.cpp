@@ -26,6 +26,28 @@ char* PutDigits(char* at, int value, int width) {
   return at + width;
 }
 
+// A field of a header line as it is kept. A control byte becomes a blank: a
+// line end inside a field would move every line after the header line of the
+// files written from it. No byte of a double-byte character is one.
+template <std::size_t N>
+void TakeField(char (&to)[N], const char (&from)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const auto c = static_cast<unsigned char>(from[i]);
+    to[i] = c < 0x20 || c == 0x7F ? ' ' : from[i];
+  }
+}
+
+// f(field of the line, the same field as kept) for each of the six fields.
+template <typename Line, typename Fields, typename F>
+void ForEachHeaderField(Line& line, Fields& fields, F f) {
+  f(line.field1, fields.field1);
+  f(line.field2, fields.field2);
+  f(line.field3, fields.field3);
+  f(line.field4, fields.field4);
+  f(line.field5, fields.field5);
+  f(line.field6, fields.field6);
+}
+
 DataFileHeaderLine BlankHeaderLine(const platform::LocalTime& time) {
   DataFileHeaderLine line;
   std::memset(&line, ' ', sizeof line);
@@ -42,12 +64,7 @@ DataFileHeaderLine BlankHeaderLine(const platform::LocalTime& time) {
 
 DataFileHeaderLine MakeDataFileHeaderLine(const platform::LocalTime& time, const DataFileHeaderFields& fields) {
   DataFileHeaderLine line = BlankHeaderLine(time);
-  PutField(line.field1, fields.field1);
-  PutField(line.field2, fields.field2);
-  PutField(line.field3, fields.field3);
-  PutField(line.field4, fields.field4);
-  PutField(line.field5, fields.field5);
-  PutField(line.field6, fields.field6);
+  ForEachHeaderField(line, fields, [](auto& to, const auto& from) { PutField(to, from); });
   line.lineEnd[0] = '\r';
   line.lineEnd[1] = '\n';
   return line;
@@ -62,12 +79,7 @@ DataFileHeaderLine MakeDataSetHeaderLine(const platform::LocalTime& time) {
 
 DataFileHeaderFields HeaderFieldsOf(const DataFileHeaderLine& line) {
   DataFileHeaderFields fields;
-  std::memcpy(fields.field1, line.field1, sizeof fields.field1);
-  std::memcpy(fields.field2, line.field2, sizeof fields.field2);
-  std::memcpy(fields.field3, line.field3, sizeof fields.field3);
-  std::memcpy(fields.field4, line.field4, sizeof fields.field4);
-  std::memcpy(fields.field5, line.field5, sizeof fields.field5);
-  std::memcpy(fields.field6, line.field6, sizeof fields.field6);
+  ForEachHeaderField(line, fields, [](const auto& from, auto& to) { TakeField(to, from); });
   return fields;
 }
 

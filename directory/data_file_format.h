@@ -77,7 +77,8 @@ inline bool IsDataFileHeaderLine(std::string_view firstBytes) {
   return firstBytes.size() == kDataFileHeaderLineBytes && firstBytes[0] == '2';
 }
 
-// The six fields of a header line, as g_FileHeaderFields keeps them.
+// The six fields of a header line, as g_FileHeaderFields keeps them: control
+// bytes (0x00-0x1F, 0x7F) become blanks.
 DataFileHeaderFields HeaderFieldsOf(const DataFileHeaderLine& line);
 
 // ---- CSV kinds --------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <ostream>
 #include <span>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 
@@ -15,6 +16,7 @@
 #include "engine/speed_dial.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "platform/replace_file.h"
 
 std::string g_DataFolderPath;
 std::string g_DataFileName;
@@ -390,35 +392,15 @@ int WriteDataFile(std::ostream& file, int kind) {
 }
 
 int SaveDataFile(int kind) {
-  const fs::path path = DataFilePath();
   if (g_DataFileName.empty()) return kDataFileFailed;
-  // The lines go to a file beside the target first, which replaces the target
-  // only once every byte is written: a failed save leaves the earlier file.
-  fs::path temporary = path;
-  temporary += ".tmp";
-  constexpr auto mode = std::ios::binary | std::ios::out | std::ios::trunc;
-  std::ofstream file(temporary, mode);
-  if (!file.is_open()) {
-    // The folder's last level may be missing; a second failure is final.
-    std::error_code error;
-    fs::create_directory(fs::path(g_DataFolderPath), error);
-    file.clear();
-    file.open(temporary, mode);
-    if (!file.is_open()) return kDataFileFailed;
-  }
-  int result = WriteDataFile(file, kind);
-  file.close();
+  std::ostringstream lines;
+  if (WriteDataFile(lines, kind) != kDataFileDone) return kDataFileFailed;
+  // A failed save leaves the earlier file as it was.
+  if (platform::ReplaceFileContents(DataFilePath(), lines.view())) return kDataFileDone;
+  // The folder's last level may be missing; a second failure is final.
   std::error_code error;
-  if (result != kDataFileDone || file.fail()) {
-    fs::remove(temporary, error);
-    return kDataFileFailed;
-  }
-  fs::rename(temporary, path, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return kDataFileFailed;
-  }
-  return kDataFileDone;
+  if (!fs::create_directory(fs::path(g_DataFolderPath), error)) return kDataFileFailed;
+  return platform::ReplaceFileContents(DataFilePath(), lines.view()) ? kDataFileDone : kDataFileFailed;
 }
 
 int LoadDataFile(int kind) {

@@ -25,8 +25,9 @@ inline constexpr int kDataFileDone = 0;
 inline constexpr int kDataFileFailed = 30;
 
 // Writes the list of `kind` (1 system list, 2 phone books) into the file,
-// replacing it; a missing folder is created (its last level). Answers 0, or 30
-// when the file could not be created or a write or the close failed.
+// replacing it whole (platform::ReplaceFileContents: a failed save leaves the
+// earlier file, a symbolic link is followed); a missing folder is created (its
+// last level). Answers 0, or 30 when the file could not be written.
 int SaveDataFile(int kind);
 // Reads the file into the entries of `kind`. Answers 0 whatever the parse
 // found, or 30 when the file could not be opened or read; then nothing has

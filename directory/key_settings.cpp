@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "directory/dial_text.h"
+#include "engine/fields.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 #include "engine/speed_dial.h"
@@ -105,14 +106,14 @@ const KeyFunctionRecord* FunctionRecordOfBcd(unsigned hundreds, std::uint8_t val
   return FindKeyFunction(0, hundreds * 100 + tens * 10 + units);
 }
 
-// Both texts of a stored key; `ownPosition` is the position of the port the
-// key belongs to.
+// Both texts of a stored key. Every code posts back to the key's bytes, or
+// to bytes that show the same code (ApplyKeySetting then keeps the key).
 //
 // chosen: a value that its row cannot show (a dial code above 0x14, a number
 // above 99, a function byte 0x0C, 0x8C or 0x9C whose value is no BCD pair or
 // names no function of the table) is shown like a key of an unknown function
 // byte, "変更不可 c" without a code, so that a post leaves the key alone.
-KeySettingTexts KeyTexts(std::uint8_t f, std::uint8_t v, unsigned ownPosition) {
+KeySettingTexts KeyTexts(std::uint8_t f, std::uint8_t v) {
   const KeySettingTexts locked{std::string(kLockedText), {}};
   auto over = [](std::string text, unsigned at, std::string_view digits) {
     text.replace(at, digits.size(), digits);
@@ -142,9 +143,8 @@ KeySettingTexts KeyTexts(std::uint8_t f, std::uint8_t v, unsigned ownPosition) {
       if (v >= std::size(g_KeyDialTextTable)) return locked;
       return {NameText(g_KeyDialTextTable[v]) + "c", std::string("E,") + ExtDialCodeToChar(v)};
     case 0x1C: {
-      // chosen: the key's own position is that of the extension it belongs to.
       const std::string digits{DialHighCodeToChar(v), DialCodeToChar(v)};
-      return {over(PrefixText(f), 6, digits), "G,1" + TwoDecimal(ownPosition)};
+      return {over(PrefixText(f), 6, digits), "G," + TwoHex(v)};
     }
     case 0x1E:
     case 0x2E:
@@ -165,16 +165,6 @@ KeySettingTexts KeyTexts(std::uint8_t f, std::uint8_t v, unsigned ownPosition) {
     return {over(PrefixText(0x0B), 6, digits), "1," + digits};
   }
   return locked;
-}
-
-std::optional<unsigned> DigitsAt(std::string_view text, std::size_t at, std::size_t count) {
-  if (at + count > text.size()) return std::nullopt;
-  unsigned value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + static_cast<unsigned>(text[i] - '0');
-  }
-  return value;
 }
 
 // The position of the port number "1nn" at 4-6 of a key name.
@@ -227,7 +217,7 @@ bool IsExtensionNumber(unsigned number) {
 }  // namespace
 
 std::string FormatKeyFunctionText(std::uint8_t function, std::uint8_t value) {
-  return KeyTexts(function, value, 0).text;
+  return KeyTexts(function, value).text;
 }
 
 KeySettingTexts DescribeKeySetting(std::string_view name) {
@@ -247,7 +237,7 @@ KeySettingTexts DescribeKeySetting(std::string_view name) {
   }
   if (!slot) return {};
   if (slot->Locked()) return {std::string(kLockedText), {}};
-  return KeyTexts(slot->entry[0], slot->entry[1], *position);
+  return KeyTexts(slot->entry[0], slot->entry[1]);
 }
 
 void ApplyKeySetting(std::string_view text, int flag) {
@@ -287,7 +277,9 @@ void ApplyKeySetting(std::string_view text, int flag) {
   std::uint8_t v = 0;
   switch (letter) {
     case 'A':
-      // A one-touch key takes function 00, a page key no function.
+      // chosen: a key without a function keeps its bytes; otherwise a
+      // one-touch key takes function 00, a page key no function.
+      if (slot->entry[0] == 0x00) return;
       f = pageKey ? 0x00 : 0x0C;
       v = 0x00;
       break;
@@ -336,6 +328,11 @@ void ApplyKeySetting(std::string_view text, int flag) {
       if (flag == 0 && text.size() < 14) slot->SetLock(true);
       return;
   }
+  // chosen: a value that shows as the key already shows keeps the key's
+  // bytes: port codes 61-64 and 65-68 show the same numbers, dial codes 0 and
+  // 20 the same blank.
+  const std::string shown = KeyTexts(slot->entry[0], slot->entry[1]).code;
+  if (!shown.empty() && KeyTexts(f, v).code == shown) return;
   slot->entry[0] = f;
   slot->entry[1] = v;
 }

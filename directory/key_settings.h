@@ -68,5 +68,7 @@ std::string FormatKeyFunctionText(std::uint8_t function, std::uint8_t value);
 //                  one-digit key at 9, letter at 10, "_" at 11, value from 12
 // Only the extensions 101-110 and 113-128 are taken. Letters I-L (or no
 // letter) lock the key; a refused value stores nothing and leaves the key
-// unlocked. `flag` is not 0 from the browser.
+// unlocked. A code that DescribeKeySetting gives for the key stores nothing
+// new: a page posted unchanged keeps every key. `flag` is not 0 from the
+// browser.
 void ApplyKeySetting(std::string_view text, int flag);

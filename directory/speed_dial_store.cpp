@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "directory/dial_text.h"
 #include "engine/dial_number_index.h"
@@ -286,17 +287,27 @@ void CommitSpeedDialEdits(int direction, int page, int kind) {
   const bool systemPage = kind == 1 && page >= 1 && page <= 20;
   const int first = static_cast<int>(kPageEntries) * (page - 1);
   const int last = std::min(static_cast<int>(kPageEntries) * page - 1, 989);
-  if (systemPage) {
-    // The page's entries leave the live indexes before the copy replaces
-    // them: filed under their old numbers and names they would misplace every
-    // entry of the page that is filed again before them.
-    for (int n = first; n <= last && SystemEntryHeld(n); ++n) {
-      SpeedDialPool()[n].number[0] = 0;
-      SpeedDialPool()[n].kana[0] = 0;
-      ReFileSystemEntry(n);
+  auto inPage = [&](int n) { return systemPage && n >= first && n <= last; };
+
+  // The page's system entries and every other one that the copy changes
+  // leave the live indexes before the copy replaces them: filed under their
+  // old numbers and names they would misplace every entry that is filed
+  // again before them.
+  // chosen: a commit of the whole copy files the entries it changes, so that
+  // the indexes follow the live list.
+  SpeedDialEntry* live = SpeedDialPool();
+  std::vector<int> changed;
+  for (int n = 0; SystemEntryHeld(n); ++n) {
+    if (!inPage(n)) {
+      if (std::memcmp(&live[n], &g_SpeedDialEditCopy[n], kSpeedDialEntryDataBytes) == 0) continue;
+      changed.push_back(n);
     }
+    live[n].number[0] = 0;
+    live[n].kana[0] = 0;
+    ReFileSystemEntry(n);
   }
   std::memcpy(g_SystemSpeedDial, g_SpeedDialEditCopy, sizeof g_SpeedDialEditCopy);
+  for (int n : changed) ReFileSystemEntry(n);
 
   SpeedDialTextRecord record;
   if (systemPage) {
@@ -315,4 +326,7 @@ void CommitSpeedDialEdits(int direction, int page, int kind) {
       }
     }
   }
+  // chosen: the copy takes what the re-store left, so that a number the live
+  // list refused is neither shown nor committed again with a later page.
+  std::memcpy(g_SpeedDialEditCopy, g_SystemSpeedDial, sizeof g_SpeedDialEditCopy);
 }

@@ -87,5 +87,7 @@ int GetPortSpeedDialEdit(int position, int k, SpeedDialTextRecord& record);
 // indexes and removes the numbers of its later duplicates: kind 1 with page
 // 1-20 is system page 50(page-1)..50page-1 (page 20: 950-989), any other kind
 // with page 1-14 the books of positions 99+2page and 100+2page. Other pages
-// store nothing.
+// store nothing. Every other system entry that the copy changed is filed in
+// the live indexes as it is, and the edit copy then takes the live pool, so
+// that it holds no number that the re-store removed.
 void CommitSpeedDialEdits(int direction, int page, int kind);

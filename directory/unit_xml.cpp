@@ -4,10 +4,12 @@
 #include <istream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 
 #include "directory/data_file_format.h"
 #include "platform/cp932.h"
+#include "platform/replace_file.h"
 
 namespace {
 
@@ -244,9 +246,11 @@ int TelTanTextToXml(std::istream& in, std::ostream& out, int firmware100) {
   return 1;
 }
 
-void SplitSysTanFile(const std::filesystem::path& folder, int firmware100) {
+bool SplitSysTanFile(const std::filesystem::path& folder, int firmware100) {
   std::ifstream in(folder / "sys-tan.txt", std::ios::binary);
-  std::ofstream out000(folder / "sys-tan000.txt", std::ios::binary | std::ios::trunc);
-  std::ofstream out500(folder / "sys-tan500.txt", std::ios::binary | std::ios::trunc);
+  std::ostringstream out000;
+  std::ostringstream out500;
   SysTanTextToXml(in, out000, out500, firmware100);
+  return platform::ReplaceFileContents(folder / "sys-tan000.txt", out000.view()) &&
+         platform::ReplaceFileContents(folder / "sys-tan500.txt", out500.view());
 }

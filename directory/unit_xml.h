@@ -31,6 +31,7 @@ int SysTanTextToXml(std::istream& in, std::ostream& out000, std::ostream& out500
 int TelTanTextToXml(std::istream& in, std::ostream& out, int firmware100);
 
 // Converts the folder's sys-tan.txt into sys-tan000.txt and sys-tan500.txt in
-// the same folder, replacing them. An unreadable sys-tan.txt gives documents
-// without records.
-void SplitSysTanFile(const std::filesystem::path& folder, int firmware100);
+// the same folder, replacing each whole (platform::ReplaceFileContents). An
+// unreadable sys-tan.txt gives documents without records. False when either
+// document could not be written.
+bool SplitSysTanFile(const std::filesystem::path& folder, int firmware100);

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 #include "directory/command.h"
 #include "directory/key_settings.h"
 #include "directory/speed_dial_store.h"
+#include "engine/fields.h"
+#include "platform/cp932.h"
+#include "platform/half_width.h"
 #include "transfer/text_codecs.h"
 
 static_assert(kFormWorkBufferSize == kCommandBufferSize);
@@ -40,8 +44,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The keys a data field takes: digits, and "A"-"F" in hexadecimal fields.
 bool IsDataKey(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // A value is typed only as data keys: any other character becomes a blank,
 // which the session refuses like the padding of a field.
 std::string AsDataKeys(std::string text) {
@@ -69,17 +71,6 @@ std::uint8_t DecimalByte(std::string_view text) {
   unsigned value = 0;
   for (char c : LeadingDigits(text)) value = (value * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
   return static_cast<std::uint8_t>(value);
-}
-
-// The number of three digits at position p of the name.
-std::optional<int> ThreeDigits(std::string_view name, std::size_t p) {
-  if (name.size() < p + 3) return std::nullopt;
-  int value = 0;
-  for (char c : name.substr(p, 3)) {
-    if (!IsDigit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
 }
 
 template <std::size_t N>
@@ -127,13 +118,16 @@ struct Pair {
   std::string_view name;
   std::string_view value;  // still encoded
   bool hasValue = false;   // the name ends at an "="
+  std::size_t start = 0;   // the position of the name
   std::size_t next = 0;    // the position after the pair's "&", or the end
 };
 
 Pair PairAt(std::string_view body, std::size_t pos) {
   Pair pair;
   pos = std::min(pos, body.size());
-  const std::size_t nameEnd = std::min(body.find_first_of("=&", pos), body.size());
+  pair.start = pos;
+  std::size_t nameEnd = pos;
+  while (nameEnd < body.size() && body[nameEnd] != '=' && body[nameEnd] != '&') ++nameEnd;
   pair.name = body.substr(pos, nameEnd - pos);
   std::size_t end = nameEnd;
   if (nameEnd < body.size() && body[nameEnd] == '=') {
@@ -149,12 +143,12 @@ Pair PairAt(std::string_view body, std::size_t pos) {
 // the index digit of the last group that started.
 class FormWalk {
  public:
-  explicit FormWalk(std::string_view body) : body_(body) {}
+  explicit FormWalk(std::string_view body) : body_(body), lastEquals_(body.rfind('=')) { IndexKeySets(); }
 
   int Run() {
     int steps = 0;
     std::size_t pos = 0;
-    while (pos < body_.size() && body_.find('=', pos) != npos) {
+    while (pos < body_.size() && lastEquals_ != npos && pos <= lastEquals_) {
       if (body_[pos] == '&') ++pos;
       pos = std::max(ApplyPair(pos), pos + 1);
       ++steps;
@@ -225,7 +219,7 @@ class FormWalk {
   std::size_t ApplySystemEntry(const Pair& pair) {
     if (!EndsInIndex(pair.name)) return pair.next;  // chosen: not a field of a group
     const Group group = FindFieldGroup(pair, kSystemEntryFields);
-    const std::optional<int> entry = ThreeDigits(pair.name, 1);
+    const std::optional<unsigned> entry = DigitsAt(pair.name, 1, 3);
     if (group.found > 0 && entry) {
       SpeedDialTextRecord record{};
       FillEntryRecord(group, record);
@@ -243,8 +237,8 @@ class FormWalk {
   std::size_t ApplyPhoneBookEntry(const Pair& pair) {
     if (!EndsInIndex(pair.name)) return pair.next;  // chosen: not a field of a group
     const Group group = FindFieldGroup(pair, kPhoneBookFields);
-    const std::optional<int> position = ThreeDigits(pair.name, 1);
-    const std::optional<int> entry = ThreeDigits(pair.name, 5);
+    const std::optional<unsigned> position = DigitsAt(pair.name, 1, 3);
+    const std::optional<unsigned> entry = DigitsAt(pair.name, 5, 3);
     if (group.found > 0 && position && entry && pair.name[4] == '_') {
       SpeedDialTextRecord record{};
       FillEntryRecord(group, record);
@@ -260,7 +254,9 @@ class FormWalk {
   static void FillEntryRecord(const Group& group, SpeedDialTextRecord& record) {
     CopyText(UrlDecodeValue(group.values[0], kDialNumberLength), record.number);
     CopyText(UrlDecodeShort(group.values[1]), record.name);
-    CopyText(UrlDecodeShort(group.values[2]), record.kana);
+    // The page takes 20 characters of kana name: their full-width forms
+    // may take twice as many bytes before they are made half-width.
+    CopyText(platform::ToHalfWidth(UrlDecodeValue(group.values[2], 2 * kNameBytes), kNameBytes), record.kana);
   }
 
   // The first posted field of a key gives the letter, the next one the value.
@@ -293,8 +289,9 @@ class FormWalk {
 
   // The group of the field of pair (its name without the index digit is the
   // prefix): the field and the fields of the prefix with the next indexes,
-  // each the first name with that prefix after the one before; the search
-  // stops at the first missing member. The walk goes on after the first pair.
+  // each the next pair of the prefix and an index after the one before; the
+  // search stops at the first missing member. The walk goes on after the
+  // first pair.
   //
   // A field of another index than the group last started is a later member
   // met again: the walk passes it, its group's later members and the pairs
@@ -313,7 +310,7 @@ class FormWalk {
     if (!groupDigit_ || digit == *groupDigit_) {
       groupDigit_ = digit;
       group.values[0] = pair.value;
-      while (count < wanted && NextMember(last, prefix, digit, count)) {
+      while (count < wanted && NextMember(last, digit, count)) {
         group.values[static_cast<std::size_t>(count)] = last.value;
         ++count;
       }
@@ -322,7 +319,7 @@ class FormWalk {
       return group;
     }
 
-    while (NextMember(last, prefix, digit, count)) ++count;
+    while (NextMember(last, digit, count)) ++count;
     const std::string_view family = prefix.substr(0, kGroupFamilyLength);
     std::size_t pos = last.next;
     while (pos < body_.size()) {
@@ -334,23 +331,39 @@ class FormWalk {
     return group;
   }
 
-  // The member of index digit + k after last: the first pair after it whose
-  // name begins with the prefix, when that name is the prefix and the index.
-  bool NextMember(Pair& last, std::string_view prefix, char digit, int k) const {
+  // The member of index digit + k after last: the next pair of last's key set
+  // (its name up to the index), when that pair has the index.
+  bool NextMember(Pair& last, char digit, int k) const {
     if (digit + k > '9') return false;
-    for (std::size_t pos = last.next; pos < body_.size();) {
-      const Pair next = PairAt(body_, pos);
-      if (next.name.starts_with(prefix)) {
-        if (next.name.size() != prefix.size() + 1 || next.name.back() != digit + k) return false;
-        last = next;
-        return true;
+    const auto found = nextOfKeySet_.find(last.start);
+    if (found == nextOfKeySet_.end()) return false;
+    const Pair next = PairAt(body_, found->second);
+    if (next.name.back() != digit + k) return false;
+    last = next;
+    return true;
+  }
+
+  // For every pair whose name ends in an index, the position of the next pair
+  // of the same key set: one pass over the body, so that finding the members
+  // of every group takes linear time however the pairs lie.
+  void IndexKeySets() {
+    std::unordered_map<std::string_view, std::size_t> lastOfKeySet;
+    for (std::size_t pos = 0; pos < body_.size();) {
+      const Pair pair = PairAt(body_, pos);
+      if (EndsInIndex(pair.name)) {
+        const auto [last, fresh] = lastOfKeySet.try_emplace(pair.name.substr(0, pair.name.size() - 1), pos);
+        if (!fresh) {
+          nextOfKeySet_[last->second] = pos;
+          last->second = pos;
+        }
       }
-      pos = next.next;
+      pos = pair.next;
     }
-    return false;
   }
 
   std::string_view body_;
+  std::size_t lastEquals_;  // the walk ends where no "=" follows
+  std::unordered_map<std::size_t, std::size_t> nextOfKeySet_;  // by pair position
   std::optional<std::string> programNumber_;
   FieldFormats formats_;
   std::optional<char> groupDigit_;  // the index of the group last started
@@ -401,7 +414,8 @@ std::string UrlDecodeValue(std::string_view text, std::size_t limit) {
 std::string UrlDecodeShort(std::string_view text) {
   std::string name = UrlDecodeValue(text, kNameBytes);
   std::size_t run = 0;
-  while (run < name.size() && IsLeadByte(static_cast<unsigned char>(name[name.size() - 1 - run]))) {
+  while (run < name.size() &&
+         platform::IsCp932LeadByte(static_cast<unsigned char>(name[name.size() - 1 - run]))) {
     ++run;
   }
   if (run % 2 == 1) name.pop_back();

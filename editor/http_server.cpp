@@ -1,14 +1,17 @@
 #include "editor/http_server.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
 #include "editor/page_files.h"
 #include "editor/request_worker.h"
+#include "platform/clock.h"
 #include "platform/local_address.h"
 #include "ui/ui.h"
 
@@ -20,13 +23,16 @@ void ShowWarning(const char* text, ui::Window owner) {
   }
 }
 
-// "host:port" of the end of the connection that the browser reached.
-// chosen: without ":80" on the default port.
-std::string ReachedAddress(const CTcpSocket& connection) {
-  std::string address = connection.GetLocalAddress();
-  const int port = connection.GetLocalPort();
-  if (port != kBrowserEditorPort) address += ":" + std::to_string(port);
-  return address;
+// The end of the connection that the browser reached.
+ServerEndpoint Reached(const CTcpSocket& connection) {
+  return {connection.GetLocalAddress(), connection.GetLocalPort()};
+}
+
+// A send to a client that takes nothing in fails after kSendTimeout.
+void LimitSends(const CTcpSocket& connection) {
+  const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(kSendTimeout).count();
+  const timeval limit{static_cast<time_t>(micro / 1000000), static_cast<suseconds_t>(micro % 1000000)};
+  setsockopt(connection.Handle(), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 }  // namespace
@@ -85,11 +91,15 @@ int CEasyHttpServer::LookupPage(std::string_view urlPath) const {
   return std::find(pages_.begin(), pages_.end(), name) != pages_.end() ? 1 : 0;
 }
 
+// chosen: generated pages and scripts go to a private folder of the run, not
+// beside the templates: the program's folder may be read-only, and no other
+// user may read or replace what is being sent.
 std::string CEasyHttpServer::MakeTempPageName() {
+  if (workFolder_.empty()) return {};
   char name[16];
   std::snprintf(name, sizeof name, "easy%05d.html", tempPageCounter_);
   tempPageCounter_ = tempPageCounter_ >= kMaxTempPageNumber ? 0 : tempPageCounter_ + 1;
-  return PageFilePath(config_.rootFolder, std::string("\\") + name);
+  return PageFilePath(workFolder_, std::string("\\") + name);
 }
 
 int CEasyHttpServer::Start() {
@@ -103,6 +113,11 @@ int CEasyHttpServer::Start() {
     listenSocket_.Close();
     return 0;
   }
+  workFolder_ = MakePrivateRunFolder();
+  if (workFolder_.empty()) {
+    listenSocket_.Close();
+    return 0;
+  }
   running_ = 1;
   stopRequested_ = false;  // a Stop after an earlier failed start is over
   try {
@@ -110,6 +125,7 @@ int CEasyHttpServer::Start() {
   } catch (const std::system_error&) {
     running_ = 0;
     listenSocket_.Close();
+    RemoveWorkFolder();
     ShowWarning("\nスレッド起動に失敗しました。\n", owner_);
     return 0;
   }
@@ -119,8 +135,12 @@ int CEasyHttpServer::Start() {
 
 void CEasyHttpServer::Stop() {
   stopRequested_ = true;
-  running_ = 0;
-  listenSocket_.Close();  // wakes the blocked Accept
+  {
+    std::lock_guard lock(workersMutex_);
+    running_ = 0;
+  }
+  slotFreed_.notify_all();  // wakes the loop that waits for a free connection
+  listenSocket_.Close();    // wakes the blocked Accept
   if (acceptThread_.joinable()) acceptThread_.join();
   // No worker starts any more. Wake those that wait for their client.
   {
@@ -147,21 +167,46 @@ void CEasyHttpServer::Stop() {
   for (WorkerThread& worker : ending) {
     if (worker.thread.joinable()) worker.thread.join();
   }
+  RemoveWorkFolder();
+}
+
+void CEasyHttpServer::RemoveWorkFolder() {
+  if (workFolder_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(workFolder_, ignored);
+  workFolder_.clear();
 }
 
 void CEasyHttpServer::AcceptLoop() {
   const ui::Window owner = owner_;
   const HttpServerConfig config = config_;
-  while (running_ == 1) {
+  std::chrono::milliseconds backoff{0};
+  while (WaitForFreeConnection(config.maxConnections)) {
     auto client = std::make_unique<CTcpSocket>();
     if (listenSocket_.Accept(*client) != 1) {
-      if (running_ == 1) continue;
-      break;
+      if (running_ != 1) break;
+      // Out of descriptors, say: the connection stays queued for a later try.
+      backoff = backoff.count() == 0 ? kAcceptBackoffFirst : std::min(2 * backoff, kAcceptBackoffLast);
+      platform::CurrentClock().Sleep(backoff);
+      continue;
     }
+    backoff = std::chrono::milliseconds(0);
     ReapWorkers();
     if (!IsOwnAddress(client->GetPeerAddress())) continue;  // closed unanswered
+    LimitSends(*client);
     StartWorker(std::move(client), config, owner);
   }
+}
+
+bool CEasyHttpServer::WaitForFreeConnection(int limit) {
+  limit = std::max(limit, 1);
+  std::unique_lock lock(workersMutex_);
+  slotFreed_.wait(lock, [&] {
+    const auto serving = std::count_if(workers_.begin(), workers_.end(),
+                                       [](const WorkerThread& w) { return !w.finished.load(); });
+    return running_ != 1 || serving < limit;
+  });
+  return running_ == 1;
 }
 
 void CEasyHttpServer::StartWorker(std::unique_ptr<CTcpSocket> client, const HttpServerConfig& config,
@@ -180,7 +225,7 @@ void CEasyHttpServer::StartWorker(std::unique_ptr<CTcpSocket> client, const Http
 void CEasyHttpServer::RunWorker(WorkerThread& slot, std::unique_ptr<CTcpSocket> client,
                                 HttpServerConfig config, ui::Window owner) {
   CTcpSocket* connection = client.get();
-  CEasyHttpWorker worker(config, std::move(client), owner, this, ReachedAddress(*connection));
+  CEasyHttpWorker worker(config, std::move(client), owner, this, Reached(*connection));
   worker.InitInstance();
   {
     // Stop no longer reaches the connection once the worker closes it.
@@ -188,7 +233,11 @@ void CEasyHttpServer::RunWorker(WorkerThread& slot, std::unique_ptr<CTcpSocket> 
     slot.connection = nullptr;
   }
   worker.ExitInstance();
-  slot.finished = true;
+  {
+    std::lock_guard lock(workersMutex_);
+    slot.finished = true;
+  }
+  slotFreed_.notify_all();
 }
 
 void CEasyHttpServer::ReapWorkers() {

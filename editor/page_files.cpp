@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "directory/speed_dial_store.h"
 #include "editor/page_values.h"
@@ -65,6 +67,20 @@ std::string PageFilePath(std::string_view rootFolder, std::string_view urlPath) 
   return path;
 }
 
+std::string MakePrivateRunFolder() {
+  std::vector<std::filesystem::path> bases;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    bases.emplace_back(runtime);
+  }
+  std::error_code error;
+  if (std::filesystem::path temp = std::filesystem::temp_directory_path(error); !error) bases.push_back(temp);
+  for (const std::filesystem::path& base : bases) {
+    std::string name = (base / "phonebook-setup-XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) return name;  // made with mode 0700
+  }
+  return {};
+}
+
 int BuildPageScript(const PageFolder& folder, std::string_view urlPath, int& dataPosted,
                     std::string& fileName) {
   std::string scriptName;
@@ -80,10 +96,11 @@ int BuildPageScript(const PageFolder& folder, std::string_view urlPath, int& dat
       CommitSpeedDialEdits(0, 0, 2);
     }
   }
+  if (folder.workFolder.empty()) return 0;
   std::string values;
   BuildPageValues(scriptName, values);
   if (values.empty()) return 0;
-  const std::string path = PageFilePath(folder.rootFolder, urlPath);
+  const std::string path = PageFilePath(folder.workFolder, urlPath);
   if (!WriteFile(path, PageScriptText(values), folder.owner)) return 0;
   fileName = path;
   return 1;

@@ -1,6 +1,8 @@
 #include "editor/request_worker.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +24,8 @@ namespace {
 constexpr std::string_view kContentLengthHeader = "Content-Length: ";
 constexpr std::string_view kContentTypeHeader = "Content-Type: ";
 constexpr std::string_view kFormContentType = "application/x-www-form-urlencoded";
+constexpr std::string_view kHttpScheme = "http://";
+constexpr std::string_view kLocalHostName = "localhost";
 
 constexpr const char* kContentTypeTexts[] = {
     "application/octet-stream",           // any other code
@@ -61,6 +65,22 @@ int LeadingDecimal(std::string_view text) {
   return value;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// The value of a header line "name: value" whose name matches in any case.
+std::optional<std::string> HeaderValue(std::string_view line, std::string_view name) {
+  if (line.size() <= name.size() || line[name.size()] != ':' ||
+      !EqualsIgnoringCase(line.substr(0, name.size()), name)) {
+    return std::nullopt;
+  }
+  return std::string(Trim(line.substr(name.size() + 1)));
+}
+
 bool HasParentSegment(std::string_view path) {
   std::size_t start = 0;
   while (start <= path.size()) {
@@ -70,6 +90,18 @@ bool HasParentSegment(std::string_view path) {
     start = end + 1;
   }
   return false;
+}
+
+// The file of name opened for reading when it is a regular file (a folder or
+// a pipe is not found); nothing otherwise.
+std::FILE* OpenRegularFile(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status {};
+  std::FILE* file = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? fdopen(fd, "rb") : nullptr;
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 // Percent-encodes every byte of a path that may not stand in a URL as it is;
@@ -95,6 +127,45 @@ std::string PathForUrl(std::string_view path) {
 }
 
 }  // namespace
+
+int RefusalStatus(RequestRefusal refusal) {
+  switch (refusal) {
+    case RequestRefusal::PathTooLong:
+    case RequestRefusal::PathOutsideRoot: return 404;
+    case RequestRefusal::BodyCutShort: return 400;
+    case RequestRefusal::ForeignHost:
+    case RequestRefusal::ForeignOrigin:
+    case RequestRefusal::CrossSiteRead: return 403;
+    default: return 0;
+  }
+}
+
+// chosen: a Host without a port stands for port 80 only; the name is compared
+// in any case, an address as dotted text.
+bool IsEditorHost(std::string_view host, const ServerEndpoint& server) {
+  std::string_view name = host;
+  int port = kBrowserEditorPort;
+  if (const std::size_t colon = host.rfind(':'); colon != std::string_view::npos) {
+    const std::string_view digits = host.substr(colon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+      return false;
+    }
+    name = host.substr(0, colon);
+    port = LeadingDecimal(digits);
+  }
+  if (port != server.port || name.empty()) return false;
+  return EqualsIgnoringCase(name, kLocalHostName) || name == server.address || IsOwnAddress(std::string(name));
+}
+
+bool IsEditorOrigin(std::string_view origin, const ServerEndpoint& server) {
+  return origin.starts_with(kHttpScheme) && IsEditorHost(origin.substr(kHttpScheme.size()), server);
+}
+
+bool IsEditorReferer(std::string_view referer, const ServerEndpoint& server) {
+  if (!referer.starts_with(kHttpScheme)) return false;
+  const std::string_view rest = referer.substr(kHttpScheme.size());
+  return IsEditorHost(rest.substr(0, rest.find_first_of("/?#")), server);
+}
 
 // The texts are those of the transfer's table, which also has 408; a code
 // that table lacks gives "500 ...", which begins with another number.
@@ -133,20 +204,57 @@ std::string HttpDate(std::chrono::system_clock::time_point time) {
   return text;
 }
 
+// Reads of one request: each waits at most until the request's deadline,
+// on the current clock; once it has passed, every read times out.
+class CEasyHttpWorker::RequestInput : public CByteStream {
+ public:
+  RequestInput(CByteStream& stream, std::chrono::steady_clock::time_point deadline)
+      : stream_(stream), deadline_(deadline) {}
+
+  int Read(char* buffer, int size, std::chrono::milliseconds timeout) override {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - platform::CurrentClock().Monotonic());
+    if (left.count() <= 0) {
+      timedOut_ = true;
+      return kTimedOut;
+    }
+    const int got = stream_.Read(buffer, size, timeout.count() > 0 ? std::min(timeout, left) : left);
+    if (got == kTimedOut) timedOut_ = true;
+    return got;
+  }
+  int Write(const char* bytes, int length) override { return stream_.Write(bytes, length); }
+
+  bool TimedOut() const { return timedOut_; }
+
+ private:
+  CByteStream& stream_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool timedOut_ = false;
+};
+
 CEasyHttpWorker::CEasyHttpWorker(const HttpServerConfig& config, std::unique_ptr<CByteStream> client,
-                                 ui::Window owner, CEasyHttpServer* server, std::string address)
-    : config_(config), owner_(owner), client_(std::move(client)), server_(server), address_(std::move(address)) {}
+                                 ui::Window owner, CEasyHttpServer* server, ServerEndpoint reached)
+    : config_(config), owner_(owner), client_(std::move(client)), server_(server), reached_(std::move(reached)) {}
 
 CEasyHttpWorker::~CEasyHttpWorker() = default;
 
 bool CEasyHttpWorker::InitInstance() {
   if (client_ == nullptr || server_ == nullptr) return false;
-  // The section is taken once the request line is in: a connection that
-  // stays idle (a browser's spare connection) holds no other request back.
-  if (!ReadRequestLine()) return false;
-  ui::CriticalSectionLock lock(server_->GetCriticalSection());
   config_.refreshAfterPost = 0;
-  if (ReadRequest()) SendResponse();
+  // The section is taken once the whole request is in: a connection that
+  // stays idle (a browser's spare connection) or stalls holds no other
+  // request back.
+  RequestInput input(*client_, platform::CurrentClock().Monotonic() + config_.requestTimeout);
+  if (!ReadRequest(input)) return false;
+  if (refusal_ == RequestRefusal::None) refusal_ = CheckSender();
+  // A refusal touches nothing shared: it is answered without the section.
+  if (const int status = RefusalStatus(refusal_); status != 0) {
+    SendResponseHeader(status, kOctetStream, 0);
+    return false;
+  }
+  ui::CriticalSectionLock lock(server_->GetCriticalSection());
+  if (!contentLengthText_.empty() && contentTypeText_ == kFormContentType) ApplyPostedForm();
+  SendResponse();
   return false;
 }
 
@@ -156,25 +264,25 @@ int CEasyHttpWorker::ExitInstance() {
   return 0;
 }
 
-// chosen: a request line or header line beyond its limit, and too many
-// header lines, drop the request without an answer, as a malformed line does.
-bool CEasyHttpWorker::ReadRequestLine() {
+// chosen: a request line or header line beyond its limit, too many header
+// lines, and a line or headers that do not come in time drop the request
+// without an answer, as a malformed line does.
+bool CEasyHttpWorker::ReadRequest(RequestInput& input) {
   char line[kRequestLineBufferSize];
-  const int length = client_->ReadLine(line, sizeof line);
-  if (length > kMaxRequestLineLength) {
+  const int lineLength = input.ReadLine(line, sizeof line);
+  if (lineLength > kMaxRequestLineLength) {
     refusal_ = RequestRefusal::RequestLineTooLong;
     return false;
   }
-  requestLine_.assign(line, length > 0 ? static_cast<std::size_t>(length) : 0);
-  return true;
-}
-
-bool CEasyHttpWorker::ReadRequest() {
+  if (input.TimedOut()) {
+    refusal_ = RequestRefusal::TimedOut;
+    return false;
+  }
+  requestLine_.assign(line, lineLength > 0 ? static_cast<std::size_t>(lineLength) : 0);
   if (ParseRequestLine(requestLine_, urlPath_) == 0) return false;
 
-  char line[kRequestLineBufferSize];
   for (int lines = 0;; ++lines) {
-    const int length = client_->ReadLine(line, sizeof line);
+    const int length = input.ReadLine(line, sizeof line);
     if (length <= 0) break;  // the empty line, an error, or the client closed
     if (length > kMaxRequestLineLength) {
       refusal_ = RequestRefusal::HeaderLineTooLong;
@@ -186,6 +294,10 @@ bool CEasyHttpWorker::ReadRequest() {
     }
     ParseHeaderLine(std::string_view(line, static_cast<std::size_t>(length)));
   }
+  if (input.TimedOut()) {
+    refusal_ = RequestRefusal::TimedOut;
+    return false;
+  }
 
   if (contentLengthText_.empty()) return true;
   if (contentLength_ > config_.maximumBody) {
@@ -194,11 +306,30 @@ bool CEasyHttpWorker::ReadRequest() {
   }
   // chosen: the body buffer holds what was announced, not the maximum body.
   body_.assign(static_cast<std::size_t>(contentLength_), '\0');
-  const int received = client_->ReceiveAll(body_.data(), contentLength_, kBodyTimeoutSeconds);
-  body_.resize(received > 0 ? static_cast<std::size_t>(received) : 0);
-  // chosen: a path that is refused gets its 404 with nothing applied.
-  if (contentTypeText_ == kFormContentType && refusal_ == RequestRefusal::None) ApplyPostedForm();
+  const int received = input.ReceiveAll(body_.data(), contentLength_, 0);
+  // A body that ends early, by the time-out or the client's close, is not
+  // applied as far as it goes.
+  if (received != contentLength_ && refusal_ == RequestRefusal::None) refusal_ = RequestRefusal::BodyCutShort;
   return true;
+}
+
+RequestRefusal CEasyHttpWorker::CheckSender() const {
+  // chosen: a request without a Host line is served; every browser sends one.
+  if (host_ && !IsEditorHost(*host_, reached_)) return RequestRefusal::ForeignHost;
+  if (!contentLengthText_.empty()) {
+    const bool fromEditor = origin_ ? IsEditorOrigin(*origin_, reached_)
+                                    : referer_ && IsEditorReferer(*referer_, reached_);
+    if (!fromEditor) return RequestRefusal::ForeignOrigin;
+  }
+  if (ServesPageData()) {
+    const bool sameSite = !fetchSite_ || *fetchSite_ == "same-origin" || *fetchSite_ == "none";
+    if (!sameSite || (referer_ && !IsEditorReferer(*referer_, reached_))) return RequestRefusal::CrossSiteRead;
+  }
+  return RequestRefusal::None;
+}
+
+bool CEasyHttpWorker::ServesPageData() const {
+  return server_->LookupPage(urlPath_) == 1 || urlPath_.find("m.js") != std::string::npos;
 }
 
 int CEasyHttpWorker::ParseRequestLine(std::string_view line, std::string& path) {
@@ -231,6 +362,14 @@ void CEasyHttpWorker::ParseHeaderLine(std::string_view line) {
     contentLength_ = LeadingDecimal(std::string_view(contentLengthText_).substr(0, kContentLengthDigits));
   } else if (line.starts_with(kContentTypeHeader)) {
     contentTypeText_ = Trim(line.substr(kContentTypeHeader.size()));
+  } else if (auto host = HeaderValue(line, "Host")) {
+    host_ = std::move(host);
+  } else if (auto origin = HeaderValue(line, "Origin")) {
+    origin_ = std::move(origin);
+  } else if (auto referer = HeaderValue(line, "Referer")) {
+    referer_ = std::move(referer);
+  } else if (auto site = HeaderValue(line, "Sec-Fetch-Site")) {
+    fetchSite_ = std::move(site);
   }
 }
 
@@ -251,11 +390,7 @@ void CEasyHttpWorker::ApplyPostedForm() {
 }
 
 void CEasyHttpWorker::SendResponse() {
-  if (refusal_ == RequestRefusal::PathTooLong || refusal_ == RequestRefusal::PathOutsideRoot) {
-    SendResponseHeader(404, kOctetStream, 0);
-    return;
-  }
-  const PageFolder folder{config_.rootFolder, owner_};
+  const PageFolder folder{config_.rootFolder, server_->WorkFolder(), owner_};
   std::string fileName;
   bool generated = false;
   if (server_->LookupPage(urlPath_) == 1) {
@@ -282,15 +417,16 @@ void CEasyHttpWorker::SendResponse() {
     ~Removal() { Now(); }
   } removal{generated ? &fileName : nullptr};
 
-  struct stat status {};
-  // chosen: only a regular file is served; a folder is not found.
-  if (fileName.empty() || stat(fileName.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  // The file is opened before the status is chosen: a file that cannot be
+  // opened is not found, never a 200 without its body.
+  std::FILE* file = OpenRegularFile(fileName);
+  if (file == nullptr) {
     SendResponseHeader(404, kOctetStream, 0);
     return;
   }
+  struct stat status {};
+  fstat(fileno(file), &status);
   SendResponseHeader(200, ContentTypeOf(fileName), static_cast<std::int64_t>(status.st_size));
-  std::FILE* file = std::fopen(fileName.c_str(), "rb");
-  if (file == nullptr) return;
   const bool sent = SendFileBody(file);
   if (std::fclose(file) != 0) ShowError("一時ファイルCloseERR。: " + std::to_string(errno));
   removal.Now();
@@ -335,10 +471,13 @@ void CEasyHttpWorker::WaitAfterPost() const {
 }
 
 // chosen: the trailer sends the browser back to the page it posted, at the
-// address by which it reached this server.
+// host it asked for (checked above), or else the address by which it reached
+// this server.
 void CEasyHttpWorker::SendRefreshTrailer() {
+  std::string address = reached_.address;
+  if (reached_.port != kBrowserEditorPort) address += ":" + std::to_string(reached_.port);
   const std::string trailer = "<html>\r\n<head>\r\n<meta http-equiv=\"Refresh\" content=\"0;URL=http://" +
-                              address_ + PathForUrl(urlPath_) +
+                              host_.value_or(address) + PathForUrl(urlPath_) +
                               "\">\r\n</head>\r\n</html>\r\n</body>\r\n</html>\r\n";
   client_->SendWithProgress(trailer.data(), static_cast<int>(trailer.size()), 0);
 }

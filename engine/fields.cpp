@@ -84,6 +84,15 @@ unsigned CountLeadingDigits(std::string_view text, unsigned limit) {
   return count;
 }
 
+std::optional<unsigned> DigitsAt(std::string_view text, unsigned p, unsigned n) {
+  if (p > text.size() || text.size() - p < n) return std::nullopt;
+  const std::string_view digits = text.substr(p, n);
+  if (CountLeadingDigits(digits, n) != n) return std::nullopt;
+  unsigned value = 0;
+  for (char c : digits) value = value * 10 + static_cast<unsigned>(c - '0');
+  return value;
+}
+
 std::uint8_t DigitFieldLength(const PortRecord& record, unsigned p) {
   unsigned length = 0;
   bool nonDigit = false;

@@ -4,6 +4,7 @@
 // past the last cell reads as a blank.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/port_record.h"
@@ -37,6 +38,9 @@ std::uint8_t KeyDigitValue(char c);
 
 // The number of digits at the start of the text, at most limit.
 unsigned CountLeadingDigits(std::string_view text, unsigned limit);
+// The value of the n (at most 9) decimal digits from position p of a text;
+// nothing when the text ends before them or one of them is not a digit.
+std::optional<unsigned> DigitsAt(std::string_view text, unsigned p, unsigned n);
 
 // The number of characters from p up to the first blank, at most 16; 255 when
 // any of them is not a digit, except that a single character gives 1 whatever

@@ -22,6 +22,20 @@ void EmptyEntries(unsigned first, unsigned count, std::uint8_t group) {
   }
 }
 
+// The group bytes of a change from the old to the new code: the system
+// entries that growing adds get group 1, the books of a shrunk layout group 0.
+void SetChangedRoleGroups(std::uint8_t oldCode, std::uint8_t newCode) {
+  const SpeedDialLayout& oldLayout = SpeedDialLayoutOf(oldCode);
+  const SpeedDialLayout& newLayout = SpeedDialLayoutOf(newCode);
+  if (newCode < oldCode) {
+    for (unsigned i = 0; i < kPhoneBookCount * newLayout.bookLength; ++i) {
+      SpeedDialPool()[newLayout.bookStart + i].group = 0;
+    }
+  } else {
+    for (unsigned i = oldLayout.systemSlots; i < newLayout.systemSlots; ++i) SpeedDialPool()[i].group = 1;
+  }
+}
+
 void DropReference(unsigned row, std::uint8_t* reference) {
   if ((reference[0] >> 4) == 0xF) {
     reference[0] = 0;
@@ -91,6 +105,12 @@ void StoreSpeedDialMemorySize(std::uint8_t code) {
   g_SpeedDialMemorySize = static_cast<std::uint8_t>((g_SpeedDialMemorySize & ~3) | (code & 3));
 }
 
+void ResizeEmptySpeedDialPool(std::uint8_t code) {
+  const std::uint8_t oldCode = SpeedDialSizeCode();
+  StoreSpeedDialMemorySize(code);
+  SetChangedRoleGroups(oldCode, code & 3);
+}
+
 void ChangeSpeedDialMemorySize(std::uint8_t code) {
   const std::uint8_t oldCode = SpeedDialSizeCode();
   const std::uint8_t newCode = code & 3;
@@ -101,17 +121,11 @@ void ChangeSpeedDialMemorySize(std::uint8_t code) {
   ClearSpeedDialAux();
   if (!(oldCode == 1 && newCode == 2)) DropHighEntryReferences();
 
+  if (newCode < oldCode) ClearSystemSpeedDial(oldCode);
+  SetChangedRoleGroups(oldCode, newCode);
   const SpeedDialLayout& oldLayout = SpeedDialLayoutOf(oldCode);
   const SpeedDialLayout& newLayout = SpeedDialLayoutOf(newCode);
-  if (newCode < oldCode) {
-    ClearSystemSpeedDial(oldCode);
-    for (unsigned i = 0; i < kPhoneBookCount * newLayout.bookLength; ++i) {
-      SpeedDialPool()[newLayout.bookStart + i].group = 0;
-    }
-  } else if (newLayout.systemSlots > oldLayout.systemSlots) {
-    for (unsigned i = oldLayout.systemSlots; i < newLayout.systemSlots; ++i) {
-      SpeedDialPool()[i].group = 1;
-    }
+  if (newCode > oldCode && newLayout.systemSlots > oldLayout.systemSlots) {
     ShiftWordTableUp(newLayout.systemSlots, oldLayout.systemSlots);
   }
 }

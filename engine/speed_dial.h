@@ -111,9 +111,16 @@ void ClearSpeedDialAux();
 void DropHighEntryReferences();
 
 // Stores the code into bits 1-0 of g_SpeedDialMemorySize and nothing else:
-// the other bits, the pool and its indexes stay as they are. The shell's way:
-// it empties loaded data itself first where it must.
+// the other bits, the pool and its indexes stay as they are.
 void StoreSpeedDialMemorySize(std::uint8_t code);
+
+// The shell's way the memory size changes, over a pool that holds no data of
+// the old layout (nothing was loaded, or both of its lists were cleared):
+// stores the code as StoreSpeedDialMemorySize does and gives the entries whose
+// role changes the empty state of the new layout, as the keypad's change does:
+// growing, the system entries it adds get group 1; shrinking, every entry of
+// the new layout's books gets group 0. Names, numbers and indexes stay.
+void ResizeEmptySpeedDialPool(std::uint8_t code);
 
 // The keypad's way the memory size changes (*120): stores the code as
 // StoreSpeedDialMemorySize does and rearranges the pool for it. Nothing else

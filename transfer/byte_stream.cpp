@@ -23,15 +23,21 @@ void PostProgress(int total) {
 
 }  // namespace
 
-int CByteStream::ReadLine(char* buffer, int size) { return ReadLineWaiting(buffer, size, nullptr); }
-
-int CByteStream::ReadLineWithTimeout(char* buffer, int size, int& seconds) {
-  return ReadLineWaiting(buffer, size, &seconds);
+int CByteStream::ReadLine(char* buffer, int size) {
+  bool timedOut = false;
+  return ReadLineWithTimeout(buffer, size, std::chrono::milliseconds(0), timedOut);
 }
 
-int CByteStream::ReadLineWaiting(char* buffer, int size, int* seconds) {
+int CByteStream::ReadLineWithTimeout(char* buffer, int size, int& seconds) {
+  bool timedOut = false;
+  const int length = ReadLineWithTimeout(buffer, size, Seconds(seconds), timedOut);
+  if (timedOut) seconds = -1;
+  return length;
+}
+
+int CByteStream::ReadLineWithTimeout(char* buffer, int size, std::chrono::milliseconds wait, bool& timedOut) {
+  timedOut = false;
   if (buffer == nullptr || size <= 0) return -1;
-  const std::chrono::milliseconds wait = seconds != nullptr ? Seconds(*seconds) : std::chrono::milliseconds(0);
   int stored = 0;
   bool afterCr = false;
   buffer[0] = '\0';
@@ -39,7 +45,7 @@ int CByteStream::ReadLineWaiting(char* buffer, int size, int* seconds) {
     char byte = 0;
     const int got = Read(&byte, 1, wait);
     if (got == kTimedOut) {
-      if (seconds != nullptr) *seconds = -1;
+      timedOut = true;
       buffer[stored] = '\0';
       return -1;
     }

@@ -35,6 +35,9 @@ class CByteStream {
   // The same with a wait of at most seconds before every byte (0 or less: no
   // limit). When a wait runs out, seconds becomes -1 and the answer is -1.
   int ReadLineWithTimeout(char* buffer, int size, int& seconds);
+  // The same with a wait of at most timeout (zero or less: no limit); when a
+  // wait runs out, timedOut becomes true and the answer is -1.
+  int ReadLineWithTimeout(char* buffer, int size, std::chrono::milliseconds timeout, bool& timedOut);
   // The text and CR LF in one send; answers its result (length + 2 when whole).
   int SendLine(std::string_view text);
 
@@ -54,6 +57,5 @@ class CByteStream {
   int SendWithProgress(const char* bytes, int length, int progress);
 
  private:
-  int ReadLineWaiting(char* buffer, int size, int* seconds);
   int ReceiveBlocks(char* buffer, int count, int seconds, int blockSize, bool progress);
 };

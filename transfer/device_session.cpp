@@ -17,11 +17,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Waits of the device check, in seconds.
-constexpr int kDeviceInfoSeconds = 3;
-
-constexpr const char* kTimedOutText = "主装置との接続がタイムアウトしました。";
-
 // value := the text of the first element of that name; false, and value
 // unchanged, when the document holds none.
 bool TakeElement(const CXmlReader& reader, const char* name, std::string& value) {
@@ -76,7 +71,7 @@ int CDeviceSession::TransferFiles(std::vector<std::string> names, int direction,
   return result;
 }
 
-void CDeviceSession::SplitSysTanFile() { ::SplitSysTanFile(fs::path(dataFolder_), firmware100_); }
+bool CDeviceSession::SplitSysTanFile() { return ::SplitSysTanFile(fs::path(dataFolder_), firmware100_); }
 
 // ---- helpers ------------------------------------------------------------------
 
@@ -162,6 +157,13 @@ int CDeviceSession::RunTransfer(int direction) {
   progressWindow_ = host != nullptr ? host->FindWindow(ui::kTransferProgressCaption) : ui::Window{};
   DeleteTmpFiles(WorkFolder());
 
+  // What connection.xml tells belongs to this connection only.
+  firmwareVersion_.clear();
+  deviceType_.clear();
+  unitPassword_.clear();
+  firmware100_ = 0;
+  firmware501_ = 0;
+
   state_ = kStateDeviceInfo;
   PostPosition(0);
   progressStep_ = 5;
@@ -186,12 +188,14 @@ int CDeviceSession::RunTransfer(int direction) {
   if (checked == 1 && deviceType_ != kDeviceType) {
     ShowError("主装置種別エラー発生");
     checked = 0;
-  } else if (checked == 1 && typedPassword_ != unitPassword_) {
+  } else if (checked == 1 && (unitPassword_.empty() || typedPassword_ != unitPassword_)) {
+    // chosen: a unit that names no password fails the check whatever was typed.
     ShowError("パスワードエラーです。");
     checked = 0;
   }
   DeleteMessage();
-  if (checked == 0) {
+  // The upload documents are made in the dialect of the unit just checked.
+  if (checked == 0 || (direction == kDirectionWrite && !SplitSysTanFile())) {
     CloseSockets();
     return -1;
   }
@@ -259,10 +263,11 @@ int CDeviceSession::ConnectDevice() {
     ShowError("ソケット作成失敗");
     return 0;
   }
-  if (connectSocket_->Connect(hostText_, mainUnitPort_) == 0) {
+  if (connectSocket_->Connect(hostText_, mainUnitPort_, waitLimits_.connect) == 0) {
     ShowError("コネクト失敗");
     return 0;
   }
+  connectSocket_->SetSendTimeout(waitLimits_.send);
   ownAddress_ = connectSocket_->GetLocalAddress();
   return 1;
 }
@@ -301,7 +306,8 @@ int CDeviceSession::GetDeviceInfo() {
       return 0;
   }
   // chosen: a head refused for its limits is told like a malformed status line.
-  if (ParseStatusLine(line) == 0 || ReadHeaderLines(connection, kDeviceInfoSeconds) == HeadEnd::Refused) {
+  if (ParseStatusLine(line) == 0 ||
+      ReadHeaderLines(connection, std::chrono::seconds(kDeviceInfoSeconds)) == HeadEnd::Refused) {
     ShowError("受信データのヘッダが異常です。");
     return 0;
   }

@@ -18,6 +18,7 @@
 // begins. The unit's password is never logged or shown.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,25 @@ class CDeviceSession : public CUnitHttp {
   // The work folder under the data folder.
   static constexpr std::string_view kWorkFolderName = "Vel2_M";
 
+  // ---- waits -------------------------------------------------------------------
+  // Each line and each receive of connection.xml, the unit's request line, and
+  // the unit's status line and each receive of its body: the seconds that the
+  // unit's protocol gives them.
+  static constexpr int kDeviceInfoSeconds = 3;
+  static constexpr int kRequestLineSeconds = 30;
+  static constexpr int kAnswerSeconds = 200;
+  // chosen: limits for the waits that have none there: the connection to the
+  // unit's port, each header line on the unit's connection to the PC, and
+  // each send to the unit on either connection.
+  static constexpr std::chrono::seconds kConnectTimeout{10};
+  static constexpr std::chrono::seconds kHeaderLineTimeout{30};
+  static constexpr std::chrono::seconds kSendTimeout{30};
+  struct WaitLimits {
+    std::chrono::milliseconds connect = kConnectTimeout;
+    std::chrono::milliseconds headerLine = kHeaderLineTimeout;
+    std::chrono::milliseconds send = kSendTimeout;
+  };
+
   // listeningPort: the PC's port that the main unit connects to (0: any free
   // port, for tests; see ListeningPortInUse).
   explicit CDeviceSession(ui::Window owner = {}, int listeningPort = kMainUnitPort);
@@ -52,15 +72,20 @@ class CDeviceSession : public CUnitHttp {
   void SetMainUnitAddress(const std::string& host, int port = kMainUnitPort);
   // The password the user typed; it must equal the unit's.
   void SetPassword(const std::string& password);
+  // Tests shorten the limits.
+  void SetWaitLimits(const WaitLimits& limits) { waitLimits_ = limits; }
   // Reads sys-tan.txt and tel-tan.txt from the main unit into the data folder.
   // mode: 0 (every caller). 0 done, -1 failed.
   int Download(int mode);
   // Serves sys-tan000.txt, sys-tan500.txt and tel-tan.txt (twice) to the main
-  // unit; SplitSysTanFile has made the first two. mode: 0. 0 done, -1 failed.
+  // unit; once its connection.xml has passed the check, the first two are
+  // split from the data folder's sys-tan.txt (SplitSysTanFile), so that every
+  // document goes out in this unit's dialect. mode: 0. 0 done, -1 failed.
   int Upload(int mode);
   // The data folder's sys-tan.txt into sys-tan000.txt and sys-tan500.txt, in
-  // the dialect of the firmware that the last transfer reported.
-  void SplitSysTanFile();
+  // the dialect of the firmware that this transfer's unit reported; false
+  // when a document could not be written.
+  bool SplitSysTanFile();
 
   // ---- the steps of a transfer ---------------------------------------------
   // The whole transfer in the direction; 0 done, -1 failed.
@@ -102,6 +127,8 @@ class CDeviceSession : public CUnitHttp {
   std::filesystem::path WorkFolder() const;
 
  protected:
+  static constexpr const char* kTimedOutText = "主装置との接続がタイムアウトしました。";
+
   // The message box of a failure: caption "エラー", warning icon, owned by the
   // progress window.
   void ShowError(const char* text) const;
@@ -113,8 +140,13 @@ class CDeviceSession : public CUnitHttp {
   void AdvanceProgress(int& position);
   // The first pending name equal to the name, removed.
   void RemovePending(const std::string& name);
-  // A request line and its head on the accepted connection; 1 / 0.
+  // A request line and its head on the accepted connection; 1 / 0 (a header
+  // line that does not come in time shows kTimedOutText).
   int ReadRequest();
+  // The header lines of a head on the accepted connection, each within the
+  // limit; 1, or 0 when the head was refused or a line did not come in time
+  // (kTimedOutText shown).
+  int ReadUnitHead();
   // How the status line of an answer to the PC's request came.
   enum class StatusRead {
     Line,      // a status line (not yet parsed)
@@ -136,6 +168,7 @@ class CDeviceSession : public CUnitHttp {
   void CloseSockets();
 
   ui::Window owner_;
+  WaitLimits waitLimits_;
   std::unique_ptr<CTransferSocket> listenSocket_;
   std::unique_ptr<CTransferSocket> acceptSocket_;
   std::string dataFolder_;

@@ -1,12 +1,13 @@
 // A read: the PC requests a file on the main unit's connection and turns the
 // unit's document into its text file.
 
-#include <fstream>
+#include <sstream>
 
 #include "directory/data_file_format.h"
 #include "directory/unit_xml.h"
 #include "engine/image.h"
 #include "platform/clock.h"
+#include "platform/replace_file.h"
 #include "transfer/device_session.h"
 #include "transfer/work_files.h"
 #include "transfer/xml_reader.h"
@@ -14,21 +15,14 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-namespace {
-
-// The longest wait for the unit's answer, in seconds.
-constexpr int kAnswerSeconds = 200;
-
-}  // namespace
-
 int CDeviceSession::RequestAndReadHead(int kind) {
   CTransferSocket& connection = *acceptSocket_;
   std::string line;
   const StatusRead read = RequestStatusLine(connection, kind, kAnswerSeconds, line);
-  if (read == StatusRead::TimedOut) ShowError("主装置との接続がタイムアウトしました。");
+  if (read == StatusRead::TimedOut) ShowError(kTimedOutText);
   if (read != StatusRead::Line || ParseStatusLine(line) == 0) return 0;
   // The body of an answer is read only after the second request.
-  return ReadHeaderLines(connection, 0) == HeadEnd::Refused ? 0 : 1;
+  return ReadUnitHead();
 }
 
 int CDeviceSession::DownloadFile() {
@@ -67,9 +61,9 @@ int CDeviceSession::DownloadFile() {
 
   CXmlReader reader;
   if (reader.Load(workCopyPath_) == 0) return 0;
-  // The data file is replaced only once the document has loaded.
-  std::ofstream out(fs::path(dataFolder_) / name, std::ios::binary | std::ios::trunc);
-  if (!out) return 0;
+  // The data file is replaced only once the document has loaded, and whole:
+  // a download that fails leaves the earlier file as it was.
+  std::ostringstream out;
   const DataFileHeaderLine header = MakeDataFileHeaderLine(platform::CurrentLocalTime(), g_FileHeaderFields);
   out.write(header.Bytes().data(), static_cast<std::streamsize>(header.Bytes().size()));
   if (name == "sys-tan.txt") {
@@ -77,9 +71,7 @@ int CDeviceSession::DownloadFile() {
   } else if (name == "tel-tan.txt") {
     TelTanXmlToText(reader.GetElementsByTagName("teltan"), out, firmware100_);
   }
-  out.close();
-  // A data file that could not be written whole is no download.
-  if (out.fail()) return 0;
+  if (!platform::ReplaceFileContents(fs::path(dataFolder_) / name, out.view())) return 0;
   RemovePending(name);
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "transfer/tcp_socket.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -19,13 +20,14 @@ using std::chrono::milliseconds;
 
 enum class Wait { Ready, TimedOut, Failed };
 
-// Waits until fd is readable, at most timeout (real time, restarted after a
-// signal with what is left of it).
-Wait WaitReadable(int fd, milliseconds timeout) {
+// Waits until fd is ready for the events (POLLIN: readable, POLLOUT:
+// writable), at most timeout (real time, restarted after a signal with what is
+// left of it).
+Wait WaitReady(int fd, short events, milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     const auto left = std::chrono::duration_cast<milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd entry{fd, POLLIN, 0};
+    pollfd entry{fd, events, 0};
     const int ready = poll(&entry, 1, left.count() > 0 ? static_cast<int>(left.count()) : 0);
     if (ready > 0) return (entry.revents & POLLNVAL) != 0 ? Wait::Failed : Wait::Ready;
     if (ready == 0) return Wait::TimedOut;
@@ -57,6 +59,23 @@ bool LocalName(int fd, sockaddr_in& local) {
   socklen_t length = sizeof local;
   return fd >= 0 && getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) == 0 &&
          local.sin_family == AF_INET;
+}
+
+// connect(), waiting at most timeout (zero: as long as the system does) for
+// the connection to stand; the socket stays blocking for every later call.
+bool ConnectWaiting(int fd, const sockaddr_in& target, milliseconds timeout) {
+  const auto* address = reinterpret_cast<const sockaddr*>(&target);
+  if (timeout.count() <= 0) return connect(fd, address, sizeof target) == 0;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+  bool connected = connect(fd, address, sizeof target) == 0;
+  if (!connected && errno == EINPROGRESS && WaitReady(fd, POLLOUT, timeout) == Wait::Ready) {
+    int error = 0;
+    socklen_t length = sizeof error;
+    connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+  }
+  if (fcntl(fd, F_SETFL, flags) != 0) return false;
+  return connected;
 }
 
 }  // namespace
@@ -136,7 +155,7 @@ int CTcpSocket::AcceptWaiting(CTcpSocket& client, milliseconds timeout, bool fil
   // Close runs meanwhile (it shuts the socket down, which wakes the accept).
   int accepted = -1;
   sockaddr_in peer{};
-  if (timeout.count() <= 0 || WaitReadable(fd, timeout) == Wait::Ready) {
+  if (timeout.count() <= 0 || WaitReady(fd, POLLIN, timeout) == Wait::Ready) {
     do {
       socklen_t length = sizeof peer;
       accepted = accept4(fd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
@@ -163,7 +182,7 @@ int CTcpSocket::AcceptWaiting(CTcpSocket& client, milliseconds timeout, bool fil
   return 1;
 }
 
-int CTcpSocket::Connect(const std::string& host, int port) {
+int CTcpSocket::Connect(const std::string& host, int port, milliseconds timeout) {
   const int fd = Handle();
   if (fd < 0 || !IsHostText(host) || !IsPort(port)) return 0;
   const bool dotted = platform::IsDottedIpv4(host);
@@ -186,7 +205,7 @@ int CTcpSocket::Connect(const std::string& host, int port) {
   freeaddrinfo(found);
   if (!have) return 0;
   target.sin_port = htons(static_cast<std::uint16_t>(port));
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&target), sizeof target) != 0) return 0;
+  if (!ConnectWaiting(fd, target, timeout)) return 0;
   std::lock_guard lock(mutex_);
   peer_ = target;
   return 1;
@@ -217,7 +236,7 @@ int CTcpSocket::Read(char* buffer, int size, milliseconds timeout) {
   const int fd = Handle();
   if (fd < 0 || buffer == nullptr || size <= 0) return -1;
   if (timeout.count() > 0) {
-    switch (WaitReadable(fd, timeout)) {
+    switch (WaitReady(fd, POLLIN, timeout)) {
       case Wait::Ready: break;
       case Wait::TimedOut: return kTimedOut;
       case Wait::Failed: return -1;
@@ -280,4 +299,12 @@ int CTransferSocket::SetKeepAlive(int on) {
   if (fd < 0) return 0;
   const int value = on != 0 ? 1 : 0;
   return setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &value, sizeof value) == 0 ? 1 : 0;
+}
+
+int CTransferSocket::SetSendTimeout(milliseconds timeout) {
+  const int fd = Handle();
+  if (fd < 0) return 0;
+  const long long ms = timeout.count() > 0 ? timeout.count() : 0;
+  const timeval value{static_cast<time_t>(ms / 1000), static_cast<suseconds_t>(ms % 1000 * 1000)};
+  return setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &value, sizeof value) == 0 ? 1 : 0;
 }

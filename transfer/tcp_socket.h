@@ -52,8 +52,10 @@ class CTcpSocket : public CByteStream {
   int Accept(CTcpSocket& client);
   // host: a dotted IPv4 address or a host name (letters, digits, "-", ".");
   // any other text answers 0 at once. A dotted address first has its ARP
-  // entry removed. Connects to the first IPv4 address of the host. 1 / 0.
-  int Connect(const std::string& host, int port);
+  // entry removed. Connects to the first IPv4 address of the host, waiting at
+  // most timeout for the connection to stand (zero: the system's own limit).
+  // 1 / 0.
+  int Connect(const std::string& host, int port, std::chrono::milliseconds timeout = {});
   // One receive of at most size bytes: the count, 0 when the peer closed, -1.
   int Receive(char* buffer, int size);
   // One send: the count sent, -1 on error.
@@ -105,6 +107,10 @@ class CTransferSocket : public CTcpSocket {
   int SetPeerFilter(const std::string& address);
   // SO_KEEPALIVE on (on != 0) or off; 1 set, 0 not.
   int SetKeepAlive(int on);
+  // Every later send waits at most timeout for room in the system's buffer
+  // (SO_SNDTIMEO; zero: without limit); one that runs out answers the bytes it
+  // got out, or -1. 1 set, 0 not.
+  int SetSendTimeout(std::chrono::milliseconds timeout);
 
  private:
   bool peerFilter_ = false;

@@ -247,15 +247,14 @@ int CUnitHttp::ParseHeaderLine(std::string_view line) {
   return 0;
 }
 
-HeadEnd CUnitHttp::ReadHeaderLines(CByteStream& connection, int seconds) {
+HeadEnd CUnitHttp::ReadHeaderLines(CByteStream& connection, std::chrono::milliseconds lineTimeout) {
   if (message_ == nullptr) NewMessage();
   message_->refusal = HttpRefusal::None;
   char line[kLineBufferSize];
   for (int count = 0;; ++count) {
-    int wait = seconds;
-    const int length = seconds > 0 ? connection.ReadLineWithTimeout(line, sizeof line, wait)
-                                   : connection.ReadLine(line, sizeof line);
-    if (length < 0) return wait == -1 ? HeadEnd::TimedOut : HeadEnd::Failed;
+    bool timedOut = false;
+    const int length = connection.ReadLineWithTimeout(line, sizeof line, lineTimeout, timedOut);
+    if (length < 0) return timedOut ? HeadEnd::TimedOut : HeadEnd::Failed;
     if (length == 0) return HeadEnd::EmptyLine;
     HttpRefusal refusal = HttpRefusal::None;
     if (length > kMaxHeaderLineLength) {

@@ -8,6 +8,7 @@
 // The unit's password is a secret: it is never logged or shown, and
 // credentials are compared without stopping at the first differing byte.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,10 +103,10 @@ class CUnitHttp {
   // 1 ignored (also a refused Content-Length, see CHttpMessage::refusal), -1
   // for an Authorization value not of the Basic form (kept as received).
   int ParseHeaderLine(std::string_view line);
-  // Reads and parses header lines up to the empty line: seconds > 0 waits at
-  // most that long for each line, 0 without limit. Makes the current message
-  // when there is none. A refused head must end the exchange.
-  HeadEnd ReadHeaderLines(CByteStream& connection, int seconds);
+  // Reads and parses header lines up to the empty line, waiting at most
+  // lineTimeout before each byte (zero: without limit). Makes the current
+  // message when there is none. A refused head must end the exchange.
+  HeadEnd ReadHeaderLines(CByteStream& connection, std::chrono::milliseconds lineTimeout);
   // The server's check: the credentials without any ":" equal the unit
   // password exactly. Empty credentials, and credentials made only of ":",
   // are refused. 1 accepted, 0 refused.

@@ -93,13 +93,28 @@ int CDeviceSession::WriteFileList(int direction) {
   return 1;
 }
 
+int CDeviceSession::ReadUnitHead() {
+  switch (ReadHeaderLines(*acceptSocket_, waitLimits_.headerLine)) {
+    case HeadEnd::TimedOut:
+      ShowError(kTimedOutText);
+      return 0;
+    case HeadEnd::Refused:
+      return 0;
+    // The head ends at the empty line, the end of the stream or a read error.
+    case HeadEnd::EmptyLine:
+    case HeadEnd::Failed:
+      break;
+  }
+  return 1;
+}
+
 int CDeviceSession::ReadRequest() {
   char line[kLineBufferSize];
-  int seconds = 30;
+  int seconds = kRequestLineSeconds;
   const int length = acceptSocket_->ReadLineWithTimeout(line, sizeof line, seconds);
   if (length <= 0) return 0;
   if (ParseRequestLine(std::string_view(line, static_cast<std::size_t>(length))) == 0) return 0;
-  return ReadHeaderLines(*acceptSocket_, 0) == HeadEnd::Refused ? 0 : 1;
+  return ReadUnitHead();
 }
 
 int CDeviceSession::ServiceProcess(int /*direction*/) {
@@ -110,6 +125,7 @@ int CDeviceSession::ServiceProcess(int /*direction*/) {
       ShowError("主装置との接続に失敗しました。");
       return 0;
     }
+    connection.SetSendTimeout(waitLimits_.send);
     connectionAccepted_ = 1;
   }
   if (message_ == nullptr) NewMessage();

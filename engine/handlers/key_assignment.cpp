@@ -50,6 +50,12 @@ bool HasThirtyTwoKeys(std::uint8_t terminalType) { return terminalType == 1 || t
 
 constexpr unsigned kFixedKey = 99;
 constexpr unsigned kKeyOf99 = 31;
+constexpr unsigned kThirtyKeys = 30;
+
+// The keys that answer "00" and take function 00 only.
+bool IsFixedKey(std::uint8_t terminalType, unsigned key) {
+  return HasThirtyTwoKeys(terminalType) ? key == kFixedKey : key == 31 || key == 32;
+}
 
 // Bit n - 1 of the line bit map.
 std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
@@ -70,35 +76,39 @@ bool IsAssignableKeyFunction(unsigned function) {
 
 // ---- 030 ------------------------------------------------------------------
 
+KeyAssignmentCheck CheckKeyAssignment(std::uint8_t c, unsigned key, unsigned function,
+                                      unsigned digits) {
+  const bool typedRange =
+      digits == 2 ? function <= 69 : digits == 3 && function >= 800 && function <= 999;
+  if (c == 0 || key < 1 || key > kFixedKey || !typedRange) return {};
+  if (!IsAssignableKeyFunction(function)) return {};
+  const std::uint8_t type = GetLineModeBits(c);
+  if (type == 1 && function == 932) return {};
+  if (IsFixedKey(type, key)) return {function == 0, 0};
+  if (HasThirtyTwoKeys(type)) {
+    if (key > kKeysPerPort) return {};
+  } else if (key == kFixedKey) {
+    key = kKeyOf99;
+  } else if (key > kThirtyKeys) {
+    return {};
+  }
+  return {true, key};
+}
+
 std::uint8_t WriteKeyAssignment(PortRecord& record) {
   const unsigned s = g_FourDigitShift;
   const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
   const std::uint8_t key = ParseByteField(record, 8 + s, 2, 1, 99);
-  const std::uint16_t function = LineCharAt(record, 13 + s) == ' '
-                                     ? ParseWordField(record, 11 + s, 2, 0, 69)
-                                     : ParseWordField(record, 11 + s, 3, 800, 999);
-  if (c == 0 || key == 255 || function == 0xFFFF) return 1;
-  if (!IsAssignableKeyFunction(function)) return 1;
-
-  const std::uint8_t type = GetLineModeBits(c);
-  if (type == 1 && function == 932) return 1;
-
-  unsigned pendingKey = key;
-  if (HasThirtyTwoKeys(type)) {
-    if (key == kFixedKey) return function == 0 ? 0 : 1;
-    if (key > kKeysPerPort) return 1;
-  } else {
-    if (key == 31 || key == 32) return function == 0 ? 0 : 1;
-    if (key == kFixedKey) {
-      pendingKey = kKeyOf99;
-    } else if (key > 30) {
-      return 1;
-    }
-  }
+  const unsigned digits = LineCharAt(record, 13 + s) == ' ' ? 2 : 3;
+  const std::uint16_t function = ParseWordField(record, 11 + s, digits, 0, 999);
+  if (key == 255 || function == 0xFFFF) return 1;
+  const KeyAssignmentCheck check = CheckKeyAssignment(c, key, function, digits);
+  if (!check.accepted) return 1;
+  if (check.key == 0) return 0;  // a fixed key: nothing pending
 
   // chosen: the pending value is the function number itself (801, not 0x0801).
   g_PendingPort = c;
-  g_PendingKey = static_cast<std::uint8_t>(pendingKey);
+  g_PendingKey = static_cast<std::uint8_t>(check.key);
   g_PendingValue = function;
   g_KeyResult = 6;
   return 0;
@@ -109,9 +119,7 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
   unsigned key = ParseByteField(record, 8 + g_FourDigitShift, 2, 1, 99);
   if (c == 0 || key == 255) return 1;
 
-  const std::uint8_t type = GetLineModeBits(c);
-  const bool fixedKey = HasThirtyTwoKeys(type) ? key == kFixedKey : key == 31 || key == 32;
-  if (fixedKey) {
+  if (IsFixedKey(GetLineModeBits(c), key)) {
     AppendLineChar(record, '0');
     AppendLineChar(record, '0');
     return 0;
@@ -155,6 +163,9 @@ constexpr PortValueField kPortCount = {kWideGapWide, 2, 0, 48, PortRow4B, 0,
                                        SetByteValue, GetByteValue};
 
 std::uint8_t WritePortCount(PortRecord& record) {
+  // The range form's ports end with "-" (at 11), as a key span's do.
+  const PortKeys keys = ParsePortKeys(record, kPortCount.form);
+  if (!keys.single && LineCharAt(record, keys.next - 1) != '-') return 1;
   return WritePortValue(record, kPortCount, RangeWalk::WholeRange);
 }
 

@@ -12,6 +12,20 @@
 // 975-990, 992-996, 998-999.
 bool IsAssignableKeyFunction(unsigned function);
 
+// The 030 rule on an entry's fields, which the write below and the fix-up of
+// form-built commands that makes the assignment both follow: function
+// `function` typed with `digits` digits (two take 00-69, three 800-999) on key
+// `key` (1..99) of port code c (0: no port). An accepted entry names the key
+// it assigns, 99 standing for 31 on the terminal types with keys 1..30; the
+// fixed keys (31 and 32 there, 99 on the types with keys 1..32) accept
+// function 00 only and assign nothing.
+struct KeyAssignmentCheck {
+  bool accepted = false;
+  unsigned key = 0;  // 1..32; 0 when nothing is assigned
+};
+KeyAssignmentCheck CheckKeyAssignment(std::uint8_t c, unsigned key, unsigned function,
+                                      unsigned digits);
+
 // 030: port at 4-6, key at 8-9, function at 11-12 (two digits, 00-69) or
 // 11-13 (three digits, 800-999). Only checks the entry: an accepted
 // assignment is left pending (g_PendingPort/Key/Value, key result 6); the

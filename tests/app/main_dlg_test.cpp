@@ -124,6 +124,15 @@ class EditTest : public MainDlgTest {
     SpeedDialTextRecord book = Record("0459876543");
     ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
   }
+  // The start-up image at the size code with its system list emptied, and
+  // system entry 5 stored.
+  static void StartAtSize(std::uint8_t code) {
+    InitMemoryImage();
+    StoreSpeedDialMemorySize(code);
+    ClearSystemSpeedDial(code);
+    SpeedDialTextRecord system = Record("0312345678", "ｱｲｳ", "", '2');
+    ASSERT_EQ(StoreSystemSpeedDial(5, system), 1);
+  }
   // The main dialog: the memory choice set by its radio, then the edit button.
   void ExpectEdit(int memoryRadio) {
     ui_.ExpectDialog(kMainDlgCaption).Press(memoryRadio).Press(IDC_EDIT_PHONE_BOOK).Press(IDC_EXIT);
@@ -135,20 +144,38 @@ class EditTest : public MainDlgTest {
 };
 
 TEST_F(EditTest, WithoutLoadedDataTheNewSizeIsStoredWithoutQuestionOrClearing) {
-  StoreEntries();
-  g_PhoneBookFileKind = 2;
-  const std::vector<unsigned char> before = ImageBytes();
-  CountingMainDlg dialog(app_);
-  ExpectEdit(IDC_MEMORY_990);
-  ExpectExitQuestion(ui::Answer::Yes);
-  Run(dialog);
+  struct Case {
+    const char* name;
+    std::uint8_t from;
+    int radio;
+    std::uint8_t to;
+    std::uint8_t changedGroup;  // of the entries 600-999, which change role
+  } cases[] = {
+      {"600 to 990", 1, IDC_MEMORY_990, 2, 1},
+      {"990 to 600", 2, IDC_MEMORY_600, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAtSize(c.from);
+    g_PhoneBookFileKind = 2;
+    std::vector<unsigned char> expected = ImageBytes();
+    const auto* image = reinterpret_cast<const unsigned char*>(&g_Image);
+    expected[static_cast<std::size_t>(&g_SpeedDialMemorySize - image)] = c.to;
+    for (unsigned e = 600; e < 1000; ++e) {
+      expected[static_cast<std::size_t>(&SpeedDialPool()[e].group - image)] = c.changedGroup;
+    }
 
-  EXPECT_EQ(dialog.menusRun, 1);
-  EXPECT_EQ(g_SpeedDialMemorySize, 2);
-  EXPECT_EQ(g_PhoneBookFileKind, 0);
-  // Nothing but the size byte changed.
-  g_SpeedDialMemorySize = 1;
-  EXPECT_EQ(ImageChanges(before), "");
+    CountingMainDlg dialog(app_);
+    ExpectEdit(c.radio);
+    ExpectExitQuestion(ui::Answer::Yes);
+    Run(dialog);
+
+    EXPECT_EQ(dialog.menusRun, 1);
+    EXPECT_EQ(g_PhoneBookFileKind, 0);
+    // Nothing is cleared: only the size byte and the groups of the entries
+    // that became system entries (group 1) or phone-book entries (group 0).
+    EXPECT_EQ(ImageChanges(expected), "");
+  }
 }
 
 TEST_F(EditTest, WithLoadedDataNoToTheClearingQuestionLeavesEverything) {
@@ -187,11 +214,7 @@ TEST_F(EditTest, WithLoadedDataYesClearsTheOldLayoutThenStoresTheNewSize) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    InitMemoryImage();
-    StoreSpeedDialMemorySize(c.from);
-    ClearSystemSpeedDial(c.from);
-    SpeedDialTextRecord system = Record("0312345678", "ｱｲｳ", "", '2');
-    ASSERT_EQ(StoreSystemSpeedDial(5, system), 1);
+    StartAtSize(c.from);
     SpeedDialTextRecord book = Record("0459876543");
     ASSERT_EQ(StorePortSpeedDial(101, c.from == 1 ? 980 : 990, book), 1);
     g_PhoneBookDataLoaded = 1;
@@ -204,14 +227,12 @@ TEST_F(EditTest, WithLoadedDataYesClearsTheOldLayoutThenStoresTheNewSize) {
 
     EXPECT_EQ(dialog.menusRun, 1);
     EXPECT_EQ(g_SpeedDialMemorySize, c.to);
-    // Every entry of the old layout is empty: the system list with group 1.
-    const SpeedDialLayout& old = SpeedDialLayoutOf(c.from);
-    for (unsigned e = 0; e < old.systemSlots; ++e) {
+    // Every entry is empty as the new layout has it: the system list with
+    // group 1, the books with group 0.
+    const SpeedDialLayout& layout = SpeedDialLayoutOf(c.to);
+    for (unsigned e = 0; e < kSpeedDialPoolEntries; ++e) {
       ASSERT_EQ(SpeedDialPool()[e].number[0], 0) << e;
-      ASSERT_EQ(SpeedDialPool()[e].group, 1) << e;
-    }
-    for (unsigned e = old.bookStart; e < kSpeedDialPoolEntries; ++e) {
-      ASSERT_EQ(SpeedDialPool()[e].number[0], 0) << e;
+      ASSERT_EQ(SpeedDialPool()[e].group, e < layout.bookStart ? 1 : 0) << e;
     }
     EXPECT_EQ(g_PhoneBookDataLoaded, 1);
   }

@@ -83,6 +83,16 @@ class MemoryMenuDlg : public CMenuDlg {
   std::optional<std::uint64_t> AvailablePhysicalMemory() const override { return memory; }
 };
 
+// The menu dialog on a PC whose address the test sets.
+class AddressMenuDlg : public CMenuDlg {
+ public:
+  using CMenuDlg::CMenuDlg;
+  std::string address;
+
+ protected:
+  std::string BrowserAddress() const override { return address; }
+};
+
 class MenuDlgTest : public AppTest {
  protected:
   void SetUp() override {
@@ -111,8 +121,7 @@ class MenuDlgTest : public AppTest {
     return record.number;
   }
   std::string BrowserUrl(int port) const {
-    const std::string address = platform::HostNameIpv4Address();
-    return address.empty() ? "http://" : "http://" + address + ":" + std::to_string(port);
+    return "http://" + platform::HostNameIpv4Address() + ":" + std::to_string(port);
   }
 
   ui::CriticalSection section_;
@@ -214,6 +223,29 @@ TEST_F(MenuDlgTest, TooLittleMemoryOrAFailedStartShowsItsMessageAndStartsNoBrows
     dialog.DoModal({});
     EXPECT_EQ(ui_.BrowserUrls().size(), 1u);
   }
+}
+
+TEST_F(MenuDlgTest, WithoutAnAddressTheStartFailsAndNoBrowserOpens) {
+  AddressMenuDlg dialog(section_, TestServer());
+  int port = 0;
+  ExpectMenu()
+      .Press(IDC_DETAILED_SETTINGS)
+      .Run([&](ui::DialogView&) {
+        EXPECT_EQ(dialog.Server().IsRunning(), 0);
+        dialog.address = "192.0.2.7";
+      })
+      .Press(IDC_DETAILED_SETTINGS)
+      .Run([&](ui::DialogView&) {
+        ASSERT_EQ(dialog.Server().IsRunning(), 1);
+        port = dialog.Server().GetListenSocket().GetLocalPort();
+        dialog.address.clear();  // the address is gone while the server runs
+      })
+      .Press(IDC_DETAILED_SETTINGS)
+      .Press(ui::kIdCancel);
+  ExpectMenuError("\nサーバの起動に失敗しました。\n");
+  ExpectMenuError("\nサーバの起動に失敗しました。\n");
+  dialog.DoModal({});
+  EXPECT_EQ(ui_.BrowserUrls(), (std::vector<std::string>{"http://192.0.2.7:" + std::to_string(port)}));
 }
 
 TEST_F(MenuDlgTest, CommitsFollowTheDuplicateCheck) {

@@ -3,7 +3,15 @@
 // their order, the progress windows, the data files, the memory image, and
 // the ways a flow ends early.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <functional>
+#include <string_view>
+#include <thread>
+#include <utility>
 
 #include "app/connection_dlgs.h"
 #include "app/data_set_file.h"
@@ -21,54 +29,85 @@ const std::string kWriteQuestion = "\n電話帳データの書込を開始しま
 const std::string kWriteDone = "\n電話帳データの書込が正常に終了しました。\n";
 const std::string kTransferFailed = "\n通信エラーが発生しました。\n";
 
-// The unit's documents of a read, in the dialect of firmware other than 1.00;
-// a system list begins with entry 000.
+// The unit's documents of a read in the dialect of firmware other than 1.00,
+// and the same records in the dialect of firmware 1.00; a system list begins
+// with entry 000.
 const std::string kSysTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<systan>\n000,,,,01,\n\n"
-       "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Masuda,ﾏｽﾀﾞ,02,\n\n</systan>\n</root>\n");
+       "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Kato,ｶﾄｳ,02,\n\n</systan>\n</root>\n");
 const std::string kTelTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
-       "101_980,0312345678,ﾔﾏﾀﾞ,山田,\n\n101_981,045,ｽｽﾞｷ,鈴木,\n\n</teltan>\n</root>\n");
+       "101_980,0312345678,山田,ﾔﾏﾀﾞ,\n\n101_981,045,鈴木,ｽｽﾞｷ,\n\n</teltan>\n</root>\n");
+const std::string kSysTanDocument100 =
+    Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<systan>\n000ssss01\n\n"
+       "001s1234s山田sﾔﾏﾀﾞs01\n\n002s5678sKatosｶﾄｳs02\n\n</systan>\n</root>\n");
+const std::string kTelTanDocument100 =
+    Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
+       "101_980s0312345678s山田sﾔﾏﾀﾞ\n\n101_981s045s鈴木sｽｽﾞｷ\n\n</teltan>\n</root>\n");
 
-// A main unit of this system's model with the password 1234.
-std::string DeviceInfo(const char* password = "1234") {
-  return UnitAnswer("200 OK", ConnectionXml("5.01", "Vx/M", password));
-}
+bool IsFirmware100(const char* firmware) { return std::string_view(firmware) == "1.00"; }
 
-// The exchange, sent twice, in which the unit fetches a file from the PC.
-void Fetch(FakeMainUnit& unit, const char* path) {
-  unit.Send(UnitRequest(path));
-  unit.ReadAnswer();
-  unit.Send(UnitRequest(path, ":1234"));
-  unit.ReadAnswer();
-}
-
-void ReadingUnit(FakeMainUnit& unit, CDeviceSession& session) {
-  unit.AnswerDeviceInfo(DeviceInfo());
-  unit.ConnectBack(session.ListeningPortInUse());
-  Fetch(unit, "/file_list.xml");
-  for (const std::string* document : {&kSysTanDocument, &kTelTanDocument}) {
-    unit.ReadRequest();
-    unit.Send(UnitAnswer("401 Unauthorized", ""));
-    unit.ReadRequest();
-    unit.Send(UnitAnswer("200 OK", *document));
+// Each case with each firmware's dialect.
+template <typename Case, std::size_t N>
+std::vector<std::pair<Case, const char*>> WithEachFirmware(const Case (&cases)[N]) {
+  std::vector<std::pair<Case, const char*>> all;
+  for (const Case& c : cases) {
+    for (const char* firmware : {"5.01", "1.00"}) all.emplace_back(c, firmware);
   }
-  unit.ReadRestOfBack();
-  unit.ReadRestOfPc();
+  return all;
 }
 
-void WritingUnit(FakeMainUnit& unit, CDeviceSession& session) {
-  unit.AnswerDeviceInfo(DeviceInfo());
-  unit.ConnectBack(session.ListeningPortInUse());
-  for (const char* path :
-       {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt", "/tel-tan.txt"}) {
-    Fetch(unit, path);
-  }
-  unit.ReadRestOfBack();
+// A whole read on the side of a unit of the firmware: the device check, the
+// file list, both documents in the unit's dialect, then the PC closing.
+std::function<void(FakeMainUnit&, CDeviceSession&)> ReadingUnit(const char* firmware = "5.01") {
+  return [firmware](FakeMainUnit& unit, CDeviceSession& session) {
+    unit.AnswerDeviceInfo(GoodDeviceInfo(firmware));
+    unit.ConnectBack(session.ListeningPortInUse());
+    FetchFromPc(unit, "/file_list.xml");
+    const bool firmware100 = IsFirmware100(firmware);
+    AnswerTheRead(unit, firmware100 ? kSysTanDocument100 : kSysTanDocument,
+                  firmware100 ? kTelTanDocument100 : kTelTanDocument);
+  };
 }
 
 // A unit whose password differs from the one typed.
-void OtherPasswordUnit(FakeMainUnit& unit, CDeviceSession&) { unit.AnswerDeviceInfo(DeviceInfo("9999")); }
+void OtherPasswordUnit(FakeMainUnit& unit, CDeviceSession&) { unit.AnswerDeviceInfo(GoodDeviceInfo("5.01", "9999")); }
+
+// The records of the list element of a document the unit received (the
+// answer's head before it), each with its ending comma, if any.
+std::vector<std::string> Records(const std::string& answer, const std::string& list) {
+  const std::string open = "<" + list + ">\n\n";
+  const std::size_t start = answer.find(open);
+  const std::size_t end = answer.find("</" + list + ">");
+  if (start == std::string::npos || end == std::string::npos) return {"<no " + list + ">"};
+  std::vector<std::string> records;
+  for (std::size_t at = start + open.size(); at < end;) {
+    const std::size_t next = answer.find("\n\n", at);
+    records.push_back(answer.substr(at, next - at));
+    at = next + 2;
+  }
+  return records;
+}
+
+std::string ThreeDigits(int n) {
+  std::string text = std::to_string(n);
+  return std::string(3 - text.size(), '0') + text;
+}
+
+// Waits (at most the unit's wait) until the flow opens the FIFO for reading,
+// runs `meanwhile`, then gives the flow a 192-byte record and the end.
+void FeedFifo(const fs::path& fifo, const std::function<void()>& meanwhile) {
+  int fd = -1;
+  for (int i = 0; fd < 0 && i < FakeMainUnit::kWait * 1000; ++i) {
+    fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (fd < 0) return;
+  meanwhile();
+  const std::string record(192, 'H');
+  [[maybe_unused]] const ssize_t written = write(fd, record.data(), record.size());
+  close(fd);
+}
 
 std::vector<std::string> Lifecycle(const char* caption) {
   const std::string quoted = std::string("window \"") + caption + "\" ";
@@ -98,11 +137,26 @@ class FlowTest : public AppTest {
     };
   }
 
+  // A main-dialog step that stores a system entry and then keeps the image.
+  static std::function<void(ui::DialogView&)> StoreAnEntryAndKeepTheImage(std::vector<unsigned char>& before) {
+    return [&before](ui::DialogView&) {
+      SpeedDialTextRecord system = Record("0312345678");
+      ASSERT_EQ(StoreSystemSpeedDial(7, system), 1);
+      before = ImageBytes();
+    };
+  }
+
   void ExpectQuestion(const std::string& text, const std::string& caption, ui::Answer answer) {
     ExpectBox(text, caption, ui::Icon::Question, ui::Buttons::OkCancel, kMainDlgCaption, answer);
   }
   void ExpectDone(const std::string& text, const std::string& caption) {
     ExpectBox(text, caption, ui::Icon::Information, ui::Buttons::Ok, kMainDlgCaption, ui::Answer::Ok);
+  }
+  // A read from the host and password to its end message.
+  void ExpectAWholeRead() {
+    ExpectHostAndPassword("127.0.0.1", "1234");
+    ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
+    ExpectDone(kReadDone, "電話帳データの読込の終了");
   }
 
   std::string ReadFile(const fs::path& path) {
@@ -129,13 +183,11 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
   ASSERT_TRUE(WriteWorkFile(folder_ / "dset-000.txt", std::string(192, 'H') + "  " + dsetRecord));
   Shell shell;
   ui_.ExpectDialog(kMainDlgCaption)
-      .Run(StartUnit(shell, ReadingUnit))
+      .Run(StartUnit(shell, ReadingUnit()))
       .Press(IDC_READ_PHONE_BOOK)
       .Run([](ui::DialogView& view) { EXPECT_TRUE(view.IsWindowEnabled()); })
       .Press(IDC_EXIT);
-  ExpectHostAndPassword("127.0.0.1", "1234");
-  ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
-  ExpectDone(kReadDone, "電話帳データの読込の終了");
+  ExpectAWholeRead();
   ExpectExitQuestion(ui::Answer::Yes);
   EXPECT_EQ(shell.app.Run(), 0);
   shell.unit.Join();
@@ -147,10 +199,6 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
 
   EXPECT_EQ(SystemNumber(1), "1234");
   EXPECT_EQ(SystemNumber(2), "5678");
-  SpeedDialTextRecord first{};
-  GetSystemSpeedDial(1, first);
-  EXPECT_EQ(std::string(first.name), Cp("山田"));  // the kanji name column first
-  EXPECT_EQ(std::string(first.kana), Cp("ﾔﾏﾀﾞ"));
   EXPECT_EQ(PhoneBookNumber(101, 980), "0312345678");
   EXPECT_EQ(PhoneBookNumber(101, 981), "045");
   EXPECT_EQ(g_PhoneBookDataLoaded, 1);
@@ -169,22 +217,56 @@ TEST_F(FlowTest, ReadLoadsTheUnitsPhoneBooksAndAssemblesTheDataSet) {
   EXPECT_EQ(ui_.mainEnabledAtBoxes, (std::vector<bool>{true, true, true}));
 }
 
+TEST_F(FlowTest, AReadStoresBothNamesOfBothListsInEitherDialect) {
+  for (const char* firmware : {"5.01", "1.00"}) {
+    SCOPED_TRACE(firmware);
+    InitMemoryImage();
+    Shell shell;
+    ui_.ExpectDialog(kMainDlgCaption).Run(StartUnit(shell, ReadingUnit(firmware))).Press(IDC_READ_PHONE_BOOK)
+        .Press(IDC_EXIT);
+    ExpectAWholeRead();
+    ExpectExitQuestion(ui::Answer::Yes);
+    shell.app.Run();
+    shell.unit.Join();
+
+    // The kanji name comes before the kana name in the records of both lists.
+    const auto names = [](const SpeedDialTextRecord& record) {
+      return std::string(record.number) + "|" + record.name + "|" + record.kana;
+    };
+    SpeedDialTextRecord record{};
+    GetSystemSpeedDial(1, record);
+    EXPECT_EQ(names(record), Cp("1234|山田|ﾔﾏﾀﾞ"));
+    GetSystemSpeedDial(2, record);
+    EXPECT_EQ(names(record), Cp("5678|Kato|ｶﾄｳ"));
+    GetPortSpeedDial(101, 980, record);
+    EXPECT_EQ(names(record), Cp("0312345678|山田|ﾔﾏﾀﾞ"));
+    GetPortSpeedDial(101, 981, record);
+    EXPECT_EQ(names(record), Cp("045|鈴木|ｽｽﾞｷ"));
+  }
+}
+
 TEST_F(FlowTest, ReadAtTheOtherSizeStoresItWithoutAsking) {
   Shell shell;
   ui_.ExpectDialog(kMainDlgCaption)
-      .Run([](ui::DialogView&) { g_PhoneBookDataLoaded = 1; })
-      .Run(StartUnit(shell, ReadingUnit))
+      .Run([](ui::DialogView&) {
+        // Loaded data: extension 101's first entry lies where system entry 600
+        // lies at the other size.
+        SpeedDialTextRecord book = Record("0459876543");
+        ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
+        g_PhoneBookDataLoaded = 1;
+      })
+      .Run(StartUnit(shell, ReadingUnit()))
       .Press(IDC_MEMORY_990)
       .Press(IDC_READ_PHONE_BOOK)
       .Press(IDC_EXIT);
-  ExpectHostAndPassword("127.0.0.1", "1234");
-  ExpectQuestion(kReadQuestion, "電話帳データの読込確認", ui::Answer::Ok);
-  ExpectDone(kReadDone, "電話帳データの読込の終了");
+  ExpectAWholeRead();
   ExpectExitQuestion(ui::Answer::Yes);
   shell.app.Run();
   shell.unit.Join();
   EXPECT_EQ(g_SpeedDialMemorySize, 2);
   EXPECT_EQ(SystemNumber(2), "5678");
+  EXPECT_EQ(SystemNumber(600), "");
+  EXPECT_EQ(SpeedDialPool()[600].group, 1);
 }
 
 // ---- the write --------------------------------------------------------------------
@@ -198,7 +280,7 @@ TEST_F(FlowTest, WriteMakesTheFilesAndServesThemToTheUnit) {
         SpeedDialTextRecord book = Record("045", Cp("ｽｽﾞｷ"), Cp("鈴木"));
         ASSERT_EQ(StorePortSpeedDial(101, 980, book), 1);
       })
-      .Run(StartUnit(shell, WritingUnit))
+      .Run(StartUnit(shell, [](FakeMainUnit& unit, CDeviceSession& session) { WritingUnit(unit, session); }))
       .Press(IDC_WRITE_PHONE_BOOK)
       .Run([](ui::DialogView& view) { EXPECT_TRUE(view.IsWindowEnabled()); })
       .Press(IDC_EXIT);
@@ -237,16 +319,103 @@ TEST_F(FlowTest, WriteMakesTheFilesAndServesThemToTheUnit) {
   EXPECT_EQ(ui_.mainEnabledAtBoxes, (std::vector<bool>{true, true, true}));
 }
 
+TEST_F(FlowTest, AfterASizeChangeTheUnitReceivesWhatTheUserSees) {
+  struct Case {
+    const char* name;
+    std::uint8_t from;
+    bool readFirst;      // the data was read from the unit at the old size
+    ui::Answer answer;   // to the clearing question, asked only then
+    bool sent;
+  } cases[] = {
+      {"600 to 990 without data", 1, false, ui::Answer::Yes, true},
+      {"990 to 600 without data", 2, false, ui::Answer::Yes, true},
+      {"600 to 990 after a read", 1, true, ui::Answer::Yes, true},
+      {"990 to 600 after a read", 2, true, ui::Answer::Yes, true},
+      {"600 to 990 after a read, answered No", 1, true, ui::Answer::No, false},
+  };
+  for (const auto& [c, firmware] : WithEachFirmware(cases)) {
+    SCOPED_TRACE(std::string(c.name) + ", firmware " + firmware);
+    ResetMemoryImage();
+    InitMemoryImage();
+    g_PhoneBookDataLoaded = 0;
+    // Without a read the old size is the unit's own change to it.
+    if (!c.readFirst && c.from == 2) ChangeSpeedDialMemorySize(2);
+    const std::uint8_t to = c.from == 1 ? 2 : 1;
+    Shell shell;
+    const auto script = [&](FakeMainUnit& unit, CDeviceSession& session) {
+      if (c.readFirst) {
+        ReadingUnit(firmware)(unit, session);
+        unit.ClosePc();
+        unit.CloseBack();
+      }
+      if (c.sent) WritingUnit(unit, session, firmware);
+    };
+    ui::DialogScript& main = ui_.ExpectDialog(kMainDlgCaption).Run(StartUnit(shell, script));
+    if (c.readFirst) {
+      main.Press(c.from == 1 ? IDC_MEMORY_600 : IDC_MEMORY_990).Press(IDC_READ_PHONE_BOOK);
+      ExpectAWholeRead();
+    }
+    main.Press(to == 1 ? IDC_MEMORY_600 : IDC_MEMORY_990).Press(IDC_WRITE_PHONE_BOOK).Press(IDC_EXIT);
+    ExpectHostAndPassword("127.0.0.1", "1234");
+    ExpectQuestion(kWriteQuestion, "電話帳データの書込確認", ui::Answer::Ok);
+    if (c.readFirst) {
+      ExpectBox("システム短縮ダイヤルのメモリー数が変更されているため\n電話帳データは全てクリアされます。続行しますか？\n",
+                "電話帳データ読込確認", ui::Icon::Question, ui::Buttons::YesNo, kMainDlgCaption, c.answer);
+    }
+    if (c.sent) ExpectDone(kWriteDone, "電話帳データの書込の終了");
+    ExpectExitQuestion(ui::Answer::Yes);
+    shell.app.Run();
+    shell.unit.Join();
+
+    if (!c.sent) {
+      // Nothing went to the unit after the read, and nothing changed.
+      EXPECT_EQ(shell.unit.log.size(), 9u);
+      EXPECT_EQ(g_SpeedDialMemorySize, c.from);
+      EXPECT_EQ(SystemNumber(1), "1234");
+      continue;
+    }
+    EXPECT_EQ(g_SpeedDialMemorySize, to);
+    // The user sees empty lists, and the unit receives exactly them in its
+    // dialect: 990 system entries with group 1 and 560 phone-book entries (the
+    // last record of each document without its comma).
+    for (int n = 0; n < 990; ++n) ASSERT_EQ(SystemNumber(n), "") << n;
+    const std::string sep = IsFirmware100(firmware) ? "s" : ",";
+    std::vector<std::string> system;
+    for (int n = 0; n < 990; ++n) {
+      system.push_back(ThreeDigits(n) + sep + sep + sep + sep + "01" + (n == 499 || n == 989 ? "" : ","));
+    }
+    std::vector<std::string> books;
+    for (int position = 101; position <= 128; ++position) {
+      for (int k = 980; k <= 999; ++k) {
+        const bool last = position == 128 && k == 999;
+        books.push_back(std::to_string(position) + "_" + std::to_string(k) + sep + sep + sep + (last ? "" : ","));
+      }
+    }
+    const std::vector<std::string>& log = shell.unit.log;
+    ASSERT_GE(log.size(), 12u);
+    const auto served = log.end() - 12;  // the write's part of the log
+    std::vector<std::string> received = Records(served[4], "systan");
+    const std::vector<std::string> second = Records(served[6], "systan");
+    received.insert(received.end(), second.begin(), second.end());
+    EXPECT_EQ(received, system);
+    EXPECT_EQ(Records(served[8], "teltan"), books);
+    EXPECT_EQ(Records(served[10], "teltan"), books);
+  }
+}
+
 TEST_F(FlowTest, AWriteWhoseFilesCannotBeMadeSendsNothing) {
   struct Case {
-    const char* blocked;  // the data file's temporary name, taken by a folder
-  } cases[] = {{"sys-tan.txt.tmp"}, {"tel-tan.txt.tmp"}};
+    const char* blocked;  // the data file's name, taken by a folder
+  } cases[] = {{"sys-tan.txt"}, {"tel-tan.txt"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.blocked);
     for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+    // Files of an earlier run must not go out as this run's.
+    for (const char* name : {"sys-tan.txt", "sys-tan000.txt", "sys-tan500.txt", "tel-tan.txt"}) {
+      ASSERT_TRUE(WriteWorkFile(folder_ / name, "earlier"));
+    }
+    fs::remove(folder_ / c.blocked);
     fs::create_directories(folder_ / c.blocked);
-    // A file of an earlier run must not go out as this run's.
-    ASSERT_TRUE(WriteWorkFile(folder_ / "sys-tan.txt", "earlier"));
     Shell shell;  // listens, but never answers: a transfer would time out
     ui_.ExpectDialog(kMainDlgCaption).Press(IDC_WRITE_PHONE_BOOK).Press(IDC_EXIT);
     ExpectHostAndPassword("127.0.0.1", "1234");
@@ -263,49 +432,71 @@ TEST_F(FlowTest, AWriteWhoseFilesCannotBeMadeSendsNothing) {
 
 // ---- failures and cancels -----------------------------------------------------------
 
-TEST_F(FlowTest, AFailedTransferSaysSoAndLeavesTheDataAsItWas) {
+TEST_F(FlowTest, AFailedTransferOrLoadSaysSoAndLeavesTheDataAsItWas) {
   struct Case {
     const char* name;
     int button;
     int loadedBefore;
+    int memoryRadio;         // pressed before the flow
+    const char* unloadable;  // a data file that cannot be loaded after the
+                             // transfer; none: the unit's password differs
     std::vector<std::string> windows;
   } cases[] = {
-      {"read", IDC_READ_PHONE_BOOK, 0, Lifecycle("データ通信実行中")},
-      {"read after a load", IDC_READ_PHONE_BOOK, 1, Lifecycle("データ通信実行中")},
-      {"write", IDC_WRITE_PHONE_BOOK, 0, Joined(Lifecycle("ファイル作成中"), Lifecycle("データ通信実行中"))},
+      // A read stores the size chosen only once its files are in.
+      {"read", IDC_READ_PHONE_BOOK, 0, IDC_MEMORY_990, nullptr, Lifecycle("データ通信実行中")},
+      {"read after a load", IDC_READ_PHONE_BOOK, 1, IDC_MEMORY_990, nullptr, Lifecycle("データ通信実行中")},
+      {"write", IDC_WRITE_PHONE_BOOK, 1, IDC_MEMORY_600, nullptr,
+       Joined(Lifecycle("ファイル作成中"), Lifecycle("データ通信実行中"))},
+      {"read, sys-tan.txt not loaded", IDC_READ_PHONE_BOOK, 0, IDC_MEMORY_990, "sys-tan.txt",
+       Lifecycle("データ通信実行中")},
+      {"read, tel-tan.txt not loaded", IDC_READ_PHONE_BOOK, 1, IDC_MEMORY_990, "tel-tan.txt",
+       Lifecycle("データ通信実行中")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
     const bool read = c.button == IDC_READ_PHONE_BOOK;
     g_PhoneBookDataLoaded = c.loadedBefore;
     std::vector<unsigned char> before;
     Shell shell;
+    // The flow reads dset-000.txt between the transfer and the loads: the unit
+    // turns the data file into a folder while the flow waits for that file.
+    const fs::path fifo = folder_ / "dset-000.txt";
+    if (c.unloadable != nullptr) {
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    }
+    const auto script = [&](FakeMainUnit& unit, CDeviceSession& session) {
+      if (c.unloadable == nullptr) {
+        OtherPasswordUnit(unit, session);
+        return;
+      }
+      ReadingUnit()(unit, session);
+      FeedFifo(fifo, [&] {
+        fs::remove(folder_ / c.unloadable);
+        fs::create_directory(folder_ / c.unloadable);
+      });
+    };
     ui_.ExpectDialog(kMainDlgCaption)
-        .Run([&](ui::DialogView&) {
-          SpeedDialTextRecord system = Record("0312345678");
-          ASSERT_EQ(StoreSystemSpeedDial(7, system), 1);
-          before = ImageBytes();
-        })
-        .Run(StartUnit(shell, OtherPasswordUnit))
-        .Press(IDC_MEMORY_990)
+        .Run(StoreAnEntryAndKeepTheImage(before))
+        .Run(StartUnit(shell, script))
+        .Press(c.memoryRadio)
         .Press(c.button)
         .Press(IDC_EXIT);
     ExpectHostAndPassword("127.0.0.1", "1234");
     ExpectQuestion(read ? kReadQuestion : kWriteQuestion, read ? "電話帳データの読込確認" : "電話帳データの書込確認",
                    ui::Answer::Ok);
-    ExpectError("パスワードエラーです。", "データ通信実行中");
+    if (c.unloadable == nullptr) ExpectError("パスワードエラーです。", "データ通信実行中");
     ExpectError(kTransferFailed, kMainDlgCaption);
     ExpectExitQuestion(ui::Answer::Yes);
     shell.app.Run();
     shell.unit.Join();
 
-    // The size byte took the choice without clearing; nothing else changed.
-    EXPECT_EQ(g_SpeedDialMemorySize, 2);
-    g_SpeedDialMemorySize = 1;
+    // Neither the size nor any entry took anything of the flow.
     EXPECT_EQ(ImageChanges(before), "");
     EXPECT_EQ(g_PhoneBookDataLoaded, c.loadedBefore);
     // The session's own box came while the main dialog took no input.
-    EXPECT_EQ(ui_.mainEnabledAtBoxes, (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(ui_.mainEnabledAtBoxes, c.unloadable == nullptr ? (std::vector<bool>{true, false, true, true})
+                                                              : (std::vector<bool>{true, true, true}));
     EXPECT_EQ(NewWindowLines(), c.windows);
     ui_.mainEnabledAtBoxes.clear();
   }

@@ -95,6 +95,28 @@ TEST_F(CommandTest, RefusedCommandsAnswerNoLine) {
   EXPECT_EQ(g_SystemOptions[21], 0);
 }
 
+TEST_F(CommandTest, OnlyTheErrorLineIsARefusal) {
+  // Texts are typed as pairs: "00" is "0", "01" is "1", "11" is "-", "35" is "P".
+  struct Case {
+    const char* write;
+    const char* read;
+    const char* readBack;  // how the read answer begins
+  };
+  const Case cases[] = {
+      {"*6791011111111135#", "*6791#", "679=1-1----P"},
+      {"*679300111135#", "*6793#", "679=3-0--P"},
+      {"*721211111135#", "*7212#", "721=2----P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.write);
+    const std::string text = std::string(c.readBack).substr(6);
+    const std::string written = Shown(ExecuteCommand(kCommandWritePort, c.write));
+    EXPECT_NE(written.find(text), std::string::npos) << written;
+    EXPECT_TRUE(Shown(ExecuteCommand(kCommandReadPort, c.read)).starts_with(c.readBack))
+        << Shown(ExecuteCommand(kCommandReadPort, c.read));
+  }
+}
+
 class CommandReadBackTest
     : public engine_test::FixtureFamilyTest<kFixtureFamily, CommandTest> {};
 
@@ -238,6 +260,8 @@ const std::vector<AssignCase> kAssignCases = {
     {3, "*03010105932#", {{5, {0x9C, 0x32}}}},
     {1, "*03010105932#", {{5, {0x0C, 0x05}}}},  // refused on type 1
     {1, "*03010105931#", {{5, {0x9C, 0x31}}}},
+    {1, "*0301013207#", {{32, {0x0C, 0x07}}, {7, k00}}},  // key 32 is a key like any on type 1
+    {3, "*0301013107#", {{31, {0x0C, 0x07}}, {7, k00}}},
     // nothing assigned
     {0, "*0301010513#", {{5, {0x0C, 0x05}}}},
     {0, "*03010105800#", {{5, {0x0C, 0x05}}}},
@@ -310,14 +334,36 @@ TEST_F(CommandTest, AssignmentThenWriteThroughPortOne) {
   EXPECT_EQ(Shown(ExecuteCommand(kCommandReadPort, "*03010112#")), "030=101,12-00c");
 }
 
-TEST_F(CommandTest, AssignmentStaysWhenTheHandlerRefuses) {
-  // Key 31 of a type-0 port takes only 00: the write is refused, the
-  // assignment made beforehand stays.
-  char command[kCommandBufferSize] = "*0301013105#";
-  NormalizeCommand(command);
-  EXPECT_EQ(Shown(ExecuteCommand(kCommandWritePort, command)), "(no line)");
-  EXPECT_EQ(KeyEntry(1, 31), (Entry{0x0C, 0x05}));
-  EXPECT_EQ(KeyEntry(1, 5), k00);
+TEST_F(CommandTest, NothingIsAssignedBeyondWhatTheHandlerAssigns) {
+  struct Case {
+    std::uint8_t terminalType;  // of port 101 (code 1)
+    const char* command;
+    const char* line;  // the answer of the write that follows
+  };
+  const Case cases[] = {
+      {1, "*0301019905#", "(no line)"},  // 99 is the fixed key of type 1, not key 31
+      {3, "*0301019905#", "(no line)"},
+      {0, "*0301013207#", "(no line)"},  // 31 and 32 are fixed on type 0
+      {0, "*0301013105#", "(no line)"},
+      {2, "*0301013207#", "(no line)"},
+      {0, "*03010105012#", "(no line)"},  // three digits take 800-999 only
+      {1, "*0301013307#", "(no line)"},
+      // accepted, yet a fixed key takes no assignment
+      {1, "*0301019900#", "030=101,99-00P"},
+      {0, "*0301013100#", "030=101,31-00P"},
+      {0, "*0301013200#", "030=101,32-00P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    SetUp();
+    SetTerminalType(1, c.terminalType);
+    const auto before = KeyTable(1);
+    char command[kCommandBufferSize] = {};
+    std::strncpy(command, c.command, sizeof command - 1);
+    NormalizeCommand(command);
+    EXPECT_EQ(Shown(ExecuteCommand(kCommandWritePort, command)), c.line);
+    EXPECT_EQ(KeyTable(1), before);
+  }
 }
 
 }  // namespace

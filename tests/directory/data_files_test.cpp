@@ -1,10 +1,8 @@
 #include "directory/data_files.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
-
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -17,11 +15,13 @@
 #include <vector>
 
 #include "directory/data_file_format.h"
+#include "directory/unit_xml.h"
 #include "directory/speed_dial_store.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
 #include "platform/clock.h"
 #include "platform/cp932.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/transfer/temp_folder.h"
 
 namespace {
@@ -110,6 +110,19 @@ std::string PoolDifference(const std::string& before) {
 
 std::string HeaderFieldBytes() {
   return {reinterpret_cast<const char*>(&g_FileHeaderFields), sizeof g_FileHeaderFields};
+}
+
+// The six fields of a 192-byte header line, as HeaderFieldBytes gives them.
+std::string HeaderFieldsOfLine(const std::string& line) {
+  return line.substr(13, 24) + line.substr(38, 24) + line.substr(63, 16) + line.substr(79, 6) +
+         line.substr(88, 24) + line.substr(113, 72);
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -263,6 +276,31 @@ TEST_F(DataFilesTest, HeaderFieldsTravelFromTheLastFileRead) {
   EXPECT_EQ(Saved(2).substr(0, 192), header);
 }
 
+TEST_F(DataFilesTest, ControlBytesOfHeaderFieldsBecomeBlanks) {
+  // A user's file whose header fields hold a line end (followed by digits,
+  // which the upload documents would count as a record) and other controls.
+  std::string header = kBlankHeader;
+  header.replace(13, 6, "A\r\n123");
+  header.replace(113, 4, std::string("\0\t\x7F", 3) + "Z");
+  std::string file = header + kKanaFirstColumns;
+  for (int n = 0; n < 990; ++n) file += ThreeDigits(n) + ",1" + ThreeDigits(n) + ",,,01\r\n";
+  ASSERT_EQ(Load(1, file), kDataFileDone);
+  std::string expected = kBlankHeader;
+  expected.replace(13, 6, "A  123");
+  expected.replace(113, 4, "   Z");
+  EXPECT_EQ(HeaderFieldBytes(), HeaderFieldsOfLine(expected));
+
+  // The files written from it keep one record per entry in its document.
+  g_CsvKanjiFirst = 1;
+  UseFile(folder_, "sys-tan.txt");
+  ASSERT_EQ(SaveDataFile(1), kDataFileDone);
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan.txt").substr(0, 192), expected);
+  ASSERT_TRUE(SplitSysTanFile(folder_, 0));
+  EXPECT_TRUE(ReadFile(folder_ / "sys-tan000.txt").starts_with("<root>\n\n<systan>\n\n000,1000,,,01,\n\n"));
+  EXPECT_TRUE(ReadFile(folder_ / "sys-tan000.txt").ends_with("499,1499,,,01\n\n</systan>\n\n</root>\n"));
+  EXPECT_TRUE(ReadFile(folder_ / "sys-tan500.txt").starts_with("<root>\n\n<systan>\n\n500,1500,,,01,\n\n"));
+}
+
 TEST_F(DataFilesTest, MissingFolderIsCreatedOnce) {
   UseFile(folder_ / "new", "sys-tan.txt");
   std::string file = Saved(1);
@@ -332,26 +370,6 @@ TEST_F(DataFilesTest, FilesThatCannotBeWrittenAnswer30) {
   EXPECT_TRUE(fs::is_directory(folder_ / "folder"));
 }
 
-// Writes fail once the file reaches the given size (as on a full disk).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  rlimit previous_{};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(DataFilesTest, FailedSaveLeavesTheEarlierFile) {
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
@@ -363,8 +381,22 @@ TEST_F(DataFilesTest, FailedSaveLeavesTheEarlierFile) {
       EXPECT_EQ(SaveDataFile(kind), kDataFileFailed);
     }
     EXPECT_EQ(ReadFile(folder_ / "kept.vxdat"), earlier);
-    EXPECT_FALSE(fs::exists(folder_ / "kept.vxdat.tmp"));
+    EXPECT_EQ(NamesIn(folder_), std::vector<std::string>{"kept.vxdat"});
   }
+}
+
+TEST_F(DataFilesTest, SaveReplacesTheFileALinkNamesAndNothingBeside) {
+  fs::create_directory(folder_ / "other");
+  WriteFile(folder_ / "other" / "real.vxdat", "earlier");
+  fs::create_symlink("other/real.vxdat", folder_ / "link.vxdat");
+  WriteFile(folder_ / "link.vxdat.tmp", "unrelated");
+  UseFile(folder_, "link.vxdat");
+  ASSERT_EQ(SaveDataFile(1), kDataFileDone);
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.vxdat"));
+  EXPECT_EQ(ReadFile(folder_ / "other" / "real.vxdat").substr(0, 192), kBlankHeader);
+  EXPECT_EQ(ReadFile(folder_ / "link.vxdat.tmp"), "unrelated");
+  EXPECT_EQ(NamesIn(folder_), (std::vector<std::string>{"link.vxdat", "link.vxdat.tmp", "other"}));
+  EXPECT_EQ(NamesIn(folder_ / "other"), std::vector<std::string>{"real.vxdat"});
 }
 
 // ---------------------------------------------------------------------------

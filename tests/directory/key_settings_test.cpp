@@ -136,7 +136,8 @@ const CodeCase kCodeCases[] = {
     {0x0F, 0x10, "E,G"},
     {0x0A, 33, "F,113"},
     {0x0D, 130, "H,801"},
-    {0x1C, 0x35, "G,113"},  // the key's own extension, not the value
+    {0x1C, 0x35, "G,35"},
+    {0x1C, 0xA0, "G,A0"},
     {0x1E, 7, "I,07"},
     {0x2E, 42, "J,42"},
     {0x3E, 5, "K,05"},
@@ -240,7 +241,8 @@ const ApplyCase kOneTouchCases[] = {
     {"i92_105_07nF,11", kUntouched},
     {"i92_105_07nH,128", {0x0D, 48}},
     {"i92_105_07nH,800", kUntouched},  // groups are shown but not taken
-    {"i92_105_07nG,105", {0x1C, 0x10}},
+    {"i92_105_07nG,47 ", {0x1C, 0x47}},
+    {"i92_105_07nG,2A ", {0x1C, 0x2A}},
 };
 
 TEST_F(KeySettingsTest, OneTouchLettersStoreTheirBytes) {
@@ -296,21 +298,48 @@ TEST_F(KeySettingsTest, ShortDialRangeFollowsTheMemorySize) {
   }
 }
 
-TEST_F(KeySettingsTest, ShownCodesPostBackToTheSameBytes) {
-  const Entry entries[] = {{0x0C, 0x12}, {0x8C, 0x51}, {0x9C, 0x99}, {0xAB, 0x21},
-                           {0x5B, 0x99}, {0x0F, 0x0B}, {0x0F, 0x10}, {0x0A, 33},
-                           {0x0A, 49},   {0x0D, 48}};
-  for (const Entry& e : entries) {
-    SCOPED_TRACE(testing::Message() << std::hex << unsigned(e[0]) << " " << unsigned(e[1]));
-    Put(OneTouchEntry(), e[0], e[1]);
-    ApplyKeySetting("i92_105_07n" + DescribeKeySetting("i92_105_07n1").code, 1);
-    EXPECT_EQ(Bytes(OneTouchEntry()), e);
+// The texts that the pages post for a shown code. A one-touch key posts its
+// letter and its value padded to three characters, "A" with the letter again;
+// a page key posts the code with "_" in place of ",".
+std::string OneTouchPost(const std::string& code) {
+  std::string value = code[0] == 'A' ? "A" : code.substr(2);
+  if (code[0] != 'A') value.resize(3, ' ');
+  return "i92_105_07n" + code.substr(0, 2) + value;
+}
+std::string PagePost(std::string code) {
+  code[1] = '_';
+  return "i14_113_207n" + code;
+}
 
-    Put(PageEntry(), e[0], e[1]);
-    std::string code = DescribeKeySetting("i14_113_07_2n1").code;
-    code[1] = '_';
-    ApplyKeySetting("i14_113_207n" + code, 1);
-    EXPECT_EQ(Bytes(PageEntry()), e);
+TEST_F(KeySettingsTest, EveryShownCodePostsBackToTheSameBytes) {
+  for (std::uint8_t size : {1, 2}) {
+    g_SpeedDialMemorySize = size;
+    for (unsigned f = 0; f < 256; ++f) {
+      for (unsigned v = 0; v < 256; ++v) {
+        const Entry e{static_cast<std::uint8_t>(f), static_cast<std::uint8_t>(v)};
+        Put(OneTouchEntry(), e[0], e[1]);
+        Put(PageEntry(), e[0], e[1]);
+        const std::string oneTouch = DescribeKeySetting("i92_105_07n1").code;
+        const std::string page = DescribeKeySetting("i14_113_07_2n1").code;
+        ASSERT_EQ(oneTouch, page);
+        if (oneTouch.empty()) continue;  // nothing is posted for it
+        ApplyKeySetting(OneTouchPost(oneTouch), 1);
+        ApplyKeySetting(PagePost(page), 1);
+        ASSERT_EQ(Bytes(OneTouchEntry()), e) << std::hex << f << " " << v << " " << oneTouch;
+        ASSERT_EQ(Bytes(PageEntry()), e) << std::hex << f << " " << v << " " << page;
+      }
+    }
+  }
+}
+
+TEST_F(KeySettingsTest, AVoiceValueTypedIsShownAgain) {
+  const char* typed[] = {"G,47", "G,2A", "G,00"};
+  for (const char* code : typed) {
+    SCOPED_TRACE(code);
+    ApplyKeySetting(OneTouchPost(code), 1);
+    EXPECT_EQ(DescribeKeySetting("i92_105_07n1").code, code);
+    ApplyKeySetting(PagePost(code), 1);
+    EXPECT_EQ(DescribeKeySetting("i14_113_07_2n1").code, code);
   }
 }
 

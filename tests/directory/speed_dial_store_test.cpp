@@ -425,7 +425,7 @@ TEST_F(SpeedDialStoreTest, PageCommitRemovesLaterDuplicates) {
   CommitSpeedDialEdits(1, 2, 1);
   EXPECT_EQ("0312345678", LiveNumber(60));
   EXPECT_EQ("", LiveNumber(75));
-  EXPECT_EQ("0312345678", EditNumber(75));
+  EXPECT_EQ("", EditNumber(75));  // the copy keeps no number the live list refused
   EXPECT_EQ((std::vector<int>{60, 75}), Pair());
   ExpectDialIndexConsistent(600, 600);
   ExpectAllConsistent();
@@ -467,7 +467,7 @@ TEST_F(SpeedDialStoreTest, PhoneBookPageCommit) {
   EXPECT_EQ("44", ReadPort(103, 980).number);
   SpeedDialTextRecord record;
   GetPortSpeedDialEdit(102, 995, record);
-  EXPECT_EQ("33", std::string(record.number));
+  EXPECT_EQ("", std::string(record.number));
 }
 
 TEST_F(SpeedDialStoreTest, CommitOfTheWholeCopyLeavesTheLiveListAsItWas) {
@@ -482,6 +482,53 @@ TEST_F(SpeedDialStoreTest, CommitOfTheWholeCopyLeavesTheLiveListAsItWas) {
   EXPECT_EQ("0312345678", std::string(record.number));
   EXPECT_EQ(Cp("ｱｲ"), std::string(record.kana));
   EXPECT_EQ('2', record.group);
+}
+
+// The browser's round: the menu takes the copy, each post (its duplicate
+// count set to 0 first) is followed by the commit of its page, and closing
+// the menu commits the whole copy.
+TEST_F(SpeedDialStoreTest, ARefusedDuplicateStaysOutOfTheLiveList) {
+  Store(3, "0312345678", Cp("ｱｲ"));
+  g_DuplicateCheck = 1;
+  CommitSpeedDialEdits(0, 0, 2);
+
+  Post(0, "0111", Cp("ｳｴ"));
+  Post(3, "0312345678", Cp("ｱｲ"));
+  Post(7, "0312345678", Cp("ｶｷ"));
+  ASSERT_EQ(1, g_DuplicateCount);
+  CommitSpeedDialEdits(1, 1, 1);
+  EXPECT_EQ("", LiveNumber(7));
+  EXPECT_EQ("", EditNumber(7));  // the page shown again shows the refusal
+  EXPECT_EQ(Cp("ｶｷ"), std::string(g_SpeedDialEditCopy[7].kana));
+
+  g_DuplicateCount = 0;
+  Post(50, "0222", Cp("ｻｼ"));
+  CommitSpeedDialEdits(1, 2, 1);
+  CommitSpeedDialEdits(1, 0, 2);
+
+  EXPECT_EQ("0312345678", LiveNumber(3));
+  EXPECT_EQ("", LiveNumber(7));
+  EXPECT_EQ("0222", LiveNumber(50));
+  ExpectDialIndexConsistent(600, 600);
+  ExpectAllConsistent();
+  EXPECT_EQ((std::vector<int>{3, 0, 7, 50}), Order(List(0)));
+}
+
+TEST_F(SpeedDialStoreTest, CommitOfTheWholeCopyFilesWhatTheCopyChanged) {
+  Store(3, "0312345678", Cp("ｱｲ"));
+  Store(55, "0555", Cp("ﾀﾁ"));
+  g_DuplicateCheck = 1;
+  CommitSpeedDialEdits(0, 0, 2);
+  // A post of page 2 whose page was never committed, then the menu closes.
+  Post(50, "0999", Cp("ｶｷ"));
+  Post(60, "0111");
+  CommitSpeedDialEdits(1, 0, 2);
+
+  EXPECT_EQ("", LiveNumber(55));
+  EXPECT_EQ("0999", LiveNumber(50));
+  ExpectDialIndexConsistent(600, 600);
+  ExpectAllConsistent();
+  EXPECT_EQ((std::vector<int>{3, 50}), Order(List(0)));
 }
 
 TEST_F(SpeedDialStoreTest, LastSystemPageEndsAt989) {

@@ -85,11 +85,11 @@ TEST(SysTanXmlToText, ConvertsBothDialects) {
 TEST(TelTanXmlToText, ConvertsBothDialects) {
   const std::string longName(200, 'N');
   const XmlCase cases[] = {
-      {"firmware 1.00", {Cp("101_980s1234sﾔﾏﾀﾞs山田\n\n")}, 1, Cp("101,980,1234,ﾔﾏﾀﾞ,山田\r\n\r\n")},
+      {"firmware 1.00", {Cp("101_980s1234s山田sﾔﾏﾀﾞ\n\n")}, 1, Cp("101,980,1234,山田,ﾔﾏﾀﾞ\r\n\r\n")},
       {"firmware 1.00 trail bytes",
-       {Cp("101_980s1sﾀﾞｲs行ピダ表\n\n")},
+       {Cp("101_980s1s行ピダ表sﾀﾞｲ\n\n")},
        1,
-       Cp("101,980,1,ﾀﾞｲ,行ピダ表\r\n\r\n")},
+       Cp("101,980,1,行ピダ表,ﾀﾞｲ\r\n\r\n")},
       {"other dialect ends behind 128/998",
        {"101,980,1,a,b,\n\n128,998,2,c,d,\n\n128,999,3,e,f,\n\n101,980,dropped,\n\n"},
        0,
@@ -126,7 +126,7 @@ TEST(TelTanXmlToText, FullBookInOtherDialect) {
   std::string text, expected;
   for (int position = 101; position <= 128; ++position) {
     for (int number = 980; number <= 999; ++number) {
-      std::string fields = std::to_string(number) + "," + std::to_string(position) + Cp(",ﾔﾏﾀﾞ,山田");
+      std::string fields = std::to_string(number) + "," + std::to_string(position) + Cp(",山田,ﾔﾏﾀﾞ");
       text += std::to_string(position) + "," + fields + ",\n\n";
       expected += std::to_string(position) + "," + fields + "\r\n";
     }

@@ -3,15 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "directory/speed_dial_store.h"
 #include "editor/http_server.h"
+#include "engine/image.h"
+#include "engine/port_keys.h"
+#include "engine/port_numbers.h"
+#include "platform/clock.h"
 #include "tests/editor/headless_browser.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/temp_folder.h"
+#include "ui/scripted/gtest_ui.h"
 
 namespace {
 
@@ -32,16 +45,77 @@ constexpr const char* kFieldsPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-class BrowserTest : public TempFolderTest {
+// Shows the page of every step in a frame of its own, then posts the steps in
+// turn as the user does: sets the step's fields, submits the form (its
+// onsubmit runs) and lists the fields of the page shown after the post as
+// "page:name=value" lines. "done" ends the list. steps: a JSON array of
+// {"page": ..., "set": {name: value, ...}}.
+std::string PostingPage(const std::string& steps) {
+  return R"(<!DOCTYPE html>
+<html><body><pre id="fields"></pre>
+<script>
+var steps = )" + steps + R"(;
+var out = document.getElementById('fields');
+var frames = steps.map(function(step) {
+  var frame = document.createElement('iframe');
+  frame.src = step.page;
+  document.body.appendChild(frame);
+  return frame;
+});
+function post(i) {
+  if (i == steps.length) {
+    out.textContent += 'done\n';
+    return;
+  }
+  var frame = frames[i];
+  var doc = frame.contentDocument;
+  for (var name in steps[i].set) {
+    doc.querySelector('[name="' + name + '"]').value = steps[i].set[name];
+  }
+  frame.onload = function() {
+    var fields = frame.contentDocument.querySelectorAll('input[name]');
+    for (var k = 0; k < fields.length; k++) {
+      out.textContent += steps[i].page + ':' + fields[k].name + '=' + fields[k].value + '\n';
+    }
+    post(i + 1);
+  };
+  doc.getElementById('page').requestSubmit();
+}
+window.onload = function() { post(0); };
+</script></body></html>
+)";
+}
+
+using PostedFields = std::map<std::string, std::string>;
+
+// The "page:name=value" lines of a posting page's DOM.
+PostedFields FieldsOfPostingPage(const std::string& dom) {
+  constexpr std::string_view kList = "<pre id=\"fields\">";
+  PostedFields fields;
+  const std::size_t start = dom.find(kList);
+  if (start == std::string::npos) return fields;
+  const std::size_t from = start + kList.size();
+  std::istringstream lines(dom.substr(from, dom.find("</pre>", from) - from));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t equals = line.find('=');
+    fields[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
+  }
+  return fields;
+}
+
+std::string FieldOf(const PostedFields& fields, const std::string& name) {
+  const auto field = fields.find(name);
+  return field != fields.end() ? field->second : "(no field)";
+}
+
+class BrowserTest : public headless::ChromiumTest {
  protected:
   void SetUp() override {
-    TempFolderTest::SetUp();
-    chromium_ = headless::FindChromium();
-    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+    ChromiumTest::SetUp();
+    if (IsSkipped()) return;
     speed_dial_test::ResetPool();
     g_DuplicateCheck = 0;
-    // The server writes its temporary pages beside the templates: a copy of
-    // its own for every test.
+    // A copy of the templates, with the test's own page beside them.
     root_ = folder_ / "HTMLFiles";
     fs::copy(kTemplates, root_);
     std::ofstream(root_ / "fields.html", std::ios::binary) << kFieldsPage;
@@ -62,20 +136,37 @@ class BrowserTest : public TempFolderTest {
     TempFolderTest::TearDown();
   }
 
-  std::string DumpDom(const std::string& path) {
-    const fs::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
-    fs::create_directories(profile);
-    const auto dom = headless::DumpDom(chromium_, base_ + path, profile);
-    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << path;
-    return dom.value_or("");
+  // settle above 0: the DOM after that much virtual time (a page's own posts).
+  std::string DumpDom(const std::string& path, std::chrono::milliseconds settle = std::chrono::milliseconds(0)) {
+    if (settle.count() == 0) return LoadDom(base_ + path);
+    return LoadDom(base_ + path, {headless::VirtualTimeBudget(settle)});
   }
 
-  std::string chromium_;
+  // Runs the steps of a posting page. The test's thread is the UI thread
+  // meanwhile and pumps, for the boxes that a post shows.
+  PostedFields Post(const std::string& steps, ui::Ui& ui) {
+    std::ofstream(root_ / "post.html", std::ios::binary) << PostingPage(steps);
+    std::string dom;
+    std::atomic<bool> ended{false};
+    std::thread browser([&] {
+      dom = LoadDom(base_ + "post.html", {headless::VirtualTimeBudget(std::chrono::seconds(3))});
+      ended = true;
+      ui.Wake();
+    });
+    ui.PumpUntil([&] { return ended.load(); });
+    browser.join();
+    PostedFields fields = FieldsOfPostingPage(dom);
+    EXPECT_TRUE(fields.contains("done")) << dom;
+    return fields;
+  }
+
+  // The server's pauses after a post pass at once.
+  platform::ManualClock clock_;
+  platform::ScopedClock scopedClock_{clock_};
   fs::path root_;
   ui::CriticalSection section_;
   CEasyHttpServer server_{section_};
   std::string base_;
-  int profiles_ = 0;
 };
 
 TEST_F(BrowserTest, TheIndexPageLinksThePhoneBookPages) {
@@ -97,6 +188,173 @@ TEST_F(BrowserTest, ThePhoneBookPageShowsTheEntriesThroughItsValueScript) {
     const std::string name = entry.path().filename();
     EXPECT_FALSE(name.starts_with("easy") || name.ends_with("m.js")) << name;
   }
+}
+
+// A one-touch key takes the number the user typed: a short number gets zeros
+// in front to the digits of its letter, and a key left as the page showed it
+// keeps its bytes.
+TEST_F(BrowserTest, OneTouchValuesTypedShortAreTakenWithZerosInFront) {
+  const std::uint8_t code = PortCodeFromPosition(1);  // extension 101
+  std::uint8_t* const keys = g_PortKeyTables[code - 1];
+  struct Case {
+    const char* key;
+    std::pair<unsigned, unsigned> shown;  // the key's bytes before
+    const char* letter;                   // typed; null: left as shown
+    const char* value;
+    std::pair<unsigned, unsigned> stored;
+  } cases[] = {
+      {"01", {0x0C, 0x12}, "B", "5", {0x0C, 0x05}},    // function 05, not 50
+      {"02", {0x0C, 0x12}, "B", "34", {0x0C, 0x34}},
+      {"03", {0x0C, 0x12}, "1", "7", {0xAB, 0x7A}},    // short dial 007
+      {"04", {0x0C, 0x12}, "C", "12", {0x8C, 0x12}},   // function 812
+      {"05", {0x0C, 0x12}, "G", "7", {0x1C, 0x07}},
+      {"06", {0x0C, 0x12}, "E", "5", {0x0F, 0x05}},    // a dial key, not a number
+      {"07", {0x0C, 0x12}, "C", nullptr, {0x8C, 0x12}},  // only the letter changed
+      {"08", {0x0B, 0x21}, nullptr, nullptr, {0x0B, 0x21}},  // two-digit short dial 12
+  };
+  std::string typing;
+  for (const Case& c : cases) {
+    const unsigned k = static_cast<unsigned>(std::stoi(c.key));
+    keys[2 * (k - 1)] = static_cast<std::uint8_t>(c.shown.first);
+    keys[2 * (k - 1) + 1] = static_cast<std::uint8_t>(c.shown.second);
+    const std::string field = std::string("form.elements['i92_101_") + c.key;
+    if (c.letter != nullptr) typing += field + "n2'].value = '" + c.letter + "';";
+    if (c.value != nullptr) typing += field + "n3'].value = '" + c.value + "';";
+  }
+  // Types into the page in its frame and submits it as the button would;
+  // the page that answers the post says so.
+  std::ofstream(root_ / "typing.html", std::ios::binary) << R"(<!DOCTYPE html>
+<html><body><pre id="state"></pre>
+<iframe src="19one_01m.html" onload="
+  var form = this.contentDocument.getElementById('page');
+  if (this.dataset.typed) { document.getElementById('state').textContent = 'posted'; }
+  else { this.dataset.typed = 1; )" + typing + R"( form.requestSubmit(); }"></iframe>
+</body></html>
+)";
+  const std::string dom = DumpDom("typing.html", std::chrono::seconds(10));
+  ASSERT_NE(dom.find("<pre id=\"state\">posted</pre>"), std::string::npos) << dom;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    const unsigned k = static_cast<unsigned>(std::stoi(c.key));
+    EXPECT_EQ(std::make_pair(unsigned{keys[2 * (k - 1)]}, unsigned{keys[2 * (k - 1) + 1]}), c.stored);
+  }
+}
+
+using KeyBytes = std::vector<std::uint8_t>;
+KeyBytes OneTouchKeys(unsigned code) {
+  const std::uint8_t* keys = g_PortKeyTables[code - 1];
+  return {keys, keys + 2 * kKeysPerPort};
+}
+KeyBytes PageKeys(unsigned code) {
+  return {std::begin(g_PortKeyPages[code - 1]), std::end(g_PortKeyPages[code - 1])};
+}
+void PutKey(std::uint8_t* entry, std::uint8_t f, std::uint8_t v) {
+  entry[0] = f;
+  entry[1] = v;
+}
+
+TEST_F(BrowserTest, KeyPagesPostedAsShownKeepEveryKey) {
+  InitPortKeyDefaults();
+  // Extension 101 is port code 1.
+  std::uint8_t* oneTouch = g_PortKeyTables[0];
+  PutKey(&oneTouch[0], 0x1C, 0x25);  // key 01, the voice key
+  PutKey(&oneTouch[2], 0x0F, 0x14);  // key 02 shows a blank, as code 0 does
+  PutKey(&oneTouch[4], 0x0A, 65);    // key 03 shows 149, as code 61 does
+  PutKey(&oneTouch[6], 0xAB, 0x21);  // key 04, short dial 012
+  std::uint8_t* pages = g_PortKeyPages[0];
+  PutKey(&pages[0], 0x1C, 0x99);     // page 1 key 01
+  PutKey(&pages[2], 0x00, 0x37);     // page 1 key 02, no function
+  PutKey(&pages[32 + 4], 0x0D, 66);  // page 2 key 03
+  KeyBytes expectedOneTouch = OneTouchKeys(1);
+  expectedOneTouch[10] = 0x1C;  // key 06 as the user types it
+  expectedOneTouch[11] = 0x47;
+  const KeyBytes pagesBefore = PageKeys(1);
+
+  ui::TestUi ui;
+  const auto fields = Post(R"([
+      {"page": "19one_01m.html", "set": {"i92_101_06n2": "G", "i92_101_06n3": "47"}},
+      {"page": "18nandemo_01m.html", "set": {}}])",
+                           ui);
+  EXPECT_EQ(OneTouchKeys(1), expectedOneTouch);
+  EXPECT_EQ(PageKeys(1), pagesBefore);
+  // The pages shown after the posts.
+  for (const auto& [field, value] : PostedFields{
+           {"19one_01m.html:i92_101_01n3", "25"},
+           {"19one_01m.html:i92_101_06n2", "G"},
+           {"19one_01m.html:i92_101_06n3", "47"},
+           {"18nandemo_01m.html:i14_101_101n2", "G_99"},
+       }) {
+    EXPECT_EQ(FieldOf(fields, field), value) << field;
+  }
+}
+
+// A key page's code takes the number the user typed, as a one-touch key does.
+TEST_F(BrowserTest, KeyPageCodesTypedShortAreTakenWithZerosInFront) {
+  const std::uint8_t code = PortCodeFromPosition(1);  // extension 101
+  struct Case {
+    unsigned page;
+    const char* key;
+    std::pair<unsigned, unsigned> shown;  // the key's bytes before
+    const char* typed;                    // null: left as shown
+    std::pair<unsigned, unsigned> stored;
+  } cases[] = {
+      {1, "01", {0x0C, 0x12}, "B_5", {0x0C, 0x05}},   // function 05, not 50
+      {1, "02", {0x0C, 0x12}, "B_34", {0x0C, 0x34}},
+      {1, "03", {0x0C, 0x12}, "1_7", {0xAB, 0x7A}},   // short dial 007
+      {1, "04", {0x0C, 0x12}, "1_12", {0xAB, 0x21}},  // short dial 012
+      {2, "01", {0x0C, 0x12}, "C_12", {0x8C, 0x12}},  // function 812
+      {2, "02", {0x0C, 0x12}, "D_5", {0x9C, 0x05}},   // function 905
+      {2, "03", {0x0C, 0x12}, "G_7", {0x1C, 0x07}},
+      {2, "04", {0x0C, 0x12}, "E_5", {0x0F, 0x05}},   // a dial key, not a number
+      {2, "05", {0x0B, 0x21}, nullptr, {0x0B, 0x21}},  // two-digit short dial 12
+  };
+  auto entry = [&](const Case& c) {
+    return &g_PortKeyPages[code - 1][32 * (c.page - 1) + 2 * (std::stoi(c.key) - 1)];
+  };
+  std::string typing;
+  for (const Case& c : cases) {
+    PutKey(entry(c), static_cast<std::uint8_t>(c.shown.first), static_cast<std::uint8_t>(c.shown.second));
+    if (c.typed == nullptr) continue;
+    if (!typing.empty()) typing += ", ";
+    typing += "\"i14_101_" + std::to_string(c.page) + c.key + "n2\": \"" + c.typed + "\"";
+  }
+
+  ui::TestUi ui;
+  Post(R"([{"page": "18nandemo_01m.html", "set": {)" + typing + "}}]", ui);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.page) + " " + c.key);
+    EXPECT_EQ(std::make_pair(unsigned{entry(c)[0]}, unsigned{entry(c)[1]}), c.stored);
+  }
+}
+
+TEST_F(BrowserTest, ADuplicateRefusedInTheBrowserStaysOutOfTheLiveList) {
+  SpeedDialTextRecord record{};
+  std::string("0312345678").copy(record.number, 24);
+  Cp("ｱｲ").copy(record.kana, 20);
+  StoreSystemSpeedDial(3, record);
+  g_DuplicateCheck = 1;
+  CommitSpeedDialEdits(0, 0, 2);  // the menu opens
+
+  ui::TestUi ui;
+  const std::string window = "共通電話帳[PAGE1(短縮番号000～049)] - Microsoft Internet Explorer";
+  ui.AddOtherProgramWindow(window);
+  ui.ExpectMessageBox({.text = "短縮番号003番と007番が重複して登録されています。", .caption = "エラー",
+                       .icon = ui::Icon::Warning, .owner = window, .topmost = true},
+                      ui::Answer::Ok);
+  // Page 2 was shown before page 1 was posted, and is posted after it.
+  const auto fields = Post(R"([
+      {"page": "16tansyuku_01m.html", "set": {"s007n1": "0312345678"}},
+      {"page": "16tansyuku_02m.html", "set": {"s050n1": "0222"}}])",
+                           ui);
+  // Page 1 shown again shows the number refused.
+  EXPECT_EQ(FieldOf(fields, "16tansyuku_01m.html:s007n1"), "");
+  CommitSpeedDialEdits(1, 0, 2);  // the menu closes
+
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[3]), "0312345678");
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[7]), "");
+  EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "0222");
+  speed_dial_test::ExpectDialIndexConsistent(600, 600);
+  speed_dial_test::ExpectAllConsistent();
 }
 
 }  // namespace

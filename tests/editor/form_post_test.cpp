@@ -408,6 +408,32 @@ TEST_F(FormPostImage, EntryFieldsAreStoredAsOneRecord) {
   }
 }
 
+// A kana name typed in full width is stored in its half-width form, at most
+// 20 bytes; what has none is blanked by the store.
+TEST_F(FormPostImage, KanaNamesAreStoredHalfWidth) {
+  struct Case {
+    const char* what;
+    std::string kana;  // as typed
+    std::string stored;
+  } cases[] = {
+      {"full-width katakana", "ヤマダ", "ﾔﾏﾀﾞ"},
+      {"voiced and semi-voiced", "ガッツ・パワー", "ｶﾞｯﾂ･ﾊﾟﾜｰ"},
+      {"digits and letters", "ＡＢＣ１２３ａｂｃ", "ABC123abc"},
+      {"half-width already", "ﾔﾏﾀﾞ", "ﾔﾏﾀﾞ"},
+      {"no half-width form", "やまだヤ", "      ﾔ"},
+      {"twenty full-width characters", Repeat("ア", 20), Repeat("ｱ", 20)},
+      {"a voiced kana past the 20th byte", Repeat("ア", 19) + "ガ", Repeat("ｱ", 19)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    ApplyFormPost("s007n1=1&s007n2=&s007n3=" + Posted(c.kana) + "&s007n4=00&t101_980n1=2&t101_980n2=&t101_980n3=" +
+                  Posted(c.kana));
+    EXPECT_EQ(ReadEntry(GetSystemSpeedDial, 7).kana, Cp(c.stored));
+    EXPECT_EQ(ReadEntry(GetPortSpeedDial, 101, 980).kana, Cp(c.stored));
+  }
+}
+
 TEST_F(FormPostImage, WithTheCheckOnEntriesGoToTheEditCopyAndDuplicatesAreListed) {
   g_DuplicateCheck = 1;
   speed_dial_test::SetEntry(7, "555");  // the live entry stays as it is

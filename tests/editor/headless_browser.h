@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "tests/transfer/temp_folder.h"
+
 namespace headless {
 
 // The chromium program found on PATH; empty when there is none.
@@ -33,11 +37,20 @@ inline std::string FindChromium() {
   return {};
 }
 
+// The switch that takes the DOM after ms of virtual time, which stands still
+// while a request is open: time for a page's own posts and loads after its
+// load event.
+inline std::string VirtualTimeBudget(std::chrono::milliseconds ms) {
+  return "--virtual-time-budget=" + std::to_string(ms.count());
+}
+
 // The DOM of the page at url after its scripts ran (--dump-dom), or nothing
-// when chromium did not end well within limit. profile: a new empty folder.
+// when chromium did not end well within limit. profile: a new empty folder;
+// extra: further switches.
 inline std::optional<std::string> DumpDom(const std::string& chromium, const std::string& url,
                                           const std::filesystem::path& profile,
-                                          std::chrono::seconds limit = std::chrono::seconds(90)) {
+                                          std::chrono::seconds limit = std::chrono::seconds(90),
+                                          const std::vector<std::string>& extra = {}) {
   std::vector<std::string> args{chromium,
                                 "--headless",
                                 "--disable-gpu",
@@ -48,6 +61,7 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
                                 "--disable-sync",
                                 "--user-data-dir=" + profile.string()};
   if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses root
+  args.insert(args.end(), extra.begin(), extra.end());
   args.push_back("--dump-dom");
   args.push_back(url);
 
@@ -90,5 +104,30 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
   if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return dom;
 }
+
+// A test with its own folder and chromium, skipped where chromium is not on
+// PATH (a derived SetUp returns when IsSkipped()).
+class ChromiumTest : public TempFolderTest {
+ protected:
+  void SetUp() override {
+    TempFolderTest::SetUp();
+    chromium_ = FindChromium();
+    if (chromium_.empty()) GTEST_SKIP() << "chromium is not on PATH";
+  }
+
+  // DumpDom of url in a new profile of the test's folder; empty, and a
+  // failure, when chromium did not load it.
+  std::string LoadDom(const std::string& url, const std::vector<std::string>& extra = {}) {
+    const std::filesystem::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
+    std::filesystem::create_directories(profile);
+    const auto dom = DumpDom(chromium_, url, profile, std::chrono::seconds(90), extra);
+    EXPECT_TRUE(dom.has_value()) << "chromium did not load " << url;
+    return dom.value_or("");
+  }
+
+ private:
+  std::string chromium_;
+  int profiles_ = 0;
+};
 
 }  // namespace headless

@@ -19,12 +19,15 @@
 #include <thread>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/local_address.h"
+#include "tests/editor/no_free_descriptors.h"
 #include "tests/transfer/temp_folder.h"
 #include "ui/scripted/gtest_ui.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kReplyWaitMs = 10000;
@@ -98,20 +101,6 @@ TEST(CEasyHttpServerPages, RegistersAtMostThreeHundredNamesAndLooksThemUpExactly
   }
 }
 
-TEST(CEasyHttpServerPages, TemporaryPageNamesCountFromZeroAndWrapAfter99999) {
-  ui::CriticalSection section;
-  for (const char* root : {"/srv/HTMLFiles/", "/srv/HTMLFiles", "/srv\\HTMLFiles\\"}) {
-    SCOPED_TRACE(root);
-    CEasyHttpServer server(section);
-    server.SetRootDir(root);
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00000.html");
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00001.html");
-    for (int i = 2; i < CEasyHttpServer::kMaxTempPageNumber; ++i) server.MakeTempPageName();
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy99999.html");
-    EXPECT_EQ(server.MakeTempPageName(), "/srv/HTMLFiles/easy00000.html");
-  }
-}
-
 class CEasyHttpServerTest : public TempFolderTest {
  protected:
   void SetUp() override {
@@ -125,6 +114,13 @@ class CEasyHttpServerTest : public TempFolderTest {
   int StartedPort() {
     EXPECT_EQ(server_.Start(), 1);
     return server_.GetListenSocket().GetLocalPort();
+  }
+  // The configuration with the limits of a test.
+  void Limit(std::chrono::milliseconds requestTimeout, int maxConnections = kMaxConnections) {
+    HttpServerConfig config = server_.GetConfig();
+    config.requestTimeout = requestTimeout;
+    config.maxConnections = maxConnections;
+    server_.Reset(config);
   }
 
   ui::CriticalSection section_;
@@ -225,6 +221,115 @@ TEST_F(CEasyHttpServerTest, AnIdleConnectionHoldsNoRequestBackAndStopEndsIt) {
   auto stopped = std::async(std::launch::async, [&] { server_.Stop(); });
   ASSERT_EQ(stopped.wait_for(5s), std::future_status::ready);
   EXPECT_EQ(idle.ReceiveAll(1000), std::optional<std::string>(""));
+}
+
+TEST_F(CEasyHttpServerTest, AStalledRequestHoldsNoOtherBackAndEndsWithinTheRequestTime) {
+  Limit(500ms);
+  const int port = StartedPort();
+  struct Case {
+    const char* name;
+    const char* sent;
+    const char* status;  // of the answer once the time is over; nothing: closed unanswered
+  } cases[] = {
+      {"nothing sent", "", nullptr},
+      {"a request line", "GET / HTTP/1.0\r\n", nullptr},
+      {"part of the body", "POST / HTTP/1.0\r\nOrigin: http://127.0.0.1\r\nContent-Length: 100\r\n\r\nh000=1",
+       "HTTP/1.0 400 Bad Request"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client stalled("127.0.0.1", port);
+    stalled.Send(c.sent);
+    Client other("127.0.0.1", port);
+    other.Send("GET / HTTP/1.0\r\n\r\n");
+    const auto reply = other.ReceiveAll();
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+    const auto end = stalled.ReceiveAll();
+    ASSERT_TRUE(end.has_value()) << "still open";
+    EXPECT_EQ(StatusLine(*end), c.status != nullptr ? c.status : "");
+  }
+}
+
+TEST_F(CEasyHttpServerTest, ServesAtMostTheConnectionLimitAtOnce) {
+  Limit(kRequestTimeout, 2);
+  const int port = StartedPort();
+  std::optional<Client> idle[2];
+  for (auto& client : idle) client.emplace("127.0.0.1", port);
+  Client waiting("127.0.0.1", port);
+  waiting.Send("GET / HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(waiting.ReceiveAll(300), std::nullopt);
+  idle[0].reset();  // a connection ends: the next one is served
+  const auto reply = waiting.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
+}
+
+// Records every pause and sleeps a millisecond for it.
+class RecordingClock : public platform::Clock {
+ public:
+  std::chrono::system_clock::time_point Now() const override { return std::chrono::system_clock::now(); }
+  std::chrono::steady_clock::time_point Monotonic() const override { return std::chrono::steady_clock::now(); }
+  void Sleep(std::chrono::milliseconds duration) override {
+    {
+      std::lock_guard lock(mutex_);
+      sleeps_.push_back(duration);
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  std::vector<std::chrono::milliseconds> Sleeps() const {
+    std::lock_guard lock(mutex_);
+    return sleeps_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::chrono::milliseconds> sleeps_;
+};
+
+TEST_F(CEasyHttpServerTest, AFailingAcceptBacksOffAndGoesOn) {
+  const int port = StartedPort();
+  RecordingClock clock;
+  platform::ScopedClock scoped(clock);
+  // The calls that the loop makes while no descriptor is free are made once
+  // before: a sanitizer needs a descriptor to check a call it has not seen.
+  {
+    Client first("127.0.0.1", port);
+    first.Send("GET / HTTP/1.0\r\n\r\n");
+    ASSERT_TRUE(first.ReceiveAll().has_value());
+  }
+  platform::CurrentClock().Sleep(0ms);
+  {
+    // A connection, made with its socket from before, takes the accept that
+    // is under way; with no descriptor free every later one fails at once.
+    const int waking = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(waking, 0);
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(static_cast<std::uint16_t>(port));
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<std::chrono::milliseconds> sleeps;
+    {
+      NoFreeDescriptors none;
+      ASSERT_TRUE(none.Held());
+      EXPECT_EQ(connect(waking, reinterpret_cast<sockaddr*>(&target), sizeof target), 0);
+      const auto end = std::chrono::steady_clock::now() + 5s;
+      while (clock.Sleeps().size() < 11 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
+      sleeps = clock.Sleeps();
+    }
+    sleeps.erase(sleeps.begin());  // the one made above
+    ASSERT_GE(sleeps.size(), 10u);
+    const std::vector<std::chrono::milliseconds> doubling{10ms,  20ms,  40ms,   80ms,   160ms,
+                                                          320ms, 640ms, 1000ms, 1000ms, 1000ms};
+    EXPECT_EQ(std::vector(sleeps.begin(), sleeps.begin() + 10), doubling);
+    close(waking);
+  }
+  // The loop goes on.
+  Client next("127.0.0.1", port);
+  next.Send("GET / HTTP/1.0\r\n\r\n");
+  const auto reply = next.ReceiveAll();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(StatusLine(*reply), "HTTP/1.0 200 OK");
 }
 
 }  // namespace

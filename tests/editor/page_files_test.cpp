@@ -51,6 +51,9 @@ class PageFilesTest : public TempFolderTest {
     speed_dial_test::ResetPool();
     g_DuplicateCheck = 0;
     folder.rootFolder = folder_.string() + "/";
+    run_ = folder_ / "run";
+    fs::create_directory(run_);
+    folder.workFolder = run_.string();
   }
   void TearDown() override {
     g_DuplicateCheck = 0;
@@ -59,6 +62,7 @@ class PageFilesTest : public TempFolderTest {
   }
 
   PageFolder folder;
+  fs::path run_;  // the work folder
   int dataPosted = 0;
 };
 
@@ -66,14 +70,16 @@ class PageFilesTest : public TempFolderTest {
 
 TEST_F(PageFilesTest, ScriptFileHoldsTheCallByteForByte) {
   speed_dial_test::SetEntry(0, "0312345678", Cp("ﾔﾏﾀﾞ"), 3, Cp("山田"));
-  WriteAll(folder_ / "16tansyuku_01m.js", std::string(5000, 'x'));  // replaced
+  WriteAll(run_ / "16tansyuku_01m.js", std::string(5000, 'x'));     // replaced
+  WriteAll(folder_ / "16tansyuku_01m.js", std::string(5000, 'x'));  // beside the templates: left alone
   std::string file;
   EXPECT_EQ(BuildPageScript(folder, "\\16tansyuku_01m.js", dataPosted, file), 1);
-  EXPECT_EQ(file, (folder_ / "16tansyuku_01m.js").string());
+  EXPECT_EQ(file, (run_ / "16tansyuku_01m.js").string());
   EXPECT_EQ(ReadAll(file), "InitElements(\"" + Cp("0312345678,山田,ﾔﾏﾀﾞ,03,") + Repeat(",,,01,", 49) + "\");");
+  EXPECT_EQ(ReadAll(folder_ / "16tansyuku_01m.js"), std::string(5000, 'x'));
 
   EXPECT_EQ(BuildPageScript(folder, "\\20web_01m.js", dataPosted, file), 1);
-  EXPECT_EQ(ReadAll(folder_ / "20web_01m.js"), "InitElements(\",,,,,,,\");");
+  EXPECT_EQ(ReadAll(run_ / "20web_01m.js"), "InitElements(\",,,,,,,\");");
 }
 
 TEST_F(PageFilesTest, StoredTextIsEscapedInTheFile) {
@@ -94,9 +100,12 @@ TEST_F(PageFilesTest, NothingIsWrittenForAnUnknownScriptOrFolder) {
   EXPECT_EQ(BuildPageScript(folder, "\\99none_01m.js", dataPosted, file), 0);
   EXPECT_EQ(BuildPageScript(folder, "\\16tansyuku_01m.html", dataPosted, file), 0);
   EXPECT_EQ(file, "unchanged");
-  EXPECT_TRUE(fs::is_empty(folder_));
-  PageFolder missing{folder_.string() + "/missing/", {}};
-  EXPECT_EQ(BuildPageScript(missing, "\\16tansyuku_01m.js", dataPosted, file), 0);
+  EXPECT_TRUE(fs::is_empty(run_));
+  for (const std::string& work : {folder_.string() + "/missing/", std::string()}) {
+    const PageFolder other{folder.rootFolder, work, {}};
+    EXPECT_EQ(BuildPageScript(other, "\\16tansyuku_01m.js", dataPosted, file), 0) << work;
+  }
+  EXPECT_TRUE(fs::is_empty(run_));
   // The script name drops every backslash; a path into a folder that does not
   // exist writes nothing.
   EXPECT_EQ(BuildPageScript(folder, "\\16tansyuku\\_01m.js", dataPosted, file), 0);
@@ -105,7 +114,7 @@ TEST_F(PageFilesTest, NothingIsWrittenForAnUnknownScriptOrFolder) {
 
 TEST_F(PageFilesTest, AFailedWriteIsReportedAndSendsNothing) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  fs::create_symlink("/dev/full", folder_ / "16tansyuku_01m.js");
+  fs::create_symlink("/dev/full", run_ / "16tansyuku_01m.js");
   ui::TestUi ui;
   ui.ExpectMessageBox({.text = "THMLファイルCloseERR。: " + std::to_string(ENOSPC),
                        .caption = "エラー",
@@ -114,7 +123,7 @@ TEST_F(PageFilesTest, AFailedWriteIsReportedAndSendsNothing) {
   std::string file = "unchanged";
   EXPECT_EQ(BuildPageScript(folder, "\\16tansyuku_01m.js", dataPosted, file), 0);
   EXPECT_EQ(file, "unchanged");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "16tansyuku_01m.js")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(run_ / "16tansyuku_01m.js")));
 }
 
 // With the duplicate check on, the script after a phone-book post commits the

@@ -138,6 +138,16 @@ TEST(PageTemplates, PostedFieldsOfPhoneBookKeyAndSettingPages) {
   }
 }
 
+// The kana name is stored half-width: every page that takes one says so.
+TEST(PageTemplates, PagesThatTakeAKanaNameSayItIsHalfWidth) {
+  const std::string heading = platform::Utf8ToCp932("<th>フリガナ(半角)</th>");
+  for (const PageFieldList& list : g_PageFieldTable) {
+    const std::string& script = list.scriptName;
+    if (!script.starts_with("16tansyuku_") && !script.starts_with("17tel_")) continue;
+    EXPECT_NE(ReadAll(TemplateFolder() / HtmlName(script)).find(heading), std::string::npos) << script;
+  }
+}
+
 // The duplicate report finds the browser window by these titles.
 TEST(PageTemplates, PhoneBookTitles) {
   auto title = [](const std::string& page) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/bit_fields.h"
@@ -134,6 +135,22 @@ TEST(TextFields, LeadingDigitsAndMarks) {
   EXPECT_EQ(ParseLeadingNumber("12345"), 1234u);
   EXPECT_EQ(ParseLeadingNumber("x12"), 0u);
   EXPECT_EQ(ParseLeadingNumber(""), 0u);
+
+  struct DigitsCase {
+    const char* text;
+    unsigned p, n;
+    std::optional<unsigned> value;
+  };
+  const DigitsCase digits[] = {
+      {"i92_105_07", 5, 2, 5u},  {"i92_105_07", 8, 2, 7u}, {"s123n1", 1, 3, 123u},
+      {"007", 0, 3, 7u},         {"12", 2, 0, 0u},         // no digits asked
+      {"i92_105_07", 9, 2, std::nullopt},                  // ends inside the field
+      {"12", 3, 0, std::nullopt},                          // starts past the end
+      {"1 3", 0, 3, std::nullopt},  {"1x3", 0, 3, std::nullopt}, {"-12", 0, 3, std::nullopt},
+  };
+  for (const DigitsCase& c : digits) {
+    EXPECT_EQ(DigitsAt(c.text, c.p, c.n), c.value) << c.text << "@" << c.p << "," << c.n;
+  }
 
   EXPECT_FALSE(FieldHasNonZero(LineWith("000"), 4, 3));
   EXPECT_TRUE(FieldHasNonZero(LineWith("001"), 4, 3));

@@ -206,6 +206,34 @@ TEST_F(SpeedDialPoolTest, StoringTheSizeAlreadySetChangesNothing) {
   EXPECT_EQ(0, std::memcmp(before.get(), &g_Image, sizeof g_Image));
 }
 
+TEST_F(SpeedDialPoolTest, ResizingAnEmptyPoolGivesTheEntriesThatChangeRoleTheirEmptyGroup) {
+  struct Case {
+    const char* name;
+    std::uint8_t from, to;
+    std::uint8_t group600;  // of the entries 600-999 afterwards
+  } cases[] = {{"600 to 990", 1, 2, 1}, {"990 to 600", 2, 1, 0}, {"the same size", 1, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    speed_dial_test::ResetPool();
+    if (c.from == 2) ChangeSpeedDialMemorySize(2);
+    g_SpeedDialMemorySize |= 0x80;
+    File(3, "0312345678", Cp("ｱｲｳ"), 5);
+    const std::unique_ptr<MemoryImage> before(new MemoryImage(g_Image));
+
+    ResizeEmptySpeedDialPool(c.to);
+
+    EXPECT_EQ(0x80 | c.to, g_SpeedDialMemorySize);
+    for (unsigned e = 600; e < 1000; ++e) ASSERT_EQ(c.group600, SpeedDialPool()[e].group) << e;
+    // Nothing else changed: the entries, their numbers and the indexes stay.
+    const std::unique_ptr<MemoryImage> expected(new MemoryImage(*before));
+    expected->speedDialMemorySize = g_SpeedDialMemorySize;
+    for (unsigned e = 600; e < 1000; ++e) {
+      reinterpret_cast<SpeedDialEntry*>(expected->systemSpeedDial)[e].group = c.group600;
+    }
+    EXPECT_EQ(0, std::memcmp(expected.get(), &g_Image, sizeof g_Image));
+  }
+}
+
 TEST_F(SpeedDialPoolTest, OtherBitsOfTheSizeByteStay) {
   g_SpeedDialMemorySize = 0xF1;
   ChangeSpeedDialMemorySize(2);

@@ -15,6 +15,7 @@
 #include "directory/data_file_format.h"
 #include "directory/unit_xml.h"
 #include "engine/factory_defaults.h"
+#include "tests/transfer/full_listener.h"
 #include "tests/transfer/session_fixture.h"
 
 namespace {
@@ -31,7 +32,7 @@ const std::string kSysTanDocument =
        "001,1234,山田,ﾔﾏﾀﾞ,01,\n\n002,5678,Masuda,ﾏｽﾀﾞ,02,\n\n</systan>\n</root>\n");
 const std::string kTelTanDocument =
     Cp("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<root>\n<teltan>\n"
-       "101_980,0312345678,ﾔﾏﾀﾞ,山田,\n\n101_981,045,ｽｽﾞｷ,鈴木,\n\n</teltan>\n</root>\n");
+       "101_980,0312345678,山田,ﾔﾏﾀﾞ,\n\n101_981,045,鈴木,ｽｽﾞｷ,\n\n</teltan>\n</root>\n");
 
 std::string HeaderLineAt(const platform::ManualClock& clock) {
   return std::string(MakeDataFileHeaderLine(platform::ToLocalTime(clock.Now()), g_FileHeaderFields).Bytes());
@@ -54,14 +55,7 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
     unit.AnswerDeviceInfo(deviceInfo);
     unit.ConnectBack(session_.ListeningPortInUse());
     FetchFileList(unit);
-    for (const std::string* document : {&kSysTanDocument, &kTelTanDocument}) {
-      unit.ReadRequest();
-      unit.Send(UnitAnswer("401 Unauthorized", ""));
-      unit.ReadRequest();
-      unit.Send(UnitAnswer("200 OK", *document));
-    }
-    unit.ReadRestOfBack();
-    unit.ReadRestOfPc();
+    AnswerTheRead(unit, kSysTanDocument, kTelTanDocument);
   });
   EXPECT_EQ(session_.Download(0), 0);
   unit_.Join();
@@ -96,7 +90,7 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
             header + kSysTanColumns + Cp("001,1234,山田,ﾔﾏﾀﾞ,01\r\n002,5678,Masuda,ﾏｽﾀﾞ,02\r\n") + "\r\n");
   EXPECT_EQ(
       ReadFile(folder_ / "tel-tan.txt"),
-      header + kTelTanColumns + Cp("101,980,0312345678,ﾔﾏﾀﾞ,山田\r\n101,981,045,ｽｽﾞｷ,鈴木\r\n") + "\r\n");
+      header + kTelTanColumns + Cp("101,980,0312345678,山田,ﾔﾏﾀﾞ\r\n101,981,045,鈴木,ｽｽﾞｷ\r\n") + "\r\n");
   EXPECT_TRUE(session_.PendingNames().empty());
   EXPECT_EQ(session_.FirmwareVersion(), "5.01");
   EXPECT_EQ(session_.Firmware501(), 1);
@@ -113,32 +107,20 @@ TEST_F(SessionTest, ReadFetchesBothFilesAndWritesThemAsText) {
 }
 
 TEST_F(SessionTest, WriteServesTheListAndEachFileTheUnitFetches) {
-  const std::string sys000 = "<root>\n\n<systan>\n\n000s1s2s3s0,\n\n</systan>\n\n</root>\n";
-  const std::string sys500 = "<root>\n\n<systan>\n\n</systan>\n\n</root>\n";
-  const std::string telText = "H\r\n" + kTelTanColumns + Cp("101,980,0312345678,ﾔﾏﾀﾞ,山田\r\n");
-  WriteFile(folder_ / "sys-tan000.txt", sys000);
-  WriteFile(folder_ / "sys-tan500.txt", sys500);
+  const std::string sysText = "H\r\n" + kSysTanColumns + "000,1,2,3,00\r\n";
+  const std::string telText = "H\r\n" + kTelTanColumns + Cp("101,980,0312345678,山田,ﾔﾏﾀﾞ\r\n");
+  WriteFile(folder_ / "sys-tan.txt", sysText);
   WriteFile(folder_ / "tel-tan.txt", telText);
-  // tel-tan.txt goes out in the dialect of the firmware of this transfer: 1.00.
+  // Every document goes out in the dialect of the firmware of this unit: 1.00.
+  const std::string sys000 = "<root>\n\n<systan>\n\n000s1s2s3s00,\n\n</systan>\n\n</root>\n";
+  const std::string sys500 = "<root>\n\n<systan>\n\n</systan>\n\n</root>\n";
   std::istringstream telIn(telText);
   std::ostringstream telOut;
   TelTanTextToXml(telIn, telOut, 1);
   const std::string telDocument = telOut.str();
   ASSERT_NE(telDocument.find("101_980s"), std::string::npos) << telDocument;
 
-  const char* fetched[] = {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt",
-                           "/tel-tan.txt"};
-  unit_.Start([&](FakeMainUnit& unit) {
-    unit.AnswerDeviceInfo(GoodDeviceInfo("1.00"));
-    unit.ConnectBack(session_.ListeningPortInUse());
-    for (const char* path : fetched) {
-      unit.Send(UnitRequest(path));
-      unit.ReadAnswer();
-      unit.Send(UnitRequest(path, ":1234"));
-      unit.ReadAnswer();
-    }
-    unit.ReadRestOfBack();
-  });
+  unit_.Start([&](FakeMainUnit& unit) { WritingUnit(unit, session_, "1.00"); });
   EXPECT_EQ(session_.Upload(0), 0);
   unit_.Join();
 
@@ -157,8 +139,11 @@ TEST_F(SessionTest, WriteServesTheListAndEachFileTheUnitFetches) {
   EXPECT_EQ(unit_.log, heard);
   EXPECT_TRUE(session_.PendingNames().empty());
   EXPECT_EQ(session_.Firmware100(), 1);
-  // The data files stay as they were.
+  // The data files stay as they were; the documents served lie beside them.
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan.txt"), sysText);
   EXPECT_EQ(ReadFile(folder_ / "tel-tan.txt"), telText);
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan000.txt"), sys000);
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan500.txt"), sys500);
 
   DispatchPosted();
   EXPECT_EQ(progress_.positions, (std::vector<int>{0, 5, 5, 28, 51, 74, 97, 100}));
@@ -226,15 +211,16 @@ TEST_F(SessionTest, DeviceCheckFailuresEndTheTransferBeforeTheUnitConnects) {
   }
 }
 
-TEST_F(SessionTest, FirmwareFlagsFollowTheLastVersionReported) {
+TEST_F(SessionTest, FirmwareFlagsFollowTheVersionOfThisConnection) {
   struct Case {
     std::optional<std::string> version;  // none: connection.xml without fw_ver
     int firmware100;
     int firmware501;
   };
-  // One session through all of them, in order.
+  // One session through all of them, in order: the version of an earlier unit
+  // never stands for one that is missing.
   const Case cases[] = {
-      {"1.00", 1, 0}, {std::nullopt, 1, 0}, {"5.01", 0, 1}, {"1.0", 0, 0}, {"5.010", 0, 0}, {"1.00", 1, 0},
+      {"1.00", 1, 0}, {std::nullopt, 0, 0}, {"5.01", 0, 1}, {"1.0", 0, 0}, {"5.010", 0, 0}, {"1.00", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version.value_or("(none)"));
@@ -247,25 +233,77 @@ TEST_F(SessionTest, FirmwareFlagsFollowTheLastVersionReported) {
     unit.Start([&](FakeMainUnit& u) { u.AnswerDeviceInfo(UnitAnswer("200 OK", document)); });
     EXPECT_EQ(session_.Download(0), -1);
     unit.Join();
+    EXPECT_EQ(session_.FirmwareVersion(), c.version.value_or(""));
     EXPECT_EQ(session_.Firmware100(), c.firmware100);
     EXPECT_EQ(session_.Firmware501(), c.firmware501);
     ui_.Verify();
   }
 }
 
-TEST_F(SessionTest, TheSystemListIsSplitInTheDialectOfTheLastTransfer) {
-  WriteFile(folder_ / "sys-tan.txt", "H\r\nC\r\n001,1234,A,B,0\r\n");
-  session_.SplitSysTanFile();
-  EXPECT_NE(ReadFile(folder_ / "sys-tan000.txt").find("001,1234,A,B,0,\n\n"), std::string::npos);
+TEST_F(SessionTest, AValueMissingFromConnectionXmlFailsItsCheckAfterAGoodUnit) {
+  struct Case {
+    const char* missing;
+    std::string document;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"dev_type", "<root><fw_ver>5.01</fw_ver><password>1234</password></root>", "主装置種別エラー発生"},
+      {"password", "<root><fw_ver>5.01</fw_ver><dev_type>Vx/M</dev_type></root>", "パスワードエラーです。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    // A unit of this model with the password typed passes the check first.
+    FakeMainUnit good;
+    session_.SetMainUnitAddress("127.0.0.1", good.Port());
+    ExpectError("主装置との接続に失敗しました。");
+    good.Start([&](FakeMainUnit& u) {
+      u.AnswerDeviceInfo(GoodDeviceInfo());
+      u.ConnectBackFrom("127.0.0.2", session_.ListeningPortInUse());
+    });
+    EXPECT_EQ(session_.Download(0), -1);
+    good.Join();
+    ASSERT_EQ(session_.DeviceType(), "Vx/M");
 
-  ExpectError("主装置種別エラー発生");
-  unit_.Start([&](FakeMainUnit& unit) {
-    unit.AnswerDeviceInfo(UnitAnswer("200 OK", ConnectionXml("1.00", "Other", "1234")));
-  });
-  EXPECT_EQ(session_.Download(0), -1);
-  unit_.Join();
-  session_.SplitSysTanFile();
-  EXPECT_NE(ReadFile(folder_ / "sys-tan000.txt").find("001s1234sAsBs0,\n\n"), std::string::npos);
+    FakeMainUnit unit;
+    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
+    ExpectError(c.box);
+    unit.Start([&](FakeMainUnit& u) {
+      u.AnswerDeviceInfo(UnitAnswer("200 OK", c.document));
+      u.ReadRestOfPc();
+    });
+    EXPECT_EQ(session_.Upload(0), -1);
+    unit.Join();
+    // Nothing more is asked of the unit, and it is never served.
+    EXPECT_EQ(unit.log, (std::vector<std::string>{kGetConnectionXml, ""}));
+    ui_.Verify();
+  }
+}
+
+TEST_F(SessionTest, TheUploadDocumentsAreInTheDialectOfTheUnitWritten) {
+  WriteFile(folder_ / "sys-tan.txt", "H\r\nC\r\n001,1234,A,B,01\r\n");
+  WriteFile(folder_ / "tel-tan.txt", "H\r\nC\r\n101,980,5,K,N\r\n");
+  struct Case {
+    const char* firmware;
+    const char* systemRecord;
+    const char* phoneBookRecord;
+  };
+  // One session; each unit has the other dialect than the one before it.
+  const Case cases[] = {
+      {"1.00", "001s1234sAsBs01,\n\n", "101_980s5sKsN,\n\n"},
+      {"5.01", "001,1234,A,B,01,\n\n", "101_980,5,K,N,\n\n"},
+      {"1.00", "001s1234sAsBs01,\n\n", "101_980s5sKsN,\n\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firmware);
+    FakeMainUnit unit;
+    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
+    unit.Start([&](FakeMainUnit& u) { WritingUnit(u, session_, c.firmware); });
+    EXPECT_EQ(session_.Upload(0), 0);
+    unit.Join();
+    ASSERT_EQ(unit.log.size(), 12u);
+    EXPECT_NE(unit.log[4].find(c.systemRecord), std::string::npos) << unit.log[4];
+    EXPECT_NE(unit.log[8].find(c.phoneBookRecord), std::string::npos) << unit.log[8];
+  }
 }
 
 TEST_F(SessionTest, AUnitThatStopsSendingTimesOutAfterThreeSeconds) {
@@ -290,6 +328,55 @@ TEST_F(SessionTest, AUnitThatStopsSendingTimesOutAfterThreeSeconds) {
     EXPECT_EQ(unit.log, (std::vector<std::string>{kGetConnectionXml, ""}));
     ui_.Verify();
   }
+}
+
+TEST_F(SessionTest, AUnitThatStallsInsideAHeaderLineTimesOut) {
+  struct Case {
+    const char* what;
+    int direction;
+  };
+  const Case cases[] = {
+      {"its answer to the PC's request", CDeviceSession::kDirectionRead},
+      {"its own request", CDeviceSession::kDirectionWrite},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool read = c.direction == CDeviceSession::kDirectionRead;
+    FakeMainUnit unit;
+    session_.SetMainUnitAddress("127.0.0.1", unit.Port());
+    session_.SetWaitLimits({.headerLine = 200ms});
+    ExpectError("主装置との接続がタイムアウトしました。");
+    unit.Start([&](FakeMainUnit& u) {
+      u.AnswerDeviceInfo(GoodDeviceInfo());
+      u.ConnectBack(session_.ListeningPortInUse());
+      if (read) {
+        FetchFileList(u);
+        u.ReadRequest();
+        u.Send("HTTP/1.1 401 Unauthorized\r\nContent-Len");
+      } else {
+        u.Send("GET /file_list.xml HTTP/1.1\r\nHo");
+      }
+      u.ReadRestOfBack();  // until the PC gives up and closes
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(read ? session_.Download(0) : session_.Upload(0), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    unit.Join();
+    EXPECT_EQ(unit.log.back(), "");  // closed by the PC, not by the unit's own wait
+    ui_.Verify();
+  }
+}
+
+TEST_F(SessionTest, AUnitThatDoesNotTakeTheConnectionFailsWithTheConnectMessage) {
+  FullListener full;
+  session_.SetMainUnitAddress("127.0.0.1", full.Port());
+  session_.SetWaitLimits({.connect = 200ms});
+  ExpectError("コネクト失敗");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(session_.Download(0), -1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 190ms);
+  EXPECT_LT(waited, 5s);
 }
 
 TEST_F(SessionTest, AWorkFolderThatCannotBeMadeFailsTheDeviceCheck) {

@@ -60,7 +60,9 @@ class FakeMainUnit {
     log.push_back(ReadHead(pc_));
     pc_.Send(answer.data(), static_cast<int>(answer.size()));
   }
+  // The unit's ends of the connections, so that a second transfer can follow.
   void ClosePc() { pc_.Close(); }
+  void CloseBack() { back_.Close(); }
   // Logs what the PC still sends until it closes its connection.
   void ReadRestOfPc() { log.push_back(ReadRest(pc_)); }
 

@@ -1,17 +1,23 @@
 // A read's downloads: how the unit's answers to the PC's two requests for a
 // file decide what reaches the data folder.
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "directory/data_file_format.h"
+#include "tests/platform/file_size_limit.h"
 #include "tests/transfer/session_fixture.h"
 
 namespace {
 
 const std::string kSysTanDocument = "<root>\n<systan>\n001,1234,Masuda,MASUDA,01,\n\n</systan>\n</root>\n";
-const std::string kTelTanDocument = "<root>\n<teltan>\n101_980,045,KANA,KANJI,\n\n</teltan>\n</root>\n";
+const std::string kTelTanDocument = "<root>\n<teltan>\n101_980,045,KANJI,KANA,\n\n</teltan>\n</root>\n";
 
 // A data file with its time stamp blanked: the clock moves on from case to case.
 std::string WithoutTime(std::string text) {
@@ -25,7 +31,7 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
   const std::string sysColumns = Cp("短縮番号,電話番号,漢字名称,カナ名称,グループ番号\r\n");
   const std::string telColumns = Cp("収容位置,短縮番号,電話番号,カナ名称,漢字名称\r\n");
   const std::string newSysTan = header + sysColumns + "001,1234,Masuda,MASUDA,01\r\n\r\n";
-  const std::string newTelTan = header + telColumns + "101,980,045,KANA,KANJI\r\n\r\n";
+  const std::string newTelTan = header + telColumns + "101,980,045,KANJI,KANA\r\n\r\n";
   const std::string ok = UnitAnswer("200 OK", kSysTanDocument);
   struct Case {
     const char* what;
@@ -89,17 +95,55 @@ TEST_F(SessionTest, TheUnitsAnswersDecideWhatIsWritten) {
   }
 }
 
-TEST_F(SessionTest, ADataFileThatCannotBeWrittenFailsTheRead) {
-  // Every write to the device fails with "no space left".
-  std::filesystem::create_symlink("/dev/full", folder_ / "sys-tan.txt");
+// The unit's part of a read after the file list: sys-tan.txt (running
+// beforeAnswer just before the document goes out), then the first request for
+// tel-tan.txt or the PC closing.
+void SendSysTanThenWait(FakeMainUnit& unit, const std::function<void()>& beforeAnswer = [] {}) {
+  unit.ReadRequest();
+  unit.Send(UnitAnswer("401 Unauthorized", ""));
+  unit.ReadRequest();
+  beforeAnswer();
+  unit.Send(UnitAnswer("200 OK", kSysTanDocument));
+  unit.ReadRequest();
+}
+
+TEST_F(SessionTest, AFailedWriteOfTheDataFileLeavesTheEarlierOne) {
+  WriteFile(folder_ / "sys-tan.txt", "earlier sys-tan");
+  std::unique_ptr<FileSizeLimit> limit;
   FakeMainUnit unit;
   StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) {
-    u.ReadRequest();
-    u.Send(UnitAnswer("401 Unauthorized", ""));
-    u.ReadRequest();
-    u.Send(UnitAnswer("200 OK", kSysTanDocument));
-    u.ReadRequest();
+    // The disk fills up after the work copy of the document: the data file's
+    // header line alone is longer.
+    SendSysTanThenWait(u, [&] { limit = std::make_unique<FileSizeLimit>(kSysTanDocument.size() + 40); });
   });
+  EXPECT_EQ(session_.Download(0), -1);
+  unit.Join();
+  limit.reset();
+  EXPECT_EQ(ReadFile(folder_ / "sys-tan.txt"), "earlier sys-tan");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Vel2_M", "sys-tan.txt"}));
+}
+
+TEST_F(SessionTest, ADataFileBehindALinkIsReplacedThroughIt) {
+  std::filesystem::create_directory(folder_ / "other");
+  WriteFile(folder_ / "other" / "real.txt", "earlier sys-tan");
+  std::filesystem::create_symlink("other/real.txt", folder_ / "sys-tan.txt");
+  FakeMainUnit unit;
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) { SendSysTanThenWait(u); });
+  EXPECT_EQ(session_.Download(0), -1);
+  unit.Join();
+  EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "sys-tan.txt"));
+  EXPECT_NE(ReadFile(folder_ / "other" / "real.txt").find("001,1234,Masuda,MASUDA,01\r\n"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "other"), {}), 1);
+}
+
+TEST_F(SessionTest, ADataFileThatIsADeviceFailsTheRead) {
+  // Left alone: the device is no data file to replace.
+  std::filesystem::create_symlink("/dev/full", folder_ / "sys-tan.txt");
+  FakeMainUnit unit;
+  StartUnitPastTheFileList(unit, [&](FakeMainUnit& u) { SendSysTanThenWait(u); });
   EXPECT_EQ(session_.Download(0), -1);
   unit.Join();
   EXPECT_EQ(unit.log.back(), "<closed>");

@@ -49,6 +49,45 @@ inline std::string Cp(const std::string& utf8) { return platform::Utf8ToCp932(ut
 
 inline const std::string kGetConnectionXml = "GET /connection.xml HTTP/1.1\r\n\r\n";
 
+// The unit answers connection.xml as a unit of this system's model does.
+inline std::string GoodDeviceInfo(const char* firmware = "5.01", const char* password = "1234") {
+  return UnitAnswer("200 OK", ConnectionXml(firmware, "Vx/M", password));
+}
+
+// The exchange, sent twice, in which the unit fetches a file from the PC:
+// without credentials, then with the password 1234.
+inline void FetchFromPc(FakeMainUnit& unit, const char* path) {
+  unit.Send(UnitRequest(path));
+  unit.ReadAnswer();
+  unit.Send(UnitRequest(path, ":1234"));
+  unit.ReadAnswer();
+}
+
+// The unit's part of a read after the file list: for each document, 401 to
+// the PC's first request and the document to its second; then it waits for
+// the PC to close both connections.
+inline void AnswerTheRead(FakeMainUnit& unit, const std::string& sysTan, const std::string& telTan) {
+  for (const std::string* document : {&sysTan, &telTan}) {
+    unit.ReadRequest();
+    unit.Send(UnitAnswer("401 Unauthorized", ""));
+    unit.ReadRequest();
+    unit.Send(UnitAnswer("200 OK", *document));
+  }
+  unit.ReadRestOfBack();
+  unit.ReadRestOfPc();
+}
+
+// A whole write on the unit's side: it passes the device check, connects back
+// and fetches the file list and each file, then waits for the PC to close.
+inline void WritingUnit(FakeMainUnit& unit, const CDeviceSession& session, const char* firmware = "5.01") {
+  unit.AnswerDeviceInfo(GoodDeviceInfo(firmware));
+  unit.ConnectBack(session.ListeningPortInUse());
+  for (const char* path : {"/file_list.xml", "/sys-tan000.txt", "/sys-tan500.txt", "/tel-tan.txt", "/tel-tan.txt"}) {
+    FetchFromPc(unit, path);
+  }
+  unit.ReadRestOfBack();
+}
+
 class SessionTest : public TempFolderTest {
  protected:
   void SetUp() override {
@@ -79,18 +118,8 @@ class SessionTest : public TempFolderTest {
     return bytes;
   }
 
-  // The unit answers connection.xml as a unit of this system's model with the
-  // password 1234 does.
-  static std::string GoodDeviceInfo(const char* firmware = "5.01") {
-    return UnitAnswer("200 OK", ConnectionXml(firmware, "Vx/M", "1234"));
-  }
   // The exchange in which the unit fetches file_list.xml.
-  static void FetchFileList(FakeMainUnit& unit) {
-    unit.Send(UnitRequest("/file_list.xml"));
-    unit.ReadAnswer();
-    unit.Send(UnitRequest("/file_list.xml", ":1234"));
-    unit.ReadAnswer();
-  }
+  static void FetchFileList(FakeMainUnit& unit) { FetchFromPc(unit, "/file_list.xml"); }
 
   // Starts a unit that passes the device check, connects back and fetches the
   // file list, then goes on as rest says.

@@ -14,6 +14,7 @@
 
 #include "platform/arp.h"
 #include "platform/clock.h"
+#include "tests/transfer/full_listener.h"
 #include "ui/progress_messages.h"
 #include "ui/scripted/gtest_ui.h"
 
@@ -135,6 +136,44 @@ TEST_F(LoopbackTest, AHostThatCannotBeResolvedOrReachedAnswersZero) {
   ASSERT_EQ(b.Create(), 1);
   EXPECT_EQ(b.Connect("127.0.0.1", closedPort), 0);
   EXPECT_EQ(b.GetPeerAddress(), "");
+}
+
+TEST_F(LoopbackTest, AConnectWithATimeOutGivesUpOnAPeerThatTakesNoConnection) {
+  FullListener full;
+  CTcpSocket waiting;
+  ASSERT_EQ(waiting.Create(), 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(waiting.Connect("127.0.0.1", full.Port(), 200ms), 0);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, 190ms);
+  EXPECT_LT(waited, 5s);
+  EXPECT_EQ(waiting.GetPeerAddress(), "");
+
+  // A peer that takes it connects within the limit, and the socket blocks again.
+  CTransferSocket client, server;
+  ASSERT_EQ(client.Create(), 1);
+  ASSERT_EQ(client.Connect("127.0.0.1", port_, 200ms), 1);
+  ASSERT_EQ(listener_.Accept(server), 1);
+  EXPECT_EQ(server.Send("late", 4), 4);
+  char bytes[8] = {};
+  EXPECT_EQ(client.Receive(bytes, sizeof bytes), 4);
+}
+
+TEST_F(LoopbackTest, ASendTimeOutEndsASendToAPeerThatStopsReading) {
+  CTransferSocket client, server;
+  ASSERT_EQ(client.Create(), 1);
+  const int small = 4096;
+  setsockopt(client.Handle(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  ASSERT_EQ(client.Connect("127.0.0.1", port_), 1);
+  ASSERT_EQ(listener_.Accept(server), 1);
+  setsockopt(server.Handle(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  ASSERT_EQ(client.SetSendTimeout(200ms), 1);
+
+  const std::string body(8 * 1024 * 1024, 'x');
+  const auto start = std::chrono::steady_clock::now();
+  const int sent = client.SendWithProgress(body.data(), static_cast<int>(body.size()), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_LT(sent, static_cast<int>(body.size()));
 }
 
 TEST_F(LoopbackTest, ThePeerFilterAdmitsOnlyTheMainUnit) {

@@ -49,8 +49,8 @@ TEST(UnitDocument, ConvertsToText) {
       {"TextStartsWithTwoLineFeeds.xml", "systan", SysTanXmlToText, 1,
        sysColumns + Cp("001,1234,山田,ﾔﾏﾀﾞ,01\r\n002,5678,鈴木,ｽｽﾞｷ,02\r\n\r\n")},
       {"TelTanOtherFirmware.xml", "teltan", TelTanXmlToText, 0,
-       telColumns + Cp("101,980,1234,ﾔﾏﾀﾞ,山田\r\n128,998,5678,ｴｰ,A&B\r\n128,999,9,ﾀｶﾊｼ,") + "\xFB\xFC" +
-           Cp("橋\r\n\r\n")},
+       telColumns + Cp("101,980,1234,山田,ﾔﾏﾀﾞ\r\n128,998,5678,A&B,ｴｰ\r\n128,999,9,") + "\xFB\xFC" +
+           Cp("橋,ﾀｶﾊｼ\r\n\r\n")},
       // A document without the element gives the column line and, for
       // sys-tan.txt, a CR LF.
       {"TelTanOtherFirmware.xml", "systan", SysTanXmlToText, 0, sysColumns + "\r\n"},

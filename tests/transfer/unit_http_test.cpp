@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "transfer/text_codecs.h"
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // The session's part of the layer, open to the tests.
 class Session : public CUnitHttp {
@@ -354,7 +357,7 @@ TEST(ReadHeaderLines, ParsesUpToTheEmptyLineAndLeavesTheBody) {
   MemoryStream stream;
   stream.Arrive("Host: 192.168.0.20\r\nAuthorization: Basic OjEyMzQ=\r\nX-Other: y\r\n"
                 "Content-Length: 4\r\n\r\nbody");
-  EXPECT_EQ(session.ReadHeaderLines(stream, 0), HeadEnd::EmptyLine);
+  EXPECT_EQ(session.ReadHeaderLines(stream, 0s), HeadEnd::EmptyLine);
   EXPECT_EQ(session.Message()->host, "192.168.0.20");
   EXPECT_EQ(session.Message()->authorization, ":1234");
   EXPECT_EQ(session.Message()->contentLength, 4);
@@ -382,7 +385,7 @@ TEST(ReadHeaderLines, EndsAtTheEndOfTheStreamAnErrorOrARunOutWait) {
     stream.Arrive("Server: unit\r\n");
     if (c.runsOut) stream.WaitRunsOut();
     if (c.fails) stream.ReadFails();
-    EXPECT_EQ(session.ReadHeaderLines(stream, c.seconds), c.end);
+    EXPECT_EQ(session.ReadHeaderLines(stream, std::chrono::seconds(c.seconds)), c.end);
     EXPECT_EQ(session.Message()->server, "unit");
     if (c.seconds > 0) {
       EXPECT_EQ(stream.waits.front().count(), c.seconds * 1000);
@@ -423,7 +426,7 @@ TEST(ReadHeaderLines, RefusesHostileHeads) {
     Session session(CUnitHttp::kStateTransferring);
     MemoryStream stream;
     stream.Arrive(c.head);
-    EXPECT_EQ(session.ReadHeaderLines(stream, 30), HeadEnd::Refused);
+    EXPECT_EQ(session.ReadHeaderLines(stream, 30s), HeadEnd::Refused);
     EXPECT_EQ(session.Message()->refusal, c.refusal);
     EXPECT_NE(session.Message()->contentLength, kMaxContentLength + 1);
   }
@@ -436,7 +439,7 @@ TEST(ReadHeaderLines, TakesTheLimitsThemselves) {
   Session session(CUnitHttp::kStateTransferring);
   MemoryStream stream;
   stream.Arrive(head + "\r\n");
-  EXPECT_EQ(session.ReadHeaderLines(stream, 0), HeadEnd::EmptyLine);
+  EXPECT_EQ(session.ReadHeaderLines(stream, 0s), HeadEnd::EmptyLine);
   EXPECT_EQ(session.Message()->refusal, HttpRefusal::None);
   EXPECT_EQ(session.Message()->contentLength, kMaxContentLength);
   EXPECT_EQ(session.Message()->host.size(), static_cast<std::size_t>(kMaxHeaderLineLength - 6));
@@ -447,7 +450,7 @@ TEST(ReadHeaderLines, MakesTheMessageWhenThereIsNone) {
   session.DeleteMessage();
   MemoryStream stream;
   stream.Arrive("Content-Length: 9\r\n\r\n");
-  EXPECT_EQ(session.ReadHeaderLines(stream, 3), HeadEnd::EmptyLine);
+  EXPECT_EQ(session.ReadHeaderLines(stream, 3s), HeadEnd::EmptyLine);
   ASSERT_NE(session.Message(), nullptr);
   EXPECT_EQ(session.Message()->contentLength, 9);
 }

@@ -78,7 +78,7 @@ TEST_F(UnitServerTest, AnswersEachRequestByCredentialsMethodNameAndState) {
        {k401, k501}},
       {"a data name before the list", pair("/sys-tan000.txt"), {k401, k403}},
       {"a name not served", pair("/nandemo111.txt"), {k401, k404}},
-      {"a served name without its file", pair("/sys-tan500.txt"), {k401, k404}},
+      {"a served name without its file", pair("/dset-000.txt"), {k401, k404}},
       {"an unknown name", pair("/secret.txt"), {k401, k404}},
       {"the parent folder", pair("/../outside.txt"), {k401, k404}},
       {"the parent folder encoded", pair("/%2e%2e%2foutside.txt"), {k401, k404}},
