@@ -6,6 +6,7 @@
 // Input: byte 0 bits 0-1 pick the transfer state, bit 2 a request line, bit 3
 // a wait for every line (as on the outgoing connection); the rest arrives.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,19 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   UnitExchange exchange(data[0] & 3);
   const bool request = (data[0] & 4) != 0;
-  const int seconds = (data[0] & 8) != 0 ? 10 : 0;
+  const std::chrono::milliseconds lineTimeout((data[0] & 8) != 0 ? 10000 : 0);
   MemoryStream stream;
   stream.Arrive(std::string(fuzz::Bytes(data + 1, size - 1)));
 
   char line[kLineBufferSize];
-  int wait = seconds;
-  const int length = stream.ReadLineWithTimeout(line, sizeof line, wait);
+  bool timedOut = false;
+  const int length = stream.ReadLineWithTimeout(line, sizeof line, lineTimeout, timedOut);
   if (length < 0) return 0;
   const std::string_view text(line, static_cast<std::size_t>(length));
   if ((request ? exchange.ParseRequestLine(text) : exchange.ParseStatusLine(text)) == 0) return 0;
   exchange.StatusClass();
   exchange.NewMessage();
-  if (exchange.ReadHeaderLines(stream, seconds) == HeadEnd::Refused) return 0;
+  if (exchange.ReadHeaderLines(stream, lineTimeout) == HeadEnd::Refused) return 0;
   exchange.CheckAuthorization(exchange.Message()->authorization);
   std::string head;
   exchange.AppendHeaderLines(200, 0, head);
