@@ -9,11 +9,21 @@
 #include "engine/port_record.h"
 
 // The answer of every byte parser of the engine (decimal fields, port
-// numbers) for a refused field.
+// numbers) for a refused field, and those of the word and long parsers.
 inline constexpr std::uint8_t kRefused = 255;
+inline constexpr std::uint16_t kRefusedWord = 0xFFFF;
+inline constexpr std::uint32_t kRefusedLong = 0xFFFFFFFF;
+
+// "0"-"9".
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// minimum <= value <= maximum.
+constexpr bool InRange(unsigned value, unsigned minimum, unsigned maximum) {
+  return value >= minimum && value <= maximum;
+}
 
 // Decimal fields of n characters from position p. The answer is the value, or
-// the refusal value (255, 0xFFFF, 0xFFFFFFFF) when it lies outside
+// the refusal value (kRefused, kRefusedWord, kRefusedLong) when it lies outside
 // [minimum, maximum] or when any of the characters is not a digit. The value
 // is computed exactly, so "700" is refused by a byte field, not taken as 188.
 std::uint8_t ParseByteField(const PortRecord& record, unsigned p, unsigned n,
@@ -28,6 +38,10 @@ std::uint32_t ParseLongField(const PortRecord& record, unsigned p, unsigned n,
 // quotient into the first character (through NibbleToHexChar).
 void AppendNumber(PortRecord& record, std::uint16_t value, unsigned n, unsigned radix);
 void AppendNumber32(PortRecord& record, std::uint32_t value, unsigned n, unsigned radix);
+// AppendNumber of one decimal digit: a flag, a choice, a small value.
+inline void AppendDigit(PortRecord& record, unsigned value) {
+  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
+}
 // Appends exactly n characters: those of the stored text up to its first 0 or
 // 0xFF, then blanks, so that no 0 byte ever reaches the display line.
 void AppendPaddedText(PortRecord& record, const std::uint8_t* text, unsigned n);

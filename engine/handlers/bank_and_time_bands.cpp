@@ -59,10 +59,8 @@ constexpr SlotBinding kSlots[] = {
 
 constexpr std::uint8_t kBanks = 11;
 
-unsigned Shift() { return g_FourDigitShift; }
-
 std::uint8_t ParseBank(const PortRecord& record) {
-  return ParseByteField(record, 4 + Shift(), 2, 1, kBanks);
+  return ParseByteField(record, At(4), 2, 1, kBanks);
 }
 
 // ---- typed actions --------------------------------------------------------------
@@ -173,7 +171,7 @@ constexpr unsigned kBankParameterCopy = 76;
 std::uint8_t WriteBankTypedItem(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   TypedAction action;
-  if (bank == kRefused || !ParseTypedAction(record, 7 + Shift(), kBankShapes, action)) return 1;
+  if (bank == kRefused || !ParseTypedAction(record, At(7), kBankShapes, action)) return 1;
   std::uint8_t* row = g_BankRecords84[bank];
   bool same = StoreLowNibble(action.type, &row[0]);
   for (std::uint8_t* parameters : {&row[1], &row[kBankParameterCopy]}) {
@@ -203,7 +201,7 @@ constexpr unsigned kBankEntries = 20;
 // The entry typed at 7, or nullptr.
 std::uint8_t* ParseBankEntry(const PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
-  const std::uint8_t entry = ParseByteField(record, 7 + Shift(), 2, 1, kBankEntries);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 1, kBankEntries);
   if (bank == kRefused || entry == kRefused) return nullptr;
   return &g_BankRecords262[bank][22 + 12 * (entry - 1)];
 }
@@ -213,7 +211,7 @@ std::uint8_t* ParseBankEntry(const PortRecord& record) {
 std::uint8_t WriteBankTypedEntry(PortRecord& record) {
   std::uint8_t* entry = ParseBankEntry(record);
   TypedAction action;
-  if (entry == nullptr || !ParseTypedAction(record, 10 + Shift(), kBankShapes, action)) return 1;
+  if (entry == nullptr || !ParseTypedAction(record, At(10), kBankShapes, action)) return 1;
   bool same = StoreLowNibble(action.type, &entry[8]);
   same = StoreLowNibble(action.p, &entry[9]) && same;
   same = StoreHighNibble(action.q, &entry[9]) && same;
@@ -256,11 +254,10 @@ bool ZeroBytes(std::uint8_t* bytes, unsigned n) {
 }  // namespace
 
 std::uint8_t WriteBankLongNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned numberAt = 11 + s;
+  const unsigned numberAt = At(11);
   const std::uint8_t bank = ParseBank(record);
-  const std::uint8_t slot = ParseByteField(record, 7 + s, 1, 0, kNumberSlots);
-  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 2);
+  const std::uint8_t slot = ParseByteField(record, At(7), 1, 0, kNumberSlots);
+  const std::uint8_t half = ParseByteField(record, At(9), 1, 0, 2);
   if (bank == kRefused || slot == kRefused || half == kRefused) return 1;
 
   const bool zeroAlone =
@@ -287,10 +284,9 @@ std::uint8_t WriteBankLongNumber(PortRecord& record) {
 }
 
 std::uint8_t ReadBankLongNumber(PortRecord& record) {
-  const unsigned s = Shift();
   const std::uint8_t bank = ParseBank(record);
-  const std::uint8_t slot = ParseByteField(record, 7 + s, 1, 1, kNumberSlots);
-  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 1, 2);
+  const std::uint8_t slot = ParseByteField(record, At(7), 1, 1, kNumberSlots);
+  const std::uint8_t half = ParseByteField(record, At(9), 1, 1, 2);
   if (bank == kRefused || slot == kRefused || half == kRefused) return 1;
   AppendDialDigits(record, kHalfDigits, NumberSlot(bank, slot) + kHalfBytes * (half - 1));
   return 0;
@@ -307,7 +303,7 @@ constexpr std::uint8_t kBankFlagBit = 0x08;
 }  // namespace
 
 std::uint8_t WriteBankFlagValue(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   KeySpan span;
   if (!ParseKeySpan(record, kBanks, span)) return 1;
   switch (kind) {
@@ -334,7 +330,7 @@ std::uint8_t WriteBankFlagValue(PortRecord& record) {
 std::uint8_t ReadBankFlagValue(PortRecord& record) {
   const std::uint8_t bank = ParseSingleKey(record, kBanks);
   if (bank == 0) return 1;
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case kBankFlag:
       AppendLineChar(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0 ? '1' : '0');
       return 0;
@@ -382,13 +378,12 @@ bool StoreCellAction(std::uint8_t* cell, TypedAction action) {
 }  // namespace
 
 std::uint8_t WriteTimeBandAction(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t table = ParseByteField(record, 4 + s, 2, 0, kTables);
-  const std::uint8_t day = ParseByteField(record, 7 + s, 1, 0, kAllDays);
-  const std::uint8_t band = ParseByteField(record, 9 + s, 1, 0, 4);
+  const std::uint8_t table = ParseByteField(record, At(4), 2, 0, kTables);
+  const std::uint8_t day = ParseByteField(record, At(7), 1, 0, kAllDays);
+  const std::uint8_t band = ParseByteField(record, At(9), 1, 0, 4);
   TypedAction action;
   if (table == kRefused || day == kRefused || band == kRefused ||
-      !ParseTypedAction(record, 11 + s, kTimeBandShapes, action)) {
+      !ParseTypedAction(record, At(11), kTimeBandShapes, action)) {
     return 1;
   }
   const Selection tables = Select(table, 0, 1, kTables);
@@ -406,10 +401,9 @@ std::uint8_t WriteTimeBandAction(PortRecord& record) {
 
 // Any stored type is shown; one outside 1..11 with no parameters.
 std::uint8_t ReadTimeBandAction(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t table = ParseByteField(record, 4 + s, 2, 1, kTables);
-  const std::uint8_t day = ParseByteField(record, 7 + s, 1, 0, 6);
-  const std::uint8_t band = ParseByteField(record, 9 + s, 1, 1, 4);
+  const std::uint8_t table = ParseByteField(record, At(4), 2, 1, kTables);
+  const std::uint8_t day = ParseByteField(record, At(7), 1, 0, 6);
+  const std::uint8_t band = ParseByteField(record, At(9), 1, 1, 4);
   if (table == kRefused || day == kRefused || band == kRefused) return 1;
   const std::uint8_t* cell = g_TimeBandTable[table][day][band - 1];
   TypedAction action{};

@@ -77,8 +77,6 @@ constexpr SlotBinding kSlots[] = {
     /* 166 */ {166, WriteBankCode, ReadBankCode},            // codes and values by kind
 };
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
 std::uint8_t ParseBank(const PortRecord& record) { return ParseByteField(record, At(4), 2, 1, 11); }
 
 enum class Table : std::uint8_t { Records20, Records262, Records84, Rows24, LineRows4 };
@@ -103,7 +101,7 @@ std::uint8_t* ByteOf(BankByte at, std::uint8_t bank) {
 // chosen: a record whose kind names no field is refused, read and write.
 template <typename T, std::size_t N>
 const T* ByKind(const T (&table)[N]) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
 }
 
@@ -244,7 +242,7 @@ Target166 TargetOf166(const PortRecord& record) {
     if (bank == kRefused) return Target166{};
     return Target166{&g_BankRecords262[bank][byte], Form::Pair, At(7), &check};
   };
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: return bankCode(1, kCode383);   // 383
     case 2: return bankCode(13, kCode383);  // 605
     case 7: return bankCode(11, kCode402);  // 402
@@ -305,7 +303,7 @@ std::uint8_t WriteBankField(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   if (f == nullptr || bank == kRefused) return 1;
   std::uint8_t value;
-  if (CurrentProgramRecord().kind == kThreeFlagsKind) {
+  if (CurrentKind() == kThreeFlagsKind) {
     value = 0;
     for (unsigned i = 0; i < 3; ++i) {
       const std::uint8_t flag = ParseByteField(record, At(7 + 2 * i), 1, 0, 1);
@@ -324,7 +322,7 @@ std::uint8_t ReadBankField(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   if (f == nullptr || bank == kRefused) return 1;
   const std::uint8_t value = f->field.get(ByteOf(f->at, bank));
-  if (CurrentProgramRecord().kind != kThreeFlagsKind) {
+  if (CurrentKind() != kThreeFlagsKind) {
     AppendNumber(record, value, 1, 10);
     return 0;
   }
@@ -365,7 +363,7 @@ std::uint8_t ReadBankDigitPair(PortRecord& record) {
 // ---- 165 ------------------------------------------------------------------------
 
 std::uint8_t WriteBankValue(PortRecord& record) {
-  const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
+  const CodeOrValue* target = CodeOrValueOf(CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (target == nullptr || bank == kRefused) return 1;
   std::uint8_t* byte = ByteOf(target->at, bank);
@@ -379,7 +377,7 @@ std::uint8_t WriteBankValue(PortRecord& record) {
 }
 
 std::uint8_t ReadBankValue(PortRecord& record) {
-  const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
+  const CodeOrValue* target = CodeOrValueOf(CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (target == nullptr || bank == kRefused) return 1;
   const std::uint8_t* byte = ByteOf(target->at, bank);

@@ -66,8 +66,6 @@ constexpr SlotBinding kSlots[] = {
 constexpr std::uint8_t kValueBits = 0x1F;
 constexpr std::uint8_t kClassBits = 0xE0;
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
 bool IsCircuit(std::uint8_t circuit) { return circuit != 0 && circuit != kRefused; }
 
 using Conversion = std::uint8_t (*)(const PortRecord& record, unsigned p);
@@ -124,7 +122,7 @@ constexpr CircuitField kChoices[] = {
 
 template <std::size_t N>
 const CircuitField* FieldOfKind(const CircuitField (&fields)[N]) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   return kind < N ? &fields[kind] : nullptr;
 }
 
@@ -343,7 +341,7 @@ std::uint8_t StoreFourDigitCode(const PortRecord& record, unsigned p, bool clear
 }
 
 std::uint8_t WriteFourDigitCode(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 0: return WriteCircuitCode(record);
     case 1: return WriteSecondPortFourDigitCode(record);
     default: return 1;
@@ -351,7 +349,7 @@ std::uint8_t WriteFourDigitCode(PortRecord& record) {
 }
 
 std::uint8_t ReadFourDigitCode(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 0: return ReadCircuitCode(record);
     case 1: return ReadSecondPortFourDigitCode(record);
     default: return 1;

@@ -47,9 +47,6 @@ constexpr SlotBinding kSlots[] = {
     /* 047 */ {47, WriteSystemSpeedDialNumber, ReadSystemSpeedDialNumber},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
 }  // namespace
 
 // ---- 9234, 9235: external records ------------------------------------------
@@ -57,30 +54,29 @@ std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 // a code 09-44 at 6-7 as a digit pair in byte 33.
 
 std::uint8_t WriteExternalCode(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return 1;
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: {
-      const std::uint8_t digit = ParseByteField(record, 6 + s, 1, 0, 9);
+      const std::uint8_t digit = ParseByteField(record, At(6), 1, 0, 9);
       if (digit == kRefused) return 1;
       SetLowNibble(digit, &g_ExternalRecords[n][1]);
       return GetLowNibble(&g_ExternalRecords[n][1]) == digit ? 0 : 2;
     }
     case 2: {
-      const std::uint8_t code = ParseByteField(record, 6 + s, 2, 9, 44);
+      const std::uint8_t code = ParseByteField(record, At(6), 2, 9, 44);
       if (code == kRefused || !IsValidCodeB(code)) return 1;
-      PackDigitPair(record, 6 + s, g_ExternalRecords[n][33]);
-      return VerifyDigitPair(record, 6 + s, g_ExternalRecords[n][33]);
+      PackDigitPair(record, At(6), g_ExternalRecords[n][33]);
+      return VerifyDigitPair(record, At(6), g_ExternalRecords[n][33]);
     }
     default: return 1;
   }
 }
 
 std::uint8_t ReadExternalCode(PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return 1;
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: AppendNumber(record, GetLowNibble(&g_ExternalRecords[n][1]), 1, 10); return 0;
     case 2: AppendDigitPair(record, g_ExternalRecords[n][33]); return 0;
     default: return 1;
@@ -102,14 +98,13 @@ bool IsFeatureEntry(std::uint8_t entry) { return entry <= 53 && (entry < 24 || e
 }  // namespace
 
 std::uint8_t WriteFeatureNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, 99);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, 99);
   if (entry == kRefused) return 1;
-  const char typed[2] = {LineCharAt(record, 7 + s), LineCharAt(record, 8 + s)};
+  const char typed[2] = {LineCharAt(record, At(7)), LineCharAt(record, At(8))};
   const unsigned digits = CountLeadingDigits(std::string_view(typed, 2), 2);
   if (digits == 0) return 1;
   std::uint8_t packed = 0;
-  PackDialDigits(record, 2, 7 + s, &packed);
+  PackDialDigits(record, 2, At(7), &packed);
 
   if (entry == kClearEntry) {
     RemoveNumberReferences(packed, 0, digits, 1);
@@ -119,12 +114,12 @@ std::uint8_t WriteFeatureNumber(PortRecord& record) {
   if (digits != g_NumberingPlanLengths[KeyDigitValue(typed[0])] + 1u) return 1;
 
   RemoveNumberReferences(packed, 0, digits, 3);
-  PackDialDigits(record, 2, 7 + s, &g_FeatureCodes[entry]);
-  return VerifyDialDigits(record, 2, 7 + s, &g_FeatureCodes[entry]);
+  PackDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
+  return VerifyDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
 }
 
 std::uint8_t ReadFeatureNumber(PortRecord& record) {
-  const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 0, 53);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, 53);
   if (entry == kRefused || !IsFeatureEntry(entry)) return 1;
   AppendDialDigits(record, 2, &g_FeatureCodes[entry]);
   return 0;
@@ -136,8 +131,8 @@ std::uint8_t ReadFeatureNumber(PortRecord& record) {
 // 2-0 of g_ExtraOptionBytes byte 36.
 
 std::uint8_t WriteCodePairOrValue(PortRecord& record) {
-  const unsigned p = 4 + Shift();
-  switch (Kind()) {
+  const unsigned p = At(4);
+  switch (CurrentKind()) {
     case 1: {
       const std::uint8_t code = ParseByteField(record, p, 2, 0, 44);
       if (code == kRefused || !IsValidCodeB(code) || (code != 0 && code % 10 == 0)) return 1;
@@ -155,7 +150,7 @@ std::uint8_t WriteCodePairOrValue(PortRecord& record) {
 }
 
 std::uint8_t ReadCodePairOrValue(PortRecord& record) {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: AppendDigitPair(record, g_OptionBytes40[13]); return 0;
     case 2: AppendNumber(record, GetBits210(&g_ExtraOptionBytes[36]), 1, 10); return 0;
     default: return 1;
@@ -173,8 +168,8 @@ constexpr std::uint16_t kValueScale = 120;
 }  // namespace
 
 std::uint8_t WriteScaledValue(PortRecord& record) {
-  const unsigned p = 4 + Shift();
-  switch (Kind()) {
+  const unsigned p = At(4);
+  switch (CurrentKind()) {
     case 1: {
       const std::uint8_t value = ParseByteField(record, p, 2, 0, 99);
       if (value == kRefused) return 1;
@@ -199,7 +194,7 @@ std::uint8_t WriteScaledValue(PortRecord& record) {
 }
 
 std::uint8_t ReadScaledValue(PortRecord& record) {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: AppendNumber(record, g_SystemOptions[8], 2, 10); return 0;
     case 2: AppendNumber(record, GetWordValue(&g_SystemValues[4]) / kValueScale, 2, 10); return 0;
     case 5: AppendNumber(record, g_ExtraOptionBytes[11], 2, 10); return 0;
@@ -219,7 +214,7 @@ constexpr unsigned kTypedDigits = 12;
 // The entry typed at 4 when the current memory size holds it, else -1.
 // chosen: size code 3 is taken as code 1, as the pool's stores take it.
 int ParseSystemEntry(const PortRecord& record) {
-  const std::uint16_t entry = ParseWordField(record, 4 + Shift(), 3, 0, 999);
+  const std::uint16_t entry = ParseWordField(record, At(4), 3, 0, 999);
   const std::uint8_t code = SpeedDialSizeCode();
   if (entry == 0xFFFF || code == 0 || entry >= SpeedDialLayoutOf(code).systemEntries) return -1;
   return entry;
@@ -230,7 +225,7 @@ int ParseSystemEntry(const PortRecord& record) {
 std::uint8_t WriteSystemSpeedDialNumber(PortRecord& record) {
   const int entry = ParseSystemEntry(record);
   if (entry < 0) return 1;
-  const unsigned p = 8 + Shift();
+  const unsigned p = At(8);
 
   DialNumberText typed{};
   for (unsigned i = 0; i < kTypedDigits; ++i) {

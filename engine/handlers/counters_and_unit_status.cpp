@@ -44,12 +44,10 @@ constexpr SlotBinding kSlots[] = {
     /* 099 */ {99, WritePortStatusFlag, ReadPortStatusFlag},  // unit status flag
 };
 
-unsigned KeyField() { return 4u + g_FourDigitShift; }
-
 // Whether the first key field (`width` digits) is followed by ",-": the
 // single form; anything else after the "," is a range.
 bool IsSingleForm(const PortRecord& record, unsigned width) {
-  return LineCharAt(record, KeyField() + width + 1) == '-';
+  return LineCharAt(record, At(4) + width + 1) == '-';
 }
 
 // ---- 009 ---------------------------------------------------------------------------
@@ -80,7 +78,7 @@ constexpr std::uint8_t kUnitFlag = 0x80;
 constexpr std::uint8_t kStatusPortCode = 132;  // unit 0
 
 std::uint8_t ParseUnit(const PortRecord& record) {
-  return ParseByteField(record, KeyField(), 2, 0, 2);
+  return ParseByteField(record, At(4), 2, 0, 2);
 }
 
 // The status byte of unit 0..2, nullptr for an invalid unit or one whose port
@@ -104,7 +102,7 @@ extern const HandlerFamily g_CounterAndUnitStatusFamily = {"counters and unit st
 // chosen: only the pending port is left; g_PendingKey and g_PendingValue,
 // which nothing names for 009, keep what they hold.
 std::uint8_t WritePortCounters(PortRecord& record) {
-  const unsigned p = KeyField();
+  const unsigned p = At(4);
   const std::uint8_t first = CounterPortCode(record, p);
   if (first == 0) return 1;
   if (IsSingleForm(record, 3)) {
@@ -127,7 +125,7 @@ std::uint8_t WritePortCounters(PortRecord& record) {
 
 std::uint8_t ReadPortCounters(PortRecord& record) {
   // chosen: a read takes only the single form; a range answers 1.
-  const std::uint8_t code = CounterPortCode(record, KeyField());
+  const std::uint8_t code = CounterPortCode(record, At(4));
   if (code == 0 || !IsSingleForm(record, 3)) return 1;
   for (unsigned i = 0; i < 4; ++i) {
     if (i != 0) AppendLineChar(record, ',');
@@ -139,7 +137,7 @@ std::uint8_t ReadPortCounters(PortRecord& record) {
 // ---- 011 ---------------------------------------------------------------------------
 
 std::uint8_t ReadSlotCardInfo(PortRecord& record) {
-  const std::uint8_t number = ParseByteField(record, KeyField(), 2, 11, 39);
+  const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
   if (number == 255) return 1;
   const std::uint8_t slot = CardSlotFromNumber(number);
   if (slot > 26) return 1;
@@ -181,7 +179,7 @@ std::uint8_t ReadRecordFlag16(PortRecord& record) {
 
 std::uint8_t WritePortStatusFlag(PortRecord& record) {
   std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
-  const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (byte == nullptr || flag == 255) return 1;
   return StoreMaskBits(flag == 1, kUnitFlag, byte);
 }

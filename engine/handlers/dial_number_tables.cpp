@@ -106,7 +106,7 @@ std::uint8_t ClearTableEntry(const NumberTable& table, unsigned e) {
 // tables with one-digit keys).
 std::uint8_t ParseTableEntry(const PortRecord& record, const NumberTable& table) {
   const std::uint8_t e =
-      ParseByteField(record, 4 + g_FourDigitShift, table.keyDigits, 0, table.count);
+      ParseByteField(record, At(4), table.keyDigits, 0, table.count);
   return e == 0 && table.keyDigits == 1 ? 255 : e;
 }
 
@@ -221,11 +221,11 @@ extern const HandlerFamily g_DialNumberTableFamily = {"dial-number tables", kRec
 // ---- slot 102 -------------------------------------------------------------------
 
 std::uint8_t WriteNumberTableEntry(PortRecord& record) {
-  const NumberTable* table = NumberTableOf(CurrentProgramRecord().kind);
+  const NumberTable* table = NumberTableOf(CurrentKind());
   if (table == nullptr) return 1;
   const std::uint8_t e = ParseTableEntry(record, *table);
   if (e == 255) return 1;
-  const unsigned p = 4 + g_FourDigitShift + table->keyDigits + 1;
+  const unsigned p = At(4) + table->keyDigits + 1;
 
   if (e == 0) {
     if (table->tableClearZeros == 0 || !IsZeros(record, p, table->tableClearZeros)) return 1;
@@ -241,7 +241,7 @@ std::uint8_t WriteNumberTableEntry(PortRecord& record) {
 }
 
 std::uint8_t ReadNumberTableEntry(PortRecord& record) {
-  const NumberTable* table = NumberTableOf(CurrentProgramRecord().kind);
+  const NumberTable* table = NumberTableOf(CurrentKind());
   if (table == nullptr) return 1;
   const std::uint8_t e = ParseTableEntry(record, *table);
   if (e == 0 || e == 255) return 1;
@@ -252,9 +252,9 @@ std::uint8_t ReadNumberTableEntry(PortRecord& record) {
 // ---- slot 106 -------------------------------------------------------------------
 
 std::uint8_t WriteDigitNibble(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const NibbleTarget target = DigitNibbleOf(kind);
-  const std::uint8_t digit = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 8);
+  const std::uint8_t digit = ParseByteField(record, At(4), 1, 0, 8);
   if (digit == 255 || target.byte == nullptr) return 1;
   if (target.high) {
     SetHighNibble(digit, target.byte);
@@ -266,7 +266,7 @@ std::uint8_t WriteDigitNibble(PortRecord& record) {
 }
 
 std::uint8_t ReadDigitNibble(PortRecord& record) {
-  const NibbleTarget target = DigitNibbleOf(CurrentProgramRecord().kind);
+  const NibbleTarget target = DigitNibbleOf(CurrentKind());
   if (target.byte == nullptr) return 1;
   AppendNumber(record, GetNibble(target), 1, 10);
   return 0;
@@ -275,10 +275,9 @@ std::uint8_t ReadDigitNibble(PortRecord& record) {
 // ---- slot 108 -------------------------------------------------------------------
 
 std::uint8_t WriteFourDigitEntries8(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 1, 8);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 8);
   if (n == 255) return 1;
-  const unsigned p = 6 + s;
+  const unsigned p = At(6);
   if (DigitFieldLength(record, p) == 5) {
     if (FieldHasNonZero(record, p, 5)) return 1;
     FourDigitEntry(n)[0] = 0;
@@ -290,7 +289,7 @@ std::uint8_t WriteFourDigitEntries8(PortRecord& record) {
 }
 
 std::uint8_t ReadFourDigitEntries8(PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 8);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 8);
   if (n == 255) return 1;
   AppendDialDigits(record, 4, FourDigitEntry(n));
   return 0;
@@ -299,7 +298,7 @@ std::uint8_t ReadFourDigitEntries8(PortRecord& record) {
 // ---- system information ---------------------------------------------------------
 
 std::uint8_t ReadSystemInfo(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   if (kind == 3) {
     // chosen: the version text through the padded copy too (7 and 2
     // characters), so that its 0 bytes show as blanks, not as 0 bytes that
@@ -309,7 +308,7 @@ std::uint8_t ReadSystemInfo(PortRecord& record) {
     AppendPaddedText(record, g_SystemVersionText + 7, 2);
     return 0;
   }
-  const std::uint8_t key = ParseByteField(record, 4 + g_FourDigitShift, 2, 0, 99);
+  const std::uint8_t key = ParseByteField(record, At(4), 2, 0, 99);
   if (key == 255) return 1;
   switch (kind) {
     case 1: return ReadCounters(record, key);
@@ -319,7 +318,7 @@ std::uint8_t ReadSystemInfo(PortRecord& record) {
 }
 
 std::uint8_t ReadStatusInfo(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 2:
       AppendLineChar(record, g_SystemStatusFlag == 0            ? '1'
                              : (g_SystemStatusByte & 0x10) != 0 ? '1'

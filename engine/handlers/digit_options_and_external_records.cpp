@@ -65,9 +65,6 @@ constexpr SlotBinding kSlots[] = {
     /* 054 */ {54, WriteFourDigitValue, ReadFourDigitValue},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
 }  // namespace
 
 // ---- 505, 507, 181: one-digit options ---------------------------------------
@@ -79,7 +76,7 @@ namespace {
 constexpr std::uint8_t kZeroDigitValue = 10;
 
 SettingField DigitOptionOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 2: return {&g_DigitOptionBytes[0], FieldBits::LowNibble, 0, 10};
     case 3: return {&g_DigitOptionBytes[8], FieldBits::LowNibble, 0, 10};
     case 4: return {&g_DigitOptionBytes[10], FieldBits::LowNibble, 0, 10};
@@ -92,7 +89,7 @@ SettingField DigitOptionOfKind() {
 std::uint8_t WriteDigitOption(PortRecord& record) {
   const SettingField field = DigitOptionOfKind();
   if (field.byte == nullptr) return 1;
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   std::uint8_t value;
   if (LineCharAt(record, p + 1) == ' ') {
     value = ParseByteField(record, p, 1, 0, 9);
@@ -128,7 +125,7 @@ struct Choice {
 };
 
 Choice ChoiceOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {{&g_SystemOptions[6], FieldBits::Bits765, 1, 6}, 0};
     case 2: return {{&g_ChoiceByte186, FieldBits::Bits210, 1, 6}, 0};
     case 3: return {{&g_MiscOptionBytes[4], FieldBits::Bits654, 1, 4}, 1};
@@ -142,7 +139,7 @@ std::uint8_t WriteSmallChoice(PortRecord& record) {
   const Choice choice = ChoiceOfKind();
   if (choice.field.byte == nullptr) return 1;
   const std::uint8_t typed =
-      ParseByteField(record, 4 + Shift(), 1, choice.field.minimum, choice.field.maximum);
+      ParseByteField(record, At(4), 1, choice.field.minimum, choice.field.maximum);
   if (typed == kRefused) return 1;
   return choice.field.Store(static_cast<std::uint8_t>(typed - 1 + choice.stored));
 }
@@ -158,7 +155,7 @@ std::uint8_t ReadSmallChoice(PortRecord& record) {
 // g_SystemValues bytes 6-7, low byte first.
 
 std::uint8_t WriteFourDigitValue(PortRecord& record) {
-  const std::uint16_t value = ParseWordField(record, 4 + Shift(), 4, 0, 9999);
+  const std::uint16_t value = ParseWordField(record, At(4), 4, 0, 9999);
   if (value == 0xFFFF) return 1;
   SetWordValue(value, &g_SystemValues[6]);
   return GetWordValue(&g_SystemValues[6]) == value ? 0 : 2;
@@ -184,7 +181,7 @@ struct ValueOrNumber {
 };
 
 ValueOrNumber ValueOrNumberOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 2: return {&g_NumberOptionBytes[0], &g_NumberOptionBytes[1]};
     case 3: return {&g_ValueOrNumber034[0], &g_ValueOrNumber034[2]};
     default: return {};
@@ -195,10 +192,9 @@ ValueOrNumber ValueOrNumberOfKind() {
 
 std::uint8_t WriteValueOrNumber(PortRecord& record) {
   const ValueOrNumber target = ValueOrNumberOfKind();
-  const unsigned s = Shift();
-  const std::uint8_t mode = ParseByteField(record, 4 + s, 1, 1, 2);
+  const std::uint8_t mode = ParseByteField(record, At(4), 1, 1, 2);
   if (target.value == nullptr || mode == kRefused) return 1;
-  const unsigned p = 6 + s;
+  const unsigned p = At(6);
 
   if (mode == 1) {
     if (LineCharAt(record, p + 2) != ' ') return 1;  // exactly two digits
@@ -218,7 +214,7 @@ std::uint8_t WriteValueOrNumber(PortRecord& record) {
 
 std::uint8_t ReadValueOrNumber(PortRecord& record) {
   const ValueOrNumber target = ValueOrNumberOfKind();
-  const std::uint8_t mode = ParseByteField(record, 4 + Shift(), 1, 1, 2);
+  const std::uint8_t mode = ParseByteField(record, At(4), 1, 1, 2);
   if (target.value == nullptr || mode == kRefused) return 1;
   if (mode == 1) {
     AppendNumber(record, *target.value, 2, 10);
@@ -248,7 +244,7 @@ constexpr std::uint8_t kNoOwner = 99;
 }  // namespace
 
 std::uint8_t ReadNumberOwner(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   char typed[4];
   for (unsigned i = 0; i < 4; ++i) typed[i] = LineCharAt(record, p + i);
   const unsigned digits = CountLeadingDigits(std::string_view(typed, 4), 4);
@@ -310,20 +306,19 @@ struct FlagTarget {
 };
 
 FlagTarget ParseFlagTarget(const PortRecord& record) {
-  const unsigned s = Shift();
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: {
-      const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
+      const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
       if (n == kRefused) return {};
-      return {&g_ExternalRecords[n][0], 6 + s};
+      return {&g_ExternalRecords[n][0], At(6)};
     }
     case 4: {
-      const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 4);
+      const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 4);
       if (n == kRefused) return {};
       // A reference past the records is refused like "none".
       const std::uint8_t port = g_EntryPortRefs[n - 1][0];
       if (port == 0 || port > std::size(g_PortRecords)) return {};
-      return {&g_PortRecords[port - 1].flagBits, 7 + s};
+      return {&g_PortRecords[port - 1].flagBits, At(7)};
     }
     default: return {};
   }
@@ -354,10 +349,10 @@ std::uint8_t ReadEntryFlag(PortRecord& record) {
 namespace {
 
 SettingField ParseExternalField(const PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {&rec[0], FieldBits::Bits10, 0, 2};
     case 2: return {&rec[2], FieldBits::Bits210, 0, 4};
     case 3: return {&rec[0], FieldBits::Bits54, 0, 3};
@@ -369,7 +364,7 @@ SettingField ParseExternalField(const PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteExternalField(PortRecord& record) {
-  return WriteTypedField(record, 6 + Shift(), 1, ParseExternalField(record));
+  return WriteTypedField(record, At(6), 1, ParseExternalField(record));
 }
 
 std::uint8_t ReadExternalField(PortRecord& record) {
@@ -392,9 +387,8 @@ struct Destination {
 };
 
 Destination ParseDestination(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
-  const std::uint8_t item = ParseByteField(record, 6 + s, 1, 1, 6);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
+  const std::uint8_t item = ParseByteField(record, At(6), 1, 1, 6);
   if (n == kRefused || item == kRefused) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
   if (item <= 3) return {&rec[5 + 8 * (item - 1)], false};
@@ -416,7 +410,7 @@ std::uint8_t ParseDestinationPort(const PortRecord& record, unsigned p) {
 std::uint8_t WriteExternalDestination(PortRecord& record) {
   const Destination target = ParseDestination(record);
   if (target.bytes == nullptr) return 1;
-  const unsigned p = 8 + Shift();
+  const unsigned p = At(8);
 
   if (target.isPort) {
     const std::uint8_t code = ParseDestinationPort(record, p);

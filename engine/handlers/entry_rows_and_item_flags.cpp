@@ -76,8 +76,6 @@ constexpr std::uint8_t kEntryRows = 64;
 constexpr std::uint8_t kItems = 48;
 constexpr unsigned kEntryDigits = 12;
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
 // Stores a word and answers 0, or 2 when it does not read back.
 std::uint8_t StoreWord(std::uint16_t value, std::uint8_t* word) {
   SetWordValue(value, word);
@@ -127,7 +125,7 @@ std::uint8_t WriteGridWord(const PortRecord& record) {
 // The word a read names, nullptr when a key field is invalid or the kind
 // names no table.
 const std::uint8_t* WordToRead(const PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case kEntryWords: {
       // Entry 00 is refused: it names no row (the write's 00 is the clear-all
       // form only).
@@ -197,7 +195,7 @@ extern const HandlerFamily g_EntryRowAndItemFlagFamily = {
 // ---- 132 ------------------------------------------------------------------------
 
 std::uint8_t WriteThreeDigitWords(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case kEntryWords: return WriteEntryWord(record);
     case kGridWords: return WriteGridWord(record);
     default: return 1;  // chosen: a kind that names no table is refused
@@ -249,7 +247,7 @@ std::uint8_t ReadValueAndDigits64(PortRecord& record) {
 // ---- 135 ------------------------------------------------------------------------
 
 std::uint8_t WriteLineNibble(PortRecord& record) {
-  const LineNibble* nibble = LineNibbleOf(CurrentProgramRecord().kind);
+  const LineNibble* nibble = LineNibbleOf(CurrentKind());
   KeySpan span;
   if (nibble == nullptr || !ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 8);
@@ -271,7 +269,7 @@ std::uint8_t WriteLineNibble(PortRecord& record) {
 }
 
 std::uint8_t ReadLineNibble(PortRecord& record) {
-  const LineNibble* nibble = LineNibbleOf(CurrentProgramRecord().kind);
+  const LineNibble* nibble = LineNibbleOf(CurrentKind());
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (nibble == nullptr || line == 0) return 1;
   AppendNumber(record, GetNibble(*nibble, &g_LineRecords16[line - 1][nibble->byte]), 1, 10);
@@ -313,7 +311,7 @@ std::uint8_t ReadLinePortUnique(PortRecord& record) {
 // ---- 137 ------------------------------------------------------------------------
 
 std::uint8_t WriteItemFlag48(PortRecord& record) {
-  const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
+  const std::uint8_t at = ItemFlagByte(CurrentKind());
   KeySpan span;
   if (at == kRefused || !ParseKeySpan(record, kItems, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
@@ -327,7 +325,7 @@ std::uint8_t WriteItemFlag48(PortRecord& record) {
 }
 
 std::uint8_t ReadItemFlag48(PortRecord& record) {
-  const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
+  const std::uint8_t at = ItemFlagByte(CurrentKind());
   const std::uint8_t item = ParseSingleKey(record, kItems);
   if (at == kRefused || item == 0) return 1;
   const bool set = (g_ItemRecords[item - 1][at] & CurrentProgramRecord().mask) != 0;

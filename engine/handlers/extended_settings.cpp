@@ -71,8 +71,6 @@ constexpr std::uint16_t g_AllowedCodeList[] = {0,   700, 861, 862, 863, 864, 865
                                                868, 877, 878, 879, 880, 965, 969, 972, 980,
                                                984, 990, 992, 994, 996, 998};
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
 std::uint8_t* ExtendedRow(unsigned r) { return g_ExtendedRows[r]; }
 std::uint8_t* ItemWord(unsigned n) { return &g_ExtendedSettings[2 * n]; }
 std::uint8_t& ItemPort(unsigned n) { return g_ExtendedSettings[kFlagByte + n]; }
@@ -346,7 +344,7 @@ constexpr SubHandlers kByKind[] = {
 };
 
 const SubHandlers* SubHandlersOfKind() {
-  const unsigned kind = CurrentProgramRecord().kind;
+  const unsigned kind = CurrentKind();
   if (kind < kFirstKind || kind - kFirstKind >= std::size(kByKind)) return nullptr;
   return &kByKind[kind - kFirstKind];
 }

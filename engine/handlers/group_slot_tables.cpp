@@ -100,15 +100,14 @@ struct GroupKeys {
 // Group 01-07 and the second key 00-maximum; group kRefused when either is
 // invalid.
 GroupKeys ParseGroupKeys(const PortRecord& record, std::uint8_t minimum, std::uint8_t maximum) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t group = ParseByteField(record, 4 + s, 2, 1, 7);
-  const std::uint8_t second = ParseByteField(record, 7 + s, 2, minimum, maximum);
+  const std::uint8_t group = ParseByteField(record, At(4), 2, 1, 7);
+  const std::uint8_t second = ParseByteField(record, At(7), 2, minimum, maximum);
   if (group == kRefused || second == kRefused) return {kRefused, kRefused};
   return {group, second};
 }
 
 std::uint8_t ParseValue(const PortRecord& record, std::uint8_t maximum) {
-  return ParseByteField(record, 10 + g_FourDigitShift, 2, 0, maximum);
+  return ParseByteField(record, At(10), 2, 0, maximum);
 }
 
 void AppendTwoDigits(PortRecord& record, std::uint8_t value) { AppendNumber(record, value, 2, 10); }
@@ -135,7 +134,7 @@ std::uint8_t WriteGroupSlotMember(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 0, kMembersPerList);
   const std::uint8_t slot = ParseValue(record, kSlotsPerGroup);
   if (keys.group == kRefused || slot == kRefused) return 1;
-  std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
+  std::uint8_t* list = MemberList(CurrentKind(), keys.group);
   if (list == nullptr) return 1;
 
   if (keys.second == 0) return slot != 0 ? 1 : ClearEntries(list, kMembersPerList);
@@ -149,7 +148,7 @@ std::uint8_t WriteGroupSlotMember(PortRecord& record) {
 std::uint8_t ReadGroupSlotMember(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kMembersPerList);
   if (keys.group == kRefused) return 1;
-  const std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
+  const std::uint8_t* list = MemberList(CurrentKind(), keys.group);
   if (list == nullptr) return 1;
   AppendTwoDigits(record, list[keys.second - 1]);
   return 0;
@@ -200,7 +199,7 @@ std::uint8_t ReadGroupSlotItem(PortRecord& record) {
 // ---- 653, 652: second items and values -----------------------------------------
 
 std::uint8_t WriteGroupSlotValue(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const GroupKeys keys = ParseGroupKeys(record, 0, kSlotsPerGroup);
   const std::uint8_t value = ParseValue(record, kind == 1 ? 48 : 7);
   if (keys.group == kRefused || value == kRefused) return 1;
@@ -224,7 +223,7 @@ std::uint8_t WriteGroupSlotValue(PortRecord& record) {
 std::uint8_t ReadGroupSlotValue(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kSlotsPerGroup);
   if (keys.group == kRefused) return 1;
-  const std::uint8_t* own = ValueRow(CurrentProgramRecord().kind, keys.group);
+  const std::uint8_t* own = ValueRow(CurrentKind(), keys.group);
   if (own == nullptr) return 1;
   AppendTwoDigits(record, own[keys.second - 1]);
   return 0;

@@ -10,12 +10,11 @@
 
 #include <cstring>
 #include <iterator>
-#include <optional>
 
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
+#include "engine/bit_fields.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 
@@ -61,8 +60,6 @@ constexpr SlotBinding kSlots[] = {
     /* 110 */ {kSlot, WriteIndexedSetting, ReadIndexedSetting},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-
 // ---- keyed fields ------------------------------------------------------------------
 
 // The keys and the value digits of the kinds of one key and one value;
@@ -90,9 +87,9 @@ SettingField KeyedField(std::uint8_t kind, std::uint8_t k) {
               static_cast<std::uint8_t>(k <= 2 ? 10 : 11)};
     case k691: return {&g_ItemQuadRecords[k - 1][1], FieldBits::Bits654, 0, 6};
     case k682: return {&g_ItemQuadRecords[k - 1][1], FieldBits::Bits210, 1, 6};
-    case k685: return {&g_ItemQuadRecords[k - 1][10], std::nullopt, 1, 99};
+    case k685: return {&g_ItemQuadRecords[k - 1][10], FieldBits::Byte, 1, 99};
     case k694: return {&g_Rows694[k - 1][0], FieldBits::LowNibble, 0, 7};
-    case k695: return {&g_Rows694[k - 1][1], std::nullopt, 1, 48};
+    case k695: return {&g_Rows694[k - 1][1], FieldBits::Byte, 1, 48};
     case k683: return {&g_ItemQuadRecords[k - 1][11], FieldBits::Bits10, 0, 3};
     case k9227: return {&g_ExternalRecords[k][4], FieldBits::Bits210, 0, 6};
     case k692: return {&g_ItemQuadRecords[k - 1][12], FieldBits::LowNibble, 1, 7};
@@ -105,12 +102,12 @@ SettingField KeyedField(std::uint8_t kind, std::uint8_t k) {
 
 // The field of the key typed at 4; a null byte for an invalid key.
 SettingField ParseKeyedField(const PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
-  const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, shape.firstKey, shape.lastKey);
+  const std::uint8_t k = ParseByteField(record, At(4), 1, shape.firstKey, shape.lastKey);
   return k == kRefused ? SettingField{} : KeyedField(kind, k);
 }
 
 std::uint8_t WriteKeyedField(PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
-  const unsigned valueAt = 6 + Shift();
+  const unsigned valueAt = At(6);
   // 685 takes no value of 91..98.
   if (kind == k685 && ParseByteField(record, valueAt, 2, 91, 98) != kRefused) return 1;
   return WriteTypedField(record, valueAt, shape.digits, ParseKeyedField(record, kind, shape));
@@ -130,14 +127,14 @@ struct ItemBit {
 
 // The key at 4, or a null byte when invalid.
 ItemBit ParseItemBit(const PortRecord& record) {
-  const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, 1, 8);
+  const std::uint8_t k = ParseByteField(record, At(4), 1, 1, 8);
   if (k == kRefused) return {nullptr, 0};
   return {&g_ItemQuadRecords[(k + 1) / 2 - 1][11], k % 2 == 1 ? 2u : 3u};
 }
 
 std::uint8_t WriteItemBit684(PortRecord& record) {
   const ItemBit target = ParseItemBit(record);
-  const std::uint8_t value = ParseByteField(record, 6 + Shift(), 1, 0, 1);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 1);
   if (target.byte == nullptr || value == kRefused) return 1;
   SetArrayBit(target.bit, value, target.byte);
   return CheckArrayBit(target.bit, value, target.byte);
@@ -171,10 +168,9 @@ ValuePair ValuePairOf(std::uint8_t kind) {
 }
 
 std::uint8_t WriteValuePair(PortRecord& record, const ValuePair& pair) {
-  const unsigned s = Shift();
-  const std::uint8_t a = ParseByteField(record, 4 + s, 1, pair.a.minimum, pair.a.maximum);
+  const std::uint8_t a = ParseByteField(record, At(4), 1, pair.a.minimum, pair.a.maximum);
   const std::uint8_t b =
-      ParseByteField(record, 6 + s, pair.bDigits, pair.b.minimum, pair.b.maximum);
+      ParseByteField(record, At(6), pair.bDigits, pair.b.minimum, pair.b.maximum);
   if (a == kRefused || b == kRefused) return 1;
   pair.a.Store(a);
   pair.b.Store(b);
@@ -199,10 +195,9 @@ std::uint8_t* BankEntryNumber(unsigned bank, unsigned entry) {
 }
 
 std::uint8_t WriteBankEntryNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned numberAt = 10 + s;
-  const std::uint8_t bank = ParseByteField(record, 4 + s, 2, 1, 11);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kBankEntries);
+  const unsigned numberAt = At(10);
+  const std::uint8_t bank = ParseByteField(record, At(4), 2, 1, 11);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 0, kBankEntries);
   if (bank == kRefused || entry == kRefused) return 1;
   // "0" alone clears the entry, or every entry for entry 00.
   if (LineCharAt(record, numberAt) == '0' && LineCharAt(record, numberAt + 1) == ' ') {
@@ -218,9 +213,8 @@ std::uint8_t WriteBankEntryNumber(PortRecord& record) {
 }
 
 std::uint8_t ReadBankEntryNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t bank = ParseByteField(record, 4 + s, 2, 1, 11);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 1, kBankEntries);
+  const std::uint8_t bank = ParseByteField(record, At(4), 2, 1, 11);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 1, kBankEntries);
   if (bank == kRefused || entry == kRefused) return 1;
   AppendDialDigits(record, kNumberDigits, BankEntryNumber(bank, entry));
   return 0;
@@ -229,7 +223,7 @@ std::uint8_t ReadBankEntryNumber(PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteIndexedSetting(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const KeyShape shape = KeyShapeOf(kind);
   if (shape.digits != 0) return WriteKeyedField(record, kind, shape);
   switch (kind) {
@@ -242,7 +236,7 @@ std::uint8_t WriteIndexedSetting(PortRecord& record) {
 }
 
 std::uint8_t ReadIndexedSetting(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const KeyShape shape = KeyShapeOf(kind);
   if (shape.digits != 0) return ReadKeyedField(record, kind, shape);
   switch (kind) {

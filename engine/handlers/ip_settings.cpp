@@ -122,8 +122,7 @@ bool EntryHolds(const std::uint8_t* ip, int skip) {
 }
 
 AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
-  const unsigned s = g_FourDigitShift;
-  const unsigned key = 4 + s;
+  const unsigned key = At(4);
   AddressTarget t;
   switch (kind) {
     case 1: {  // 9400
@@ -136,7 +135,7 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
       };
       std::uint8_t* const kTargets[3] = {g_LanAddress, g_LanSubnetMask, g_LanGateway};
       t.bytes = kTargets[selector];
-      t.data = 6 + s;
+      t.data = At(6);
       t.bounds = selector == 1 ? &kMaskBounds : &kHostBounds;
       t.checks = kChecks[selector];
       return t;
@@ -145,29 +144,29 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
       t.code = IpPortCodeAt(record, key);
       if (t.code == 0) return t;
       t.bytes = g_IpPortRows[t.code - 1];
-      t.data = 8 + s;
+      t.data = At(8);
       t.checks = kLan | kOtherPort | kSecondAddress | kAnyEntry | kAnyPeer;
       return t;
     case 3:  // 9405
       t.bytes = &g_SecondLanSettings[0];
-      t.data = 4 + s;
+      t.data = At(4);
       return t;
     case 4:  // 9406
       t.bytes = &g_SecondLanSettings[7];
-      t.data = 4 + s;
+      t.data = At(4);
       t.checks = kLan | kAnyPort | kAnyEntry | kAnyPeer;
       return t;
     case 5:  // 9412: rows 1-8 are typed, only row 1 is taken
       if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
       t.bytes = g_IpExtraRows[0];
-      t.data = 6 + s;
+      t.data = At(6);
       return t;
     case 7: {  // 9420: items 14 and 15 are entries 0 and 1
       const std::uint8_t item = ParseByteField(record, key, 2, 14, 15);
       if (item == 255) return t;
       t.entry = item - 14u;
       t.bytes = g_IpAddressTable[t.entry];
-      t.data = 7 + s;
+      t.data = At(7);
       t.checks = kLan | kAnyPort | kSecondAddress | kOtherEntry | kAnyPeer;
       return t;
     }
@@ -175,7 +174,7 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
       const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
       if (peer == 255) return t;
       t.bytes = g_IpPeerRows[peer - 1];
-      t.data = 6 + s;
+      t.data = At(6);
       t.bounds = &kPeerBounds;
       t.checks = kLan | kAnyPort | kSecondAddress | kAnyEntry;
       return t;
@@ -205,12 +204,11 @@ std::uint8_t* SelectorByte(std::uint8_t position) {
 }
 
 std::uint8_t WriteSelectorValue(const PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const bool single = LineCharAt(record, 8 + s) == '-';
-  const std::uint8_t first = ParseIpPortNumber(record, 4 + s);
-  const std::uint8_t last = single ? first : ParseIpPortNumber(record, 8 + s);
+  const bool single = LineCharAt(record, At(8)) == '-';
+  const std::uint8_t first = ParseIpPortNumber(record, At(4));
+  const std::uint8_t last = single ? first : ParseIpPortNumber(record, At(8));
   if (!IsIpPortPosition(first) || !IsIpPortPosition(last)) return 1;
-  const std::uint8_t value = ParseByteField(record, (single ? 9 : 12) + s, 1, 0, 3);
+  const std::uint8_t value = ParseByteField(record, At(single ? 9 : 12), 1, 0, 3);
   if (value == 255) return 1;
   // chosen: a range whose last IP port comes before its first is refused.
   if (last < first) return 1;
@@ -233,9 +231,8 @@ std::uint8_t WriteSelectorValue(const PortRecord& record) {
 }
 
 std::uint8_t ReadSelectorValue(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  if (LineCharAt(record, 8 + s) != '-') return 1;
-  const std::uint8_t position = ParseIpPortNumber(record, 4 + s);
+  if (LineCharAt(record, At(8)) != '-') return 1;
+  const std::uint8_t position = ParseIpPortNumber(record, At(4));
   if (!IsIpPortPosition(position)) return 1;
   AppendNumber(record, GetBits10(SelectorByte(position)), 1, 10);
   return 0;
@@ -254,29 +251,28 @@ struct PortNumberTarget {
 };
 
 PortNumberTarget PortNumberTargetOf(const PortRecord& record, std::uint8_t kind) {
-  const unsigned s = g_FourDigitShift;
-  const unsigned key = 4 + s;
+  const unsigned key = At(4);
   PortNumberTarget t;
   switch (kind) {
-    case 1: return {g_LanPortNumber, 4 + s};           // 9402
-    case 2: return {&g_SecondLanSettings[4], 4 + s};   // 9404
-    case 3: return {&g_SecondLanSettings[12], 4 + s};  // 9409
+    case 1: return {g_LanPortNumber, At(4)};           // 9402
+    case 2: return {&g_SecondLanSettings[4], At(4)};   // 9404
+    case 3: return {&g_SecondLanSettings[12], At(4)};  // 9409
     case 4:  // 9413: rows 1-8 are typed, only row 1 is taken
       if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
       t.word = &g_IpExtraRows[0][4];
-      t.data = 6 + s;
+      t.data = At(6);
       return t;
     case 5:  // 9421
       t.code = IpPortCodeAt(record, key);
       if (t.code == 0) return t;
       t.word = &g_IpPortRows[t.code - 1][kIpPortNumberByte];
-      t.data = 8 + s;
+      t.data = At(8);
       return t;
     case 6: {  // 9423
       const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
       if (peer == 255) return t;
       t.word = &g_IpPeerRows[peer - 1][4];
-      t.data = 6 + s;
+      t.data = At(6);
       return t;
     }
     default: return t;
@@ -336,7 +332,7 @@ bool IpUsedByAnyPeer(const std::uint8_t* ip) {
 // ---- slot 195 -------------------------------------------------------------------
 
 std::uint8_t WriteIpAddress(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   if (kind == 6) return WriteSelectorValue(record);
   const AddressTarget t = AddressTargetOf(record, kind);
   if (t.bytes == nullptr) return 1;
@@ -355,7 +351,7 @@ std::uint8_t WriteIpAddress(PortRecord& record) {
 }
 
 std::uint8_t ReadIpAddress(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   if (kind == 6) return ReadSelectorValue(record);
   const AddressTarget t = AddressTargetOf(record, kind);
   if (t.bytes == nullptr) return 1;
@@ -366,7 +362,7 @@ std::uint8_t ReadIpAddress(PortRecord& record) {
 // ---- slot 196 -------------------------------------------------------------------
 
 std::uint8_t WriteIpPortNumber(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const PortNumberTarget t = PortNumberTargetOf(record, kind);
   if (t.word == nullptr) return 1;
   // The 32-bit parser, so that 65535 is not taken for the 16-bit refusal.
@@ -379,7 +375,7 @@ std::uint8_t WriteIpPortNumber(PortRecord& record) {
 }
 
 std::uint8_t ReadIpPortNumber(PortRecord& record) {
-  const PortNumberTarget t = PortNumberTargetOf(record, CurrentProgramRecord().kind);
+  const PortNumberTarget t = PortNumberTargetOf(record, CurrentKind());
   if (t.word == nullptr) return 1;
   AppendNumber(record, GetWordValue(t.word), 5, 10);
   return 0;
@@ -388,7 +384,7 @@ std::uint8_t ReadIpPortNumber(PortRecord& record) {
 // ---- slot 197 -------------------------------------------------------------------
 
 std::uint8_t ReadTripletRecord(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 4);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
   if (item == 255) return 1;
   const std::uint8_t* r = g_Records860[item - 1];
   AppendPortNumber(record, r[2]);

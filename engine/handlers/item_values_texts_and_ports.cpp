@@ -49,9 +49,6 @@ constexpr SlotBinding kSlots[] = {
     /* 129 */ {129, WriteItemPortAssign, ReadItemPortAssign},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
 }  // namespace
 
 // ---- 301: two values per item ----------------------------------------------
@@ -125,7 +122,7 @@ struct SmallValue {
 };
 
 SmallValue NibbleValueOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {{&g_OptionBytes40[3], FieldBits::LowNibble, 0, 10}};
     case 3: return {{&g_ExtraOptionBytes[13], FieldBits::LowNibble, 0, 10}};
     case 4: return {{&g_MiscOptionBytes[3], FieldBits::Bits654, 0, 5}, 1};
@@ -134,17 +131,17 @@ SmallValue NibbleValueOfKind() {
 }
 
 SmallValue ByteValueOfKind() {
-  switch (Kind()) {
-    case 1: return {{&g_OptionBytes40[10], std::nullopt, 0, 30}};
-    case 5: return {{&g_ExtraOptionBytes[10], std::nullopt, 1, 30}};
+  switch (CurrentKind()) {
+    case 1: return {{&g_OptionBytes40[10], FieldBits::Byte, 0, 30}};
+    case 5: return {{&g_ExtraOptionBytes[10], FieldBits::Byte, 1, 30}};
     default: return {};
   }
 }
 
-SmallValue ByteValue18() { return {{&g_NumberOptionBytes[3], std::nullopt, 1, 18}}; }
+SmallValue ByteValue18() { return {{&g_NumberOptionBytes[3], FieldBits::Byte, 1, 18}}; }
 
 std::uint8_t WriteSmallValue(const PortRecord& record, const SmallValue& target) {
-  return WriteTypedField(record, 4 + Shift(), target.digits, target.field);
+  return WriteTypedField(record, At(4), target.digits, target.field);
 }
 
 std::uint8_t ReadSmallValue(PortRecord& record, const SmallValue& target) {
@@ -197,10 +194,9 @@ bool CopyText(const PortRecord& record, unsigned p, std::uint8_t* row) {
 }  // namespace
 
 std::uint8_t WriteTextEntries8(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t e = ParseByteField(record, 4 + s, 1, 0, kTexts);
+  const std::uint8_t e = ParseByteField(record, At(4), 1, 0, kTexts);
   if (e == kRefused) return 1;
-  const unsigned p = 6 + s;
+  const unsigned p = At(6);
   if (e != 0) return CopyText(record, p, g_TextRows8[e - 1]) ? 0 : 2;
   std::uint8_t result = 0;
   for (auto& row : g_TextRows8) {
@@ -210,7 +206,7 @@ std::uint8_t WriteTextEntries8(PortRecord& record) {
 }
 
 std::uint8_t ReadTextEntries8(PortRecord& record) {
-  const std::uint8_t e = ParseByteField(record, 4 + Shift(), 1, 1, kTexts);
+  const std::uint8_t e = ParseByteField(record, At(4), 1, 1, kTexts);
   if (e == kRefused) return 1;
   AppendPaddedText(record, g_TextRows8[e - 1], kTextCells);
   return 0;
@@ -231,7 +227,7 @@ constexpr std::uint8_t kUniqueListKind = 5;
 
 // The highest key of the kind, 0 for an unknown kind.
 std::uint8_t LastKey() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return 2;
     case 3: return 12;
     case 4: return static_cast<std::uint8_t>(kItems);
@@ -242,7 +238,7 @@ std::uint8_t LastKey() {
 
 // The port byte of key n (1..LastKey()).
 std::uint8_t& AssignedPort(std::uint8_t n) {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return g_ItemPortRows[n - 1][1];
     case 3: return g_LineRecords20[n - 1][3];
     case 4: return g_ItemRecords[n - 1][10];
@@ -257,7 +253,7 @@ bool IsAssignablePosition(std::uint8_t position) {
 // The code of the port number at p, kRefused when the kind does not take it.
 std::uint8_t ParseAssignedPort(const PortRecord& record, unsigned p) {
   std::uint8_t position;
-  if (Kind() == kLineCircuitKind) {
+  if (CurrentKind() == kLineCircuitKind) {
     position = ParseLinePortNumber(record, p);
   } else {
     position = ParsePortNumber(record, p);
@@ -269,14 +265,13 @@ std::uint8_t ParseAssignedPort(const PortRecord& record, unsigned p) {
 }  // namespace
 
 std::uint8_t WriteItemPortAssign(PortRecord& record) {
-  const unsigned s = Shift();
   const std::uint8_t lastKey = LastKey();
-  const std::uint8_t firstKey = Kind() == kLineCircuitKind ? kBothEntries : 1;
-  const std::uint8_t n = ParseByteField(record, 4 + s, 2, firstKey, lastKey);
-  const std::uint8_t code = ParseAssignedPort(record, 7 + s);
+  const std::uint8_t firstKey = CurrentKind() == kLineCircuitKind ? kBothEntries : 1;
+  const std::uint8_t n = ParseByteField(record, At(4), 2, firstKey, lastKey);
+  const std::uint8_t code = ParseAssignedPort(record, At(7));
   if (lastKey == 0 || n == kRefused || code == kRefused) return 1;
 
-  if (Kind() == kLineCircuitKind && n == kBothEntries) {
+  if (CurrentKind() == kLineCircuitKind && n == kBothEntries) {
     for (std::uint8_t entry = 1; entry <= lastKey; ++entry) {
       std::uint8_t& port = AssignedPort(entry);
       port = code;
@@ -284,7 +279,7 @@ std::uint8_t WriteItemPortAssign(PortRecord& record) {
     }
     return 0;
   }
-  if (Kind() == kUniqueListKind) {
+  if (CurrentKind() == kUniqueListKind) {
     for (std::uint8_t& entry : g_UniquePortList10) {
       if (entry == code) entry = 0;
     }
@@ -296,7 +291,7 @@ std::uint8_t WriteItemPortAssign(PortRecord& record) {
 
 std::uint8_t ReadItemPortAssign(PortRecord& record) {
   const std::uint8_t lastKey = LastKey();
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, lastKey);
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, lastKey);
   if (lastKey == 0 || n == kRefused) return 1;
   AppendPortNumber(record, AssignedPort(n));
   return 0;

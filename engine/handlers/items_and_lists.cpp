@@ -17,13 +17,11 @@
 
 #include <cstring>
 #include <iterator>
-#include <optional>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/handlers/key_spans.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
@@ -81,8 +79,6 @@ constexpr SlotBinding kSlots[] = {
 constexpr std::uint8_t kItems = 48;
 constexpr std::uint8_t kEntries = 12;
 
-unsigned Shift() { return g_FourDigitShift; }
-
 // The spans of items and entries may end in "," as well as "-" (026's
 // lines end in "-" only).
 constexpr SpanEnd kEnd = SpanEnd::DashOrComma;
@@ -97,7 +93,7 @@ SettingField ItemRecordNibble(unsigned n) {
 SettingField ItemRowNibble(unsigned n) {
   return {&g_ItemRows4[n - 1][0], FieldBits::LowNibble, 0, 7};
 }
-SettingField ItemValueByte(unsigned n) { return {&g_ItemRecords[n - 1][6], std::nullopt, 1, 12}; }
+SettingField ItemValueByte(unsigned n) { return {&g_ItemRecords[n - 1][6], FieldBits::Byte, 1, 12}; }
 
 // Slot 143 by kind; nullptr for an unknown kind.
 ItemFieldOf ItemNibbleOfKind(std::uint8_t kind) {
@@ -133,11 +129,11 @@ std::uint8_t ReadItemField(PortRecord& record, ItemFieldOf fieldOf) {
 // ---- 643, 365, 654: item values ------------------------------------------------
 
 std::uint8_t WriteItemNibble(PortRecord& record) {
-  return WriteItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
+  return WriteItemField(record, ItemNibbleOfKind(CurrentKind()));
 }
 
 std::uint8_t ReadItemNibble(PortRecord& record) {
-  return ReadItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
+  return ReadItemField(record, ItemNibbleOfKind(CurrentKind()));
 }
 
 std::uint8_t WriteItemValue(PortRecord& record) { return WriteItemField(record, ItemValueByte); }
@@ -205,7 +201,7 @@ std::uint8_t& FlaggedByte(const FlaggedTable& table, unsigned entry, unsigned su
 }  // namespace
 
 std::uint8_t WriteFlaggedValue(PortRecord& record) {
-  const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
+  const FlaggedTable table = FlaggedTableOf(CurrentKind());
   KeySpan span;
   if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd)) return 1;
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
@@ -224,7 +220,7 @@ std::uint8_t WriteFlaggedValue(PortRecord& record) {
 
 // The flag as one digit, then the value as two (no comma between).
 std::uint8_t ReadFlaggedValue(PortRecord& record) {
-  const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
+  const FlaggedTable table = FlaggedTableOf(CurrentKind());
   KeySpan span;
   if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd) || !span.single) return 1;
   const std::uint8_t entry = span.first;
@@ -249,10 +245,9 @@ constexpr unsigned kHexListCount = 200;
 }  // namespace
 
 std::uint8_t WriteHexLists(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t list = ParseByteField(record, 4 + s, 2, 0, kHexLists);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, 0);
-  const std::uint8_t data = ParseByteField(record, 10 + s, 1, 0, 0);
+  const std::uint8_t list = ParseByteField(record, At(4), 2, 0, kHexLists);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 0, 0);
+  const std::uint8_t data = ParseByteField(record, At(10), 1, 0, 0);
   if (list == kRefused || entry == kRefused || data == kRefused) return 1;
   for (unsigned l = 1; l <= kHexLists; ++l) {
     if (list != 0 && l != list) continue;
@@ -263,9 +258,8 @@ std::uint8_t WriteHexLists(PortRecord& record) {
 }
 
 std::uint8_t ReadHexLists(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t list = ParseByteField(record, 4 + s, 2, 1, kHexLists);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kHexListEntries);
+  const std::uint8_t list = ParseByteField(record, At(4), 2, 1, kHexLists);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 0, kHexListEntries);
   if (list == kRefused || entry == kRefused) return 1;
   const std::uint8_t* row = g_HexLists[list - 1];
   if (entry == 0) {

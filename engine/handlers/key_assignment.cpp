@@ -71,12 +71,11 @@ bool IsAssignableKeyFunction(unsigned function) {
 // ---- 030 ------------------------------------------------------------------
 
 std::uint8_t WriteKeyAssignment(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
   const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
-  const std::uint8_t key = ParseByteField(record, 8 + s, 2, 1, 99);
-  const std::uint16_t function = LineCharAt(record, 13 + s) == ' '
-                                     ? ParseWordField(record, 11 + s, 2, 0, 69)
-                                     : ParseWordField(record, 11 + s, 3, 800, 999);
+  const std::uint8_t key = ParseByteField(record, At(8), 2, 1, 99);
+  const std::uint16_t function = LineCharAt(record, At(13)) == ' '
+                                     ? ParseWordField(record, At(11), 2, 0, 69)
+                                     : ParseWordField(record, At(11), 3, 800, 999);
   if (c == 0 || key == 255 || function == 0xFFFF) return 1;
   if (!IsAssignableKeyFunction(function)) return 1;
 
@@ -106,7 +105,7 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
 
 std::uint8_t ReadKeyAssignment(PortRecord& record) {
   const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
-  unsigned key = ParseByteField(record, 8 + g_FourDigitShift, 2, 1, 99);
+  unsigned key = ParseByteField(record, At(8), 2, 1, 99);
   if (c == 0 || key == 255) return 1;
 
   const std::uint8_t type = GetLineModeBits(c);

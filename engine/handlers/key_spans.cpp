@@ -1,5 +1,6 @@
 #include "engine/handlers/key_spans.h"
 
+#include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/image.h"
 
@@ -10,7 +11,7 @@ bool EndsKeys(char c, SpanEnd end) { return c == '-' || (end == SpanEnd::DashOrC
 }  // namespace
 
 bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, KeySpan& span, SpanEnd end) {
-  const unsigned p = 4 + g_FourDigitShift;
+  const unsigned p = At(4);
   span.single = EndsKeys(LineCharAt(record, p + 3), end);
   span.first = ParseByteField(record, p, 2, 1, maximum);
   span.last = span.single ? span.first : ParseByteField(record, p + 3, 2, span.first, maximum);

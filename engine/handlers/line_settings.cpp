@@ -200,7 +200,7 @@ std::uint8_t ReadLineBit(PortRecord& record) {
 // ---- slot 86 ------------------------------------------------------------------
 
 std::uint8_t WriteLineMode(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t mode = ParseByteField(record, span.data, 1, 0, 2);
@@ -228,7 +228,7 @@ std::uint8_t WriteLineMode(PortRecord& record) {
 }
 
 std::uint8_t ReadLineMode(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine || (kind != 1 && kind != 2)) return 1;
   const std::uint8_t* byte = kind == 1 ? &g_LineRecords20[line - 1][0] : &g_LineRecords16[line - 1][9];
@@ -240,13 +240,13 @@ std::uint8_t ReadLineMode(PortRecord& record) {
 
 std::uint8_t WriteLineValuePair(PortRecord& record) {
   PairField field;
-  if (!ValuePairField(CurrentProgramRecord().kind, field)) return 1;
+  if (!ValuePairField(CurrentKind(), field)) return 1;
   return WritePair(record, field);
 }
 
 std::uint8_t ReadLineValuePair(PortRecord& record) {
   PairField field;
-  if (!ValuePairField(CurrentProgramRecord().kind, field)) return 1;
+  if (!ValuePairField(CurrentKind(), field)) return 1;
   return ReadPair(record, field);
 }
 

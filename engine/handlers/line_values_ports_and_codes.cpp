@@ -67,12 +67,6 @@ constexpr SlotBinding kSlots[] = {
     /* 142 */ {142, WriteOddLineCodes, ReadOddLineCodes},   // odd-line codes
 };
 
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
-
 std::uint8_t* Record20(unsigned line) { return g_LineRecords20[line - 1]; }
 
 constexpr SpanEnd kEnd = SpanEnd::DashOrComma;
@@ -141,7 +135,7 @@ constexpr unsigned kCodeBytes = 4;
 
 // The row of an odd line at 4-5; nullptr for an even or invalid line.
 std::uint8_t* OddLineRow(const PortRecord& record) {
-  const std::uint8_t line = ParseByteField(record, 4 + g_FourDigitShift, 2, 1, kOddLines);
+  const std::uint8_t line = ParseByteField(record, At(4), 2, 1, kOddLines);
   if (line == kRefused || line % 2 == 0) return nullptr;
   return g_OddLineRows[(line + 1) / 2 - 1];
 }
@@ -149,7 +143,7 @@ std::uint8_t* OddLineRow(const PortRecord& record) {
 // Code 1-3 of 356 (line, code at 7); nullptr when either is invalid.
 std::uint8_t* OddLineCode(const PortRecord& record) {
   std::uint8_t* row = OddLineRow(record);
-  const std::uint8_t code = ParseByteField(record, 7 + g_FourDigitShift, 1, 1, 3);
+  const std::uint8_t code = ParseByteField(record, At(7), 1, 1, 3);
   if (row == nullptr || code == kRefused) return nullptr;
   return row + 1 + kCodeBytes * (code - 1);
 }
@@ -171,7 +165,7 @@ extern const HandlerFamily g_LineValuesPortsAndCodesFamily = {"line values, port
 // ---- 110, 117 ----------------------------------------------------------------------
 
 std::uint8_t WriteLineItemBits(PortRecord& record) {
-  const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
+  const ItemArrays* arrays = EntryOfKind(kItemArrays, CurrentKind());
   KeySpan keys;
   if (arrays == nullptr || !ParseLines(record, keys)) return 1;
   const std::uint8_t item = ParseByteField(record, keys.data, 1, 0, 6);
@@ -193,7 +187,7 @@ std::uint8_t WriteLineItemBits(PortRecord& record) {
 
 // chosen: 110 reads its array at byte 4 (it writes both alike).
 std::uint8_t ReadLineItemBits(PortRecord& record) {
-  const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
+  const ItemArrays* arrays = EntryOfKind(kItemArrays, CurrentKind());
   KeySpan keys;
   if (arrays == nullptr || !ParseLines(record, keys) || !keys.single) return 1;
   const std::uint8_t item = ParseByteField(record, keys.data, 1, 1, 6);
@@ -227,7 +221,7 @@ std::uint8_t ReadLineChoice(PortRecord& record) {
 // ---- 641, 651 ----------------------------------------------------------------------
 
 std::uint8_t WriteLineValue(PortRecord& record) {
-  const LineValueField* field = EntryOfKind(kLineValues, Kind());
+  const LineValueField* field = EntryOfKind(kLineValues, CurrentKind());
   KeySpan keys;
   if (field == nullptr || !ParseLines(record, keys)) return 1;
   const std::uint8_t value = ParseByteField(record, keys.data, 2, field->minimum, field->maximum);
@@ -242,7 +236,7 @@ std::uint8_t WriteLineValue(PortRecord& record) {
 }
 
 std::uint8_t ReadLineValue(PortRecord& record) {
-  const LineValueField* field = EntryOfKind(kLineValues, Kind());
+  const LineValueField* field = EntryOfKind(kLineValues, CurrentKind());
   const std::uint8_t line = SingleLine(record);
   if (field == nullptr || line == 0) return 1;
   AppendNumber(record, field->get(field->byte(line)), 2, 10);
@@ -252,7 +246,7 @@ std::uint8_t ReadLineValue(PortRecord& record) {
 // ---- 323, 333 ----------------------------------------------------------------------
 
 std::uint8_t WriteLinePorts(PortRecord& record) {
-  const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
+  const PortBytes* bytes = EntryOfKind(kPortBytes, CurrentKind());
   KeySpan keys;
   if (bytes == nullptr || !ParseLines(record, keys)) return 1;
   const unsigned secondAt = keys.data + 4;
@@ -260,7 +254,7 @@ std::uint8_t WriteLinePorts(PortRecord& record) {
   const std::uint8_t second =
       LineCharAt(record, secondAt) == ' ' ? first : ParseWidePortCodeNoLastFour(record, secondAt);
   if (first == kRefused || second == kRefused) return 1;
-  if (Kind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
+  if (CurrentKind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
 
   for (unsigned n = keys.first; n <= keys.last; ++n) {
     std::uint8_t* row = Record20(n);
@@ -272,7 +266,7 @@ std::uint8_t WriteLinePorts(PortRecord& record) {
 }
 
 std::uint8_t ReadLinePorts(PortRecord& record) {
-  const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
+  const PortBytes* bytes = EntryOfKind(kPortBytes, CurrentKind());
   const std::uint8_t line = SingleLine(record);
   if (bytes == nullptr || line == 0) return 1;
   AppendPortNumber(record, Record20(line)[bytes->first]);
@@ -285,7 +279,7 @@ std::uint8_t ReadLinePorts(PortRecord& record) {
 
 std::uint8_t WriteOddLineFlag(PortRecord& record) {
   std::uint8_t* row = OddLineRow(record);
-  const std::uint8_t flag = ParseByteField(record, 7 + g_FourDigitShift, 1, 0, 1);
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (row == nullptr || flag == kRefused) return 1;
   row[0] = flag == 1 ? kOddLineFlag : 0;
   return (row[0] & kOddLineFlag) == (flag == 1 ? kOddLineFlag : 0) ? 0 : 2;
@@ -303,7 +297,7 @@ std::uint8_t ReadOddLineFlag(PortRecord& record) {
 std::uint8_t WriteOddLineCodes(PortRecord& record) {
   std::uint8_t* code = OddLineCode(record);
   if (code == nullptr) return 1;
-  const unsigned p = 9 + g_FourDigitShift;
+  const unsigned p = At(9);
   const std::string_view text(record.line + p, PortRecord::kLineCells - p);
   const unsigned digits = CountLeadingDigits(text, kCodeBytes + 1);
   if (digits == kCodeBytes) {

@@ -49,9 +49,6 @@ constexpr SlotBinding kSlots[] = {
     /* 058 */ {58, WriteItemCodePair, ReadItemCodePair},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
 // Zeroes n bytes; answers whether they all read back 0.
 bool ClearBytes(std::uint8_t* bytes, unsigned n) {
   std::fill(bytes, bytes + n, 0);
@@ -79,7 +76,7 @@ struct DigitList {
 };
 
 DigitList ListOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {g_TenDigitNumbers[0], sizeof g_TenDigitNumbers[0], 32, 10, 5, false};
     case 2: return {g_SixteenDigitNumbers[0], sizeof g_SixteenDigitNumbers[0], 20, 16, 8, true};
     case 3: return {g_FiveDigitNumbers[0], sizeof g_FiveDigitNumbers[0], 32, 5, 3, false};
@@ -92,12 +89,11 @@ DigitList ListOfKind() {
 std::uint8_t WriteDigitTableEntry(PortRecord& record) {
   const DigitList list = ListOfKind();
   if (list.first == nullptr) return 1;
-  const unsigned s = Shift();
   const std::uint8_t entry =
-      ParseByteField(record, 4 + s, 2, 0, static_cast<std::uint8_t>(list.entries));
+      ParseByteField(record, At(4), 2, 0, static_cast<std::uint8_t>(list.entries));
   if (entry == kRefused) return 1;
 
-  const unsigned p = 7 + s;
+  const unsigned p = At(7);
   if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
     // "0" alone clears the entry, or with entry 00 the whole list
     const unsigned firstEntry = entry == 0 ? 1 : entry;
@@ -117,7 +113,7 @@ std::uint8_t ReadDigitTableEntry(PortRecord& record) {
   const DigitList list = ListOfKind();
   if (list.first == nullptr) return 1;
   const std::uint8_t entry =
-      ParseByteField(record, 4 + Shift(), 2, 1, static_cast<std::uint8_t>(list.entries));
+      ParseByteField(record, At(4), 2, 1, static_cast<std::uint8_t>(list.entries));
   if (entry == kRefused) return 1;
   AppendDialDigits(record, list.digits, list.Entry(entry));
   return 0;
@@ -134,7 +130,7 @@ constexpr unsigned kCodedEntries = 96;
 constexpr unsigned kCodedDigits = 6;
 
 std::uint8_t* CodedTable() {
-  const std::uint8_t kind = Kind();
+  const std::uint8_t kind = CurrentKind();
   return kind >= 1 && kind <= 4 ? g_CodedEntryTables[kind - 1] : nullptr;
 }
 
@@ -142,12 +138,11 @@ std::uint8_t* CodedTable() {
 
 std::uint8_t WriteCodedEntry(PortRecord& record) {
   std::uint8_t* table = CodedTable();
-  const unsigned s = Shift();
-  const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, kCodedEntries);
-  const std::uint8_t value = ParseByteField(record, 7 + s, 2, 0, 15);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kCodedEntries);
+  const std::uint8_t value = ParseByteField(record, At(7), 2, 0, 15);
   if (table == nullptr || entry == kRefused || value == kRefused) return 1;
 
-  const unsigned p = 10 + s;
+  const unsigned p = At(10);
   const bool noDigits = LineCharAt(record, p) == ' ';
   if (value == 0 && noDigits) {
     if (entry != 0) return ClearBytes(table + 4 * (entry - 1), 4) ? 0 : 2;
@@ -169,7 +164,7 @@ std::uint8_t WriteCodedEntry(PortRecord& record) {
 
 std::uint8_t ReadCodedEntry(PortRecord& record) {
   const std::uint8_t* table = CodedTable();
-  const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 1, kCodedEntries);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, kCodedEntries);
   if (table == nullptr || entry == kRefused) return 1;
   const std::uint8_t* stored = table + 4 * (entry - 1);
   AppendNumber(record, stored[3], 2, 10);
@@ -210,11 +205,10 @@ TypedCode ParseTypedCode(const PortRecord& record, unsigned p) {
 }  // namespace
 
 std::uint8_t WriteItemCodePair(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned p = 9 + s;
+  const unsigned p = At(9);
   const TypedCode code = ParseTypedCode(record, p);
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 0, kItems);
-  const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 0, kItems);
+  const std::uint8_t side = ParseByteField(record, At(7), 1, 1, 2);
   if (code.form == CodeForm::kRefused || item == kRefused || side == kRefused) return 1;
 
   if (item == 0) {
@@ -238,9 +232,8 @@ std::uint8_t WriteItemCodePair(PortRecord& record) {
 }
 
 std::uint8_t ReadItemCodePair(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, kItems);
-  const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 1, kItems);
+  const std::uint8_t side = ParseByteField(record, At(7), 1, 1, 2);
   if (item == kRefused || side == kRefused) return 1;
   const std::uint8_t* sideBytes = g_ItemCodeRows[item - 1] + 2 * (side - 1);
   if (sideBytes[0] == kSpecialCodeMark) {
@@ -264,10 +257,9 @@ struct PairCell {
 };
 
 PairCell ParsePairCell(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t kind = Kind();
-  const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 15);
-  const std::uint8_t m = ParseByteField(record, 7 + s, 1, 1, 3);
+  const std::uint8_t kind = CurrentKind();
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 15);
+  const std::uint8_t m = ParseByteField(record, At(7), 1, 1, 3);
   if (kind < 1 || kind > 4 || n == kRefused || m == kRefused) return {};
   return {&g_PairValuesA[kind - 1][n - 1][m], &g_PairValuesB[kind - 1][n - 1][m]};
 }
@@ -275,10 +267,9 @@ PairCell ParsePairCell(const PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteValuePairTable(PortRecord& record) {
-  const unsigned s = Shift();
   const PairCell cell = ParsePairCell(record);
-  const std::uint16_t first = ParseWordField(record, 9 + s, 3, 0, 255);
-  const std::uint16_t second = ParseWordField(record, 13 + s, 3, 0, 255);
+  const std::uint16_t first = ParseWordField(record, At(9), 3, 0, 255);
+  const std::uint16_t second = ParseWordField(record, At(13), 3, 0, 255);
   if (cell.a == nullptr || first == 0xFFFF || second == 0xFFFF) return 1;
   *cell.a = static_cast<std::uint8_t>(first);
   *cell.b = static_cast<std::uint8_t>(second);
@@ -305,15 +296,14 @@ constexpr unsigned kMinuteByte = 19, kHourByte = 20, kValueByte = 21;
 }  // namespace
 
 std::uint8_t WriteDayTime(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t value = ParseByteField(record, 4 + s, 2, 0, 28);
+  const std::uint8_t value = ParseByteField(record, At(4), 2, 0, 28);
   if (value == kRefused) return 1;
   if (value == 0) {
-    if (LineCharAt(record, 7 + s) != ' ') return 1;
+    if (LineCharAt(record, At(7)) != ' ') return 1;
     return ClearBytes(&g_SystemValues[kMinuteByte], 3) ? 0 : 2;
   }
-  const std::uint8_t hour = ParseByteField(record, 7 + s, 2, 0, 23);
-  const std::uint8_t minute = ParseByteField(record, 10 + s, 2, 0, 59);
+  const std::uint8_t hour = ParseByteField(record, At(7), 2, 0, 23);
+  const std::uint8_t minute = ParseByteField(record, At(10), 2, 0, 59);
   if (hour == kRefused || minute == kRefused) return 1;
   g_SystemValues[kMinuteByte] = minute;
   g_SystemValues[kHourByte] = hour;

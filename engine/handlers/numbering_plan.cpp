@@ -49,8 +49,6 @@ constexpr SlotBinding kSlots[] = {
     /* 094 */ {94, WriteNumberAssignment, ReadNumberAssignment},  // 082
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-
 // The numbering-plan byte of a leading digit character: byte d for "1"-"9",
 // byte 10 for "0"; bits 1-0 hold the length - 1.
 std::uint8_t& PlanLengthByte(char digit) { return g_NumberingPlanLengths[KeyDigitValue(digit)]; }
@@ -67,12 +65,11 @@ unsigned LeadingDigits(const PortRecord& record, unsigned p, unsigned n) {
 // follow-up flag.
 
 std::uint8_t WriteNumberLength(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t digit = ParseByteField(record, 4 + s, 1, 0, 9);
-  const std::uint8_t length = ParseByteField(record, 6 + s, 1, 1, 4);
+  const std::uint8_t digit = ParseByteField(record, At(4), 1, 0, 9);
+  const std::uint8_t length = ParseByteField(record, At(6), 1, 1, 4);
   if (digit == kRefused || length == kRefused) return 1;
   const std::uint8_t code = length - 1;
-  std::uint8_t& plan = PlanLengthByte(LineCharAt(record, 4 + s));
+  std::uint8_t& plan = PlanLengthByte(LineCharAt(record, At(4)));
   SetBits10(code, &plan);
   if (GetBits10(&plan) != code) return 2;
   if (digit >= 1 && digit <= 7) {
@@ -85,9 +82,8 @@ std::uint8_t WriteNumberLength(PortRecord& record) {
 }
 
 std::uint8_t ReadNumberLength(PortRecord& record) {
-  const unsigned s = Shift();
-  if (ParseByteField(record, 4 + s, 1, 0, 9) == kRefused) return 1;
-  AppendNumber(record, GetBits10(&PlanLengthByte(LineCharAt(record, 4 + s))) + 1u, 1, 10);
+  if (ParseByteField(record, At(4), 1, 0, 9) == kRefused) return 1;
+  AppendNumber(record, GetBits10(&PlanLengthByte(LineCharAt(record, At(4)))) + 1u, 1, 10);
   return 0;
 }
 
@@ -125,8 +121,7 @@ std::uint8_t StoreNumber(const PortRecord& record, unsigned p, std::uint8_t* sto
 }  // namespace
 
 std::uint8_t WriteNumberAssignment(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned keyAt = 4 + s, numberAt = 8 + s;
+  const unsigned keyAt = At(4), numberAt = At(8);
   const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
   if (key == 0xFFFF) return 1;
   const unsigned k = key / 100, o = key % 100;
@@ -178,7 +173,7 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
 // numbers of the groups 800..815 are not shown (any 8xx key but 821 answers
 // 1).
 std::uint8_t ReadNumberAssignment(PortRecord& record) {
-  const unsigned keyAt = 4 + Shift();
+  const unsigned keyAt = At(4);
   const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
   if (key == 0xFFFF) return 1;
   const unsigned k = key / 100, o = key % 100;
@@ -220,11 +215,10 @@ void ClearNumberPortEntry(std::uint8_t* entry, std::uint8_t mask) {
 }  // namespace
 
 std::uint8_t WriteNumberPortEntry(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned flagAt = 11 + s, numberAt = 13 + s;
+  const unsigned flagAt = At(11), numberAt = At(13);
   const std::uint8_t mask = CurrentProgramRecord().mask;
-  const std::uint8_t e = ParseByteField(record, 4 + s, 2, 0, kNumberPortEntries);
-  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, 7 + s);
+  const std::uint8_t e = ParseByteField(record, At(4), 2, 0, kNumberPortEntries);
+  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, At(7));
   if (e == kRefused || code == kNotAPort) return 1;
 
   // "000" with the flag left empty, or with flag 0 and no number, clears.
@@ -268,7 +262,7 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
 }
 
 std::uint8_t ReadNumberPortEntry(PortRecord& record) {
-  const std::uint8_t e = ParseByteField(record, 4 + Shift(), 2, 1, kNumberPortEntries);
+  const std::uint8_t e = ParseByteField(record, At(4), 2, 1, kNumberPortEntries);
   if (e == kRefused) return 1;
   const std::uint8_t* entry = g_NumberPortEntries[e - 1];
   AppendPortNumber(record, entry[2]);
@@ -303,17 +297,17 @@ UniquePortList UniquePortListOf(std::uint8_t kind) {
 std::uint8_t ParseListItem(const PortRecord& record, const UniquePortList& list) {
   if (list.items == 0) return 0;
   const std::uint8_t item =
-      ParseByteField(record, 4 + Shift(), 1, 1, static_cast<std::uint8_t>(list.items));
+      ParseByteField(record, At(4), 1, 1, static_cast<std::uint8_t>(list.items));
   return item == kRefused ? 0 : item;
 }
 
 }  // namespace
 
 std::uint8_t WriteItemPortUnique(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const UniquePortList list = UniquePortListOf(kind);
   const std::uint8_t item = ParseListItem(record, list);
-  const unsigned portAt = 6 + Shift();
+  const unsigned portAt = At(6);
   const std::uint8_t position =
       kind == kLineList4 ? ParseLinePortNumber(record, portAt) : ParsePortNumber(record, portAt);
   const std::uint8_t code = PortCodeFromPosition(position);
@@ -329,7 +323,7 @@ std::uint8_t WriteItemPortUnique(PortRecord& record) {
 }
 
 std::uint8_t ReadItemPortUnique(PortRecord& record) {
-  const UniquePortList list = UniquePortListOf(CurrentProgramRecord().kind);
+  const UniquePortList list = UniquePortListOf(CurrentKind());
   const std::uint8_t item = ParseListItem(record, list);
   if (item == 0) return 1;
   AppendPortNumber(record, list.codes[item - 1]);

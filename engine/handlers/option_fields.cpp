@@ -17,7 +17,6 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 
@@ -146,10 +145,8 @@ struct OptionField {
   FieldBits bits;
 };
 
-void StoreField(const OptionField& f, std::uint8_t value) { StoreFieldBits(f.bits, value, f.byte); }
-std::uint8_t LoadField(const OptionField& f) { return LoadFieldBits(f.bits, f.byte); }
-
-unsigned FirstField() { return 4u + g_FourDigitShift; }
+void StoreField(const OptionField& f, std::uint8_t value) { SetFieldBits(f.bits, value, f.byte); }
+std::uint8_t LoadField(const OptionField& f) { return GetFieldBits(f.bits, f.byte); }
 
 // Stores the value, reads it back (2 when it differs) and calls the
 // character-table hook as the record's mask byte says.
@@ -164,7 +161,7 @@ std::uint8_t StoreChecked(const OptionField& field, std::uint8_t value) {
 // Parses `digits` digits at the first field within the bounds and stores them.
 std::uint8_t WriteBounded(const PortRecord& record, const OptionField& field, unsigned digits,
                           std::uint8_t minimum, std::uint8_t maximum) {
-  const std::uint8_t value = ParseByteField(record, FirstField(), digits, minimum, maximum);
+  const std::uint8_t value = ParseByteField(record, At(4), digits, minimum, maximum);
   if (value == 255 || field.byte == nullptr) return 1;
   return StoreChecked(field, value);
 }
@@ -189,7 +186,7 @@ constexpr NumberRange kNumberRanges[] = {
 
 NumberRange RangeOfLineNumber(const PortRecord& record, std::uint8_t minimum,
                               std::uint8_t maximum) {
-  const std::string_view number(record.line, 3u + g_FourDigitShift);
+  const std::string_view number(record.line, At(3));
   for (const NumberRange& range : kNumberRanges) {
     if (range.number == number) return range;
   }
@@ -320,9 +317,9 @@ std::uint8_t WriteOptionNibble(PortRecord& record) {
   const OptionField field = NibbleField(r);
   if (r.kind != kDialDigitNibble) return WriteBounded(record, field, 1, 0, 9);
   // 121: one dial-digit code, first digit low ("0" is stored as 0xA).
-  if (ParseByteField(record, FirstField(), 1, 0, 9) == 255) return 1;
-  PackDialDigitsLow(record, 1, FirstField(), field.byte);
-  return VerifyDialDigitsLow(record, 1, FirstField(), field.byte);
+  if (ParseByteField(record, At(4), 1, 0, 9) == 255) return 1;
+  PackDialDigitsLow(record, 1, At(4), field.byte);
+  return VerifyDialDigitsLow(record, 1, At(4), field.byte);
 }
 
 std::uint8_t ReadOptionNibble(PortRecord& record) {
@@ -336,14 +333,14 @@ std::uint8_t ReadOptionNibble(PortRecord& record) {
 // ---- slot 30 -------------------------------------------------------------------
 
 std::uint8_t WritePairedChoices(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, FirstField(), 1, 1, 6);
-  const std::uint8_t value = ParseByteField(record, FirstField() + 2, 1, 0, 2);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 6);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 2);
   if (item == 255 || value == 255) return 1;
   return StoreChecked(PairedField(item), value);
 }
 
 std::uint8_t ReadPairedChoices(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, FirstField(), 1, 1, 6);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 6);
   if (item == 255) return 1;
   return ReadOneDigit(record, PairedField(item));
 }
@@ -374,7 +371,7 @@ std::uint8_t WriteOptionTwoDigits(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   if (r.kind == kDigitPairKind) {
     // 407: a digit pair, first digit 1..4, second 0..4.
-    const unsigned p = FirstField();
+    const unsigned p = At(4);
     if (ParseByteField(record, p, 1, 1, 4) == 255 || ParseByteField(record, p + 1, 1, 0, 4) == 255) {
       return 1;
     }
@@ -402,7 +399,7 @@ std::uint8_t ReadOptionTwoDigits(PortRecord& record) {
 std::uint8_t WriteFiveFlags(PortRecord& record) {
   std::uint8_t flags[5];
   for (unsigned i = 0; i < 5; ++i) {
-    flags[i] = ParseByteField(record, FirstField() + 2 * i, 1, 0, 1);
+    flags[i] = ParseByteField(record, At(4) + 2 * i, 1, 0, 1);
     if (flags[i] == 255) return 1;
   }
   for (unsigned i = 0; i < 5; ++i) SetArrayBit(kFiveFlagBits[i], flags[i], g_SystemValues);
@@ -425,7 +422,7 @@ std::uint8_t ReadFiveFlags(PortRecord& record) {
 
 std::uint8_t WriteSystemSelector(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t value = ParseByteField(record, FirstField(), 1, 0, 6);
+  const std::uint8_t value = ParseByteField(record, At(4), 1, 0, 6);
   if (r.kind == kSelectorWithGap && (value == 1 || value == 2)) return 1;
   return WriteBounded(record, SelectorField(r), 1, 0, 6);
 }
@@ -437,7 +434,7 @@ std::uint8_t ReadSystemSelector(PortRecord& record) {
 // ---- slot 187 ------------------------------------------------------------------
 
 std::uint8_t WriteOptionalValue(PortRecord& record) {
-  const unsigned p = FirstField();
+  const unsigned p = At(4);
   std::uint8_t& byte = OptionalValueByte();
   if (LineCharAt(record, p + 1) == ' ') {
     // One digit: only "0", which clears the flag and the value.

@@ -25,8 +25,6 @@ constexpr SlotBinding kSlots[] = {
     /* 049 */ {49, WritePortPair, ReadPortPair},
 };
 
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
-
 }  // namespace
 
 // ---- 084: port cells ------------------------------------------------------------
@@ -41,9 +39,8 @@ constexpr unsigned kCellColumns = 16;
 
 // The cell typed at 4 and 7, nullptr when row or column is invalid.
 std::uint8_t* ParseCell(const PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t row = ParseByteField(record, 4 + s, 2, 1, 11);
-  const std::uint8_t column = ParseByteField(record, 7 + s, 2, 1, kCellColumns);
+  const std::uint8_t row = ParseByteField(record, At(4), 2, 1, 11);
+  const std::uint8_t column = ParseByteField(record, At(7), 2, 1, kCellColumns);
   if (row == kRefused || column == kRefused) return nullptr;
   return &g_BankRows24[row][column - 1];
 }
@@ -52,7 +49,7 @@ std::uint8_t* ParseCell(const PortRecord& record) {
 
 std::uint8_t WriteCellPortUnique(PortRecord& record) {
   std::uint8_t* cell = ParseCell(record);
-  const std::uint8_t position = ParsePortNumberWide(record, 10 + g_FourDigitShift);
+  const std::uint8_t position = ParsePortNumberWide(record, At(10));
   if (cell == nullptr || position == kRefused) return 1;
   if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
   const std::uint8_t code = PortCodeFromPositionWide(position);
@@ -130,13 +127,12 @@ void DropPairedKey(std::uint8_t code) {
 }  // namespace
 
 std::uint8_t WritePortPair(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 1, kPairEntries);
-  const std::uint8_t b = ParseByteField(record, 6 + s, 1, 0, 1);
-  const bool cEmpty = LineCharAt(record, 8 + s) == ' ';
-  const std::uint8_t c = cEmpty ? kRefused : ParseByteField(record, 8 + s, 1, 0, 4);
-  const std::uint8_t portPosition = ParsePortNumber(record, 10 + s);
-  const std::uint8_t partnerPosition = ParsePortNumber(record, 14 + s);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, kPairEntries);
+  const std::uint8_t b = ParseByteField(record, At(6), 1, 0, 1);
+  const bool cEmpty = LineCharAt(record, At(8)) == ' ';
+  const std::uint8_t c = cEmpty ? kRefused : ParseByteField(record, At(8), 1, 0, 4);
+  const std::uint8_t portPosition = ParsePortNumber(record, At(10));
+  const std::uint8_t partnerPosition = ParsePortNumber(record, At(14));
   if (n == kRefused || b == kRefused) return 1;
 
   if (b == 0) {
@@ -188,7 +184,7 @@ std::uint8_t WritePortPair(PortRecord& record) {
 }
 
 std::uint8_t ReadPortPair(PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, kPairEntries);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, kPairEntries);
   if (n == kRefused) return 1;
   const std::uint8_t port = g_PortPairEntries[n - 1];
   std::uint8_t b = 0, c = 0, partner = 0;

@@ -72,12 +72,6 @@ constexpr SlotBinding kSlots[] = {
     /* 204 */ {204, WritePortCode, ReadPortCode},                  // four-digit code
 };
 
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
-
 // ---- 9301 and slot 149 -------------------------------------------------------------
 
 void SetBit0(std::uint8_t value, std::uint8_t* byte) { SetArrayBit(0, value, byte); }
@@ -214,7 +208,7 @@ extern const HandlerFamily g_PortFieldsAndOwnersFamily = {"port fields and owner
 
 std::uint8_t WritePortOwner(PortRecord& record) {
   const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
-  const std::uint8_t b = FirstSetCodeAt(record, 8 + g_FourDigitShift);
+  const std::uint8_t b = FirstSetCodeAt(record, At(8));
   if (a == 0 || b == kRefused || b == a || b == g_KeySourcePort) return 1;
   if (Owner(a) != 0) return 1;  // a port that has an owner owns no other port
 
@@ -281,12 +275,12 @@ std::uint8_t WritePortRowValue(PortRecord& record) {
 std::uint8_t ReadPortRowValue(PortRecord& record) { return ReadPortValue(record, kRowValue9301); }
 
 std::uint8_t WritePortBitField(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kBitFields, Kind());
+  const PortValueField* field = EntryOfKind(kBitFields, CurrentKind());
   return field == nullptr ? 1 : WritePortValue(record, *field, RangeWalk::WholeRange);
 }
 
 std::uint8_t ReadPortBitField(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kBitFields, Kind());
+  const PortValueField* field = EntryOfKind(kBitFields, CurrentKind());
   return field == nullptr ? 1 : ReadPortValue(record, *field);
 }
 
@@ -321,19 +315,19 @@ std::uint8_t ReadPortKeyValues(PortRecord& record) {
 // ---- 310-313 -----------------------------------------------------------------------
 
 std::uint8_t WritePortDigitKeys12(PortRecord& record) {
-  return WriteDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, Kind()));
+  return WriteDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, CurrentKind()));
 }
 
 std::uint8_t ReadPortDigitKeys12(PortRecord& record) {
-  return ReadDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, Kind()));
+  return ReadDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, CurrentKind()));
 }
 
 std::uint8_t WritePortDigitKeys48(PortRecord& record) {
-  return WriteDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, Kind()));
+  return WriteDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, CurrentKind()));
 }
 
 std::uint8_t ReadPortDigitKeys48(PortRecord& record) {
-  return ReadDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, Kind()));
+  return ReadDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, CurrentKind()));
 }
 
 // ---- 9141 --------------------------------------------------------------------------
@@ -341,7 +335,7 @@ std::uint8_t ReadPortDigitKeys48(PortRecord& record) {
 std::uint8_t WritePortCode(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kWide);
   if (code == 0) return 1;
-  const unsigned p = 8 + g_FourDigitShift;
+  const unsigned p = At(8);
   std::uint8_t* stored = PortRow4B(code) + kCodeByte;
   PackDialDigits(record, kCodeDigits, p, stored);
   return VerifyDialDigits(record, kCodeDigits, p, stored);

@@ -17,7 +17,7 @@ std::uint8_t PortCodeWith(const PortKeyForm& form, std::uint8_t position) {
 }
 
 PortKeys ParsePortKeys(const PortRecord& record, const PortKeyForm& form) {
-  const unsigned p = 4 + g_FourDigitShift;
+  const unsigned p = At(4);
   const char afterComma = LineCharAt(record, p + 4);
   const bool single = afterComma == '-' || afterComma == ',';
   const std::uint8_t from = ParsePortWith(form, record, p);
@@ -34,7 +34,7 @@ std::uint8_t SinglePortCode(const PortRecord& record, const PortKeyForm& form) {
 }
 
 std::uint8_t OnePortKeyCode(const PortRecord& record, const PortKeyForm& form) {
-  const std::uint8_t code = PortCodeWith(form, ParsePortWith(form, record, 4 + g_FourDigitShift));
+  const std::uint8_t code = PortCodeWith(form, ParsePortWith(form, record, At(4)));
   return code == kNotAPort ? 0 : code;
 }
 

@@ -70,14 +70,6 @@ constexpr SlotBinding kSlots[] = {
 
 constexpr RangeWalk kStop = RangeWalk::StopAtDifference;
 
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
-
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
-
 // ---- item bits: 113, 642, 366, 180 ---------------------------------------------
 // An item key after the ports and a flag: the item's bit of a bit array in
 // the port's row; item 0 writes the bits of the whole set one after another.
@@ -213,22 +205,22 @@ std::uint8_t ReadPortItemMask12(PortRecord& record) { return ReadItemBits(record
 // ---- 325, 710, 718 and 520, 701, 9140 ----------------------------------------------
 
 std::uint8_t WritePortNibble(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kNibbles, Kind());
+  const PortValueField* field = EntryOfKind(kNibbles, CurrentKind());
   return field == nullptr ? 1 : WritePortValue(record, *field, kStop);
 }
 
 std::uint8_t ReadPortNibble(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kNibbles, Kind());
+  const PortValueField* field = EntryOfKind(kNibbles, CurrentKind());
   return field == nullptr ? 1 : ReadPortValue(record, *field);
 }
 
 std::uint8_t WritePortRowBits(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kRowBits, Kind());
+  const PortValueField* field = EntryOfKind(kRowBits, CurrentKind());
   return field == nullptr ? 1 : WritePortValue(record, *field, kStop);
 }
 
 std::uint8_t ReadPortRowBits(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kRowBits, Kind());
+  const PortValueField* field = EntryOfKind(kRowBits, CurrentKind());
   return field == nullptr ? 1 : ReadPortValue(record, *field);
 }
 
@@ -256,7 +248,7 @@ std::uint8_t ReadLinkedPort(PortRecord& record) {
 
 std::uint8_t WritePartnerPort(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kWide);
-  const std::uint8_t partner = ParseWidePortCodeNoLastFour(record, 8 + g_FourDigitShift);
+  const std::uint8_t partner = ParseWidePortCodeNoLastFour(record, At(8));
   if (code == 0 || partner == kRefused || partner == code) return 1;
   PortSettingsRow(code)[kPartnerByte] = partner;
   return 0;

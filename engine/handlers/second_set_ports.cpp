@@ -55,8 +55,6 @@ constexpr unsigned kNumberDigits = 9;
 constexpr unsigned kCodeDigits = 5;
 constexpr std::uint8_t kNumberSet = 0x80;
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
 std::uint8_t* RowOfCode(std::uint8_t code) { return g_SecondPortRows[code - kFirstCode]; }
 
 bool IsSecondSetCode(std::uint8_t code) { return code >= kFirstCode && code <= kLastCode; }

@@ -82,7 +82,7 @@ extern const HandlerFamily g_SixWayOptionFamily = {"six-way options", kRecords, 
 
 std::uint8_t WriteSixWayOption(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t value = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 5);
+  const std::uint8_t value = ParseByteField(record, At(4), 1, 0, 5);
   if (value == 255) return 1;
   switch (r.kind) {
     case 4:
@@ -135,9 +135,8 @@ std::uint8_t ReadSixWayOption(PortRecord& record) {
 // ---- slot 154 -------------------------------------------------------------------
 
 std::uint8_t WriteItemNibblePair(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t item = ParseByteField(record, 4 + s, 1, 1, 4);
-  const std::uint8_t value = ParseByteField(record, 6 + s, 1, 0, 5);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 5);
   if (item == 255 || value == 255) return 1;
   if (ItemIsHigh(item)) {
     SetHighNibble(value, ItemByte(item));
@@ -148,7 +147,7 @@ std::uint8_t WriteItemNibblePair(PortRecord& record) {
 }
 
 std::uint8_t ReadItemNibblePair(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 4);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
   if (item == 255) return 1;
   AppendNumber(record, GetItem(item), 1, 10);
   return 0;
@@ -159,7 +158,7 @@ std::uint8_t ReadItemNibblePair(PortRecord& record) {
 std::uint8_t WriteLineClassFields(PortRecord& record) {
   ClassField field;
   KeySpan span;
-  if (!ClassFieldOf(CurrentProgramRecord().kind, field) || !ParseKeySpan(record, kLines, span)) {
+  if (!ClassFieldOf(CurrentKind(), field) || !ParseKeySpan(record, kLines, span)) {
     return 1;
   }
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 7);
@@ -178,7 +177,7 @@ std::uint8_t WriteLineClassFields(PortRecord& record) {
 std::uint8_t ReadLineClassFields(PortRecord& record) {
   ClassField field;
   const std::uint8_t line = ParseSingleKey(record, kLines);
-  if (!ClassFieldOf(CurrentProgramRecord().kind, field) || line == 0) return 1;
+  if (!ClassFieldOf(CurrentKind(), field) || line == 0) return 1;
   AppendNumber(record, field.get(&g_LineRecords16[line - 1][field.byte]), 1, 10);
   return 0;
 }

@@ -18,7 +18,6 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/port_numbers.h"
@@ -88,8 +87,6 @@ constexpr SlotBinding kSlots[] = {
     /* 206 */ {206, WriteValueOrDigits, ReadValueOrDigits},
 };
 
-unsigned KeyField() { return 4u + g_FourDigitShift; }
-
 // ---- g_OptionBytes32 entries 0..4: byte 9 / 10, then 8 + 4i / 9 + 4i --------
 
 std::uint8_t& EntryPortByte(std::uint8_t entry) {
@@ -100,7 +97,7 @@ std::uint8_t& EntryFlagByte(std::uint8_t entry) {
 }
 
 std::uint8_t ParseEntry(const PortRecord& record) {
-  return ParseByteField(record, KeyField(), 1, 0, 4);
+  return ParseByteField(record, At(4), 1, 0, 4);
 }
 
 // ---- one-hot rows --------------------------------------------------------------
@@ -166,13 +163,13 @@ std::uint8_t WriteItemField(const PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const ItemField* field = ItemFieldOf(r.kind);
   if (field == nullptr) return 1;
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, field->lastItem);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, field->lastItem);
   const std::uint8_t value =
-      ParseByteField(record, KeyField() + 2, 1, field->minimum, field->maximum);
+      ParseByteField(record, At(6), 1, field->minimum, field->maximum);
   if (item == 255 || value == 255) return 1;
   std::uint8_t* byte = ItemFieldByte(r.kind, item);
-  StoreFieldBits(field->bits, value, byte);
-  const std::uint8_t result = LoadFieldBits(field->bits, byte) == value ? 0 : 2;
+  SetFieldBits(field->bits, value, byte);
+  const std::uint8_t result = GetFieldBits(field->bits, byte) == value ? 0 : 2;
   if (r.mask == kHookAlways) SendCharacterTable();
   return result;
 }
@@ -181,9 +178,9 @@ std::uint8_t ReadItemField(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const ItemField* field = ItemFieldOf(r.kind);
   if (field == nullptr) return 1;
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, field->lastItem);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, field->lastItem);
   if (item == 255) return 1;
-  AppendLineChar(record, NibbleToHexChar(LoadFieldBits(field->bits, ItemFieldByte(r.kind, item))));
+  AppendLineChar(record, NibbleToHexChar(GetFieldBits(field->bits, ItemFieldByte(r.kind, item))));
   return 0;
 }
 
@@ -200,7 +197,7 @@ extern const HandlerFamily g_SmallIndexedTableFamily = {"small indexed tables", 
 std::uint8_t WriteItemFlag(PortRecord& record) {
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t entry = ParseEntry(record);
-  const std::uint8_t flag = ParseByteField(record, KeyField() + 2, 1, 0, 1);
+  const std::uint8_t flag = ParseByteField(record, At(6), 1, 0, 1);
   if (entry == 255 || flag == 255) return 1;
   return StoreMaskBits(flag == 1, mask, &EntryFlagByte(entry));
 }
@@ -216,7 +213,7 @@ std::uint8_t ReadItemFlag(PortRecord& record) {
 
 std::uint8_t WriteItemPort(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  const std::uint8_t position = ParsePortNumber(record, KeyField() + 2);
+  const std::uint8_t position = ParsePortNumber(record, At(6));
   // Positions 29..32 are refused.
   if (entry == 255 || position == kNotAPort || (position >= 29 && position <= 32)) return 1;
   const std::uint8_t code = PortCodeFromPosition(position);
@@ -238,10 +235,10 @@ constexpr unsigned kStoredTextCells = 10;
 constexpr unsigned kShownTextCells = 8;
 
 std::uint8_t WriteItemText(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 4);
   if (item == 255) return 1;
   std::uint8_t* row = g_FiveItemTexts[item];
-  const unsigned first = KeyField() + 2;
+  const unsigned first = At(6);
   for (unsigned i = 0; i < kStoredTextCells; ++i) {
     row[i] = static_cast<std::uint8_t>(LineCharAt(record, first + i));
   }
@@ -252,7 +249,7 @@ std::uint8_t WriteItemText(PortRecord& record) {
 }
 
 std::uint8_t ReadItemText(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 4);
   if (item == 255) return 1;
   AppendPaddedText(record, g_FiveItemTexts[item], kShownTextCells);
   return 0;
@@ -262,8 +259,8 @@ std::uint8_t ReadItemText(PortRecord& record) {
 
 std::uint8_t WriteOneHotItem(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 9);
-  const std::uint8_t value = ParseByteField(record, KeyField() + 2, 1, 0, 8);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 9);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 8);
   if (item == 255 || value == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
   if (value != 0 && (r.mask >> (value - 1) & 1) != 0) return 1;
   std::uint8_t& byte = OneHotByte(r.kind, item);
@@ -273,7 +270,7 @@ std::uint8_t WriteOneHotItem(PortRecord& record) {
 
 std::uint8_t ReadOneHotItem(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 9);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 9);
   if (item == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
   AppendLineChar(record, NibbleToHexChar(GetOneHot(&OneHotByte(r.kind, item))));
   return 0;
@@ -283,15 +280,15 @@ std::uint8_t ReadOneHotItem(PortRecord& record) {
 
 std::uint8_t WriteItemMask16(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (r.kind == kCardSlotCheck) {
     // 9269: only checks that the number names a card slot.
     // chosen: the flag is checked as well, like every field.
-    const std::uint8_t number = ParseByteField(record, KeyField(), 2, 11, 39);
+    const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
     if (number == 255 || flag == 255 || CardSlotFromNumber(number) >= kNoCardSlot) return 1;
     return 0;
   }
-  const std::uint8_t item = ParseByteField(record, KeyField(), 2, 0, 8);
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 0, 8);
   if (item == 255 || flag == 255 || r.kind > kMaskWord1) return 1;
   std::uint8_t* word = MaskWord(r.kind);
   if (item == 0) {
@@ -306,7 +303,7 @@ std::uint8_t WriteItemMask16(PortRecord& record) {
 std::uint8_t ReadItemMask16(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   if (r.kind > kMaskWord1) return 1;  // 9269 has nothing to show
-  const std::uint8_t item = ParseByteField(record, KeyField(), 2, 1, 8);
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 1, 8);
   if (item == 255) return 1;
   AppendWordArrayBit(record, item - 1u, MaskWord(r.kind));
   return 0;
@@ -317,7 +314,7 @@ std::uint8_t ReadItemMask16(PortRecord& record) {
 std::uint8_t WriteDateEntry(PortRecord& record) {
   // chosen: the day is read as its two cells at their fixed positions, so a
   // day typed with one digit is refused (its second cell is the ",").
-  const unsigned p = KeyField();
+  const unsigned p = At(4);
   const std::uint8_t entry = ParseByteField(record, p, 2, 1, 20);
   const std::uint8_t month = ParseByteField(record, p + 3, 2, 0, 12);
   const bool dayBlank = LineCharAt(record, p + 6) == ' ' && LineCharAt(record, p + 7) == ' ';
@@ -345,7 +342,7 @@ std::uint8_t WriteDateEntry(PortRecord& record) {
 }
 
 std::uint8_t ReadDateEntry(PortRecord& record) {
-  const std::uint8_t entry = ParseByteField(record, KeyField(), 2, 1, 20);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, 20);
   if (entry == 255) return 1;
   const std::uint8_t* date = g_DateEntries[entry - 1];
   AppendLineChar(record, NibbleToHexChar(GetHighNibble(&date[1]) & 0x07));
@@ -370,7 +367,7 @@ std::uint8_t ReadItemNibbleFlag(PortRecord& record) { return ReadItemField(recor
 // ---- slot 206 ------------------------------------------------------------------
 
 std::uint8_t WriteValueOrDigits(PortRecord& record) {
-  const unsigned p = KeyField();
+  const unsigned p = At(4);
   const std::uint8_t item = ParseByteField(record, p, 1, 0, 4);
   const std::uint8_t type = ParseByteField(record, p + 2, 1, 1, 2);
   if (item == 255 || type == 255) return 1;
@@ -399,7 +396,7 @@ std::uint8_t WriteValueOrDigits(PortRecord& record) {
 }
 
 std::uint8_t ReadValueOrDigits(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, 4);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
   if (item == 255) return 1;
   const std::uint8_t* row = g_ValueOrDigitRows[item - 1];
   if (row[0] != 0 || (row[1] == 0 && row[2] == 0)) {

@@ -48,12 +48,6 @@ constexpr SlotBinding kSlots[] = {
     /* 012 */ {12, WriteTwoFlags, ReadTwoFlags},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
-
 // ---- 332: item flag pairs --------------------------------------------------
 // Single form "332=ii,-x,y", range form "332=ii,jj-x,y"; y may be left blank.
 
@@ -102,13 +96,12 @@ constexpr std::uint8_t kFlagBits[4] = {0x80, 0x40, 0x20, 0x10};
 }  // namespace
 
 std::uint8_t WriteFlagsAndValue(PortRecord& record) {
-  const unsigned s = Shift();
   std::uint8_t flags[4];
   for (unsigned i = 0; i < 4; ++i) {
-    flags[i] = ParseByteField(record, 4 + s + 2 * i, 1, 0, 1);
+    flags[i] = ParseByteField(record, At(4) + 2 * i, 1, 0, 1);
     if (flags[i] == kRefused) return 1;
   }
-  const std::uint8_t v = ParseByteField(record, 12 + s, 1, 0, 6);
+  const std::uint8_t v = ParseByteField(record, At(12), 1, 0, 6);
   if (v == kRefused) return 1;
 
   std::uint8_t& byte = g_SystemValues[32];
@@ -140,9 +133,9 @@ namespace {
 // The port byte of entry n for the record's kind; nullptr when n is out of
 // the kind's range (001 and 316: 1-2, 9228: 0-3).
 std::uint8_t* LinePortTarget(const PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const bool external = kind == 3;
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, external ? 0 : 1, external ? 3 : 2);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, external ? 0 : 1, external ? 3 : 2);
   if (n == kRefused) return nullptr;
   switch (kind) {
     case 1: return &g_MaintenancePorts[n - 1];
@@ -156,7 +149,7 @@ std::uint8_t* LinePortTarget(const PortRecord& record) {
 
 std::uint8_t WriteItemLinePort(PortRecord& record) {
   std::uint8_t* target = LinePortTarget(record);
-  const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, 6 + Shift()));
+  const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, At(6)));
   if (target == nullptr || code == kRefused) return 1;
   *target = code;
   return *target == code ? 0 : 2;
@@ -191,10 +184,9 @@ struct HourField {
 
 // The field of table t, hour hh, half s; byte nullptr when a key is invalid.
 HourField ParseHourField(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t table = ParseByteField(record, 4 + s, 1, 0, 2);
-  const std::uint8_t hour = ParseByteField(record, 6 + s, 2, 0, 23);
-  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 1);
+  const std::uint8_t table = ParseByteField(record, At(4), 1, 0, 2);
+  const std::uint8_t hour = ParseByteField(record, At(6), 2, 0, 23);
+  const std::uint8_t half = ParseByteField(record, At(9), 1, 0, 1);
   if (table == kRefused || hour == kRefused || half == kRefused) return {nullptr, nullptr};
   return {&g_HourlyModeTable[table][hour / 2], &kHourFields[hour % 2][half]};
 }
@@ -203,7 +195,7 @@ HourField ParseHourField(const PortRecord& record) {
 
 std::uint8_t WriteHourlyModeTable(PortRecord& record) {
   const HourField target = ParseHourField(record);
-  const std::uint8_t value = ParseByteField(record, 11 + Shift(), 1, 1, 3);
+  const std::uint8_t value = ParseByteField(record, At(11), 1, 1, 3);
   if (target.byte == nullptr || value == kRefused) return 1;
   target.field->set(value, target.byte);
   return target.field->get(target.byte) == value ? 0 : 2;
@@ -233,30 +225,27 @@ struct MemberList {
 };
 
 MemberList ParseMemberList(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   if (kind == kSecondSetKind) {
-    const std::uint8_t group = ParseByteField(record, 4 + s, 2, 0, 7);
-    const std::uint8_t member = ParseByteField(record, 7 + s, 1, 0, 4);
+    const std::uint8_t group = ParseByteField(record, At(4), 2, 0, 7);
+    const std::uint8_t member = ParseByteField(record, At(7), 1, 0, 4);
     if (group == kRefused || member == kRefused) return {};
     return {&g_OptionBytes58[169 + 4 * group], 4, member};
   }
   if (kind != 1 && kind != 2) return {};
-  const std::uint8_t group = ParseByteField(record, 4 + s, 1, 1, 5);
-  const std::uint8_t member = ParseByteField(record, 6 + s, 2, 0, 16);
+  const std::uint8_t group = ParseByteField(record, At(4), 1, 1, 5);
+  const std::uint8_t member = ParseByteField(record, At(6), 2, 0, 16);
   if (group == kRefused || member == kRefused) return {};
   return {&g_MemberGroupBlock[(kind == 1 ? 8 : 24) + 32 * (group - 1)], 16, member};
 }
-
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
 std::uint8_t WriteGroupMemberPort(PortRecord& record) {
   const MemberList list = ParseMemberList(record);
-  const std::uint8_t position = ParsePortNumberWide(record, 9 + Shift());
+  const std::uint8_t position = ParsePortNumberWide(record, At(9));
   if (list.first == nullptr || position == kRefused) return 1;
-  if (CurrentProgramRecord().kind == kSecondSetKind) {
+  if (CurrentKind() == kSecondSetKind) {
     if (InRange(position, 1, 32)) return 1;  // second-set ports or "000" only
   } else if (InRange(position, 29, 32) || InRange(position, 65, 68)) {
     return 1;
@@ -273,7 +262,7 @@ std::uint8_t WriteGroupMemberPort(PortRecord& record) {
     }
     return result;
   }
-  if (CurrentProgramRecord().kind == kSecondSetKind && code != 0) {
+  if (CurrentKind() == kSecondSetKind && code != 0) {
     // A port stands in one 9392 list at most.
     for (unsigned i = 0; i < 8 * 4; ++i) {
       std::uint8_t& entry = g_OptionBytes58[169 + i];
@@ -299,10 +288,9 @@ std::uint8_t ReadGroupMemberPort(PortRecord& record) {
 // g_OptionBytes32 byte 0: bit 3 = x, bit 2 = y (y = x when left blank).
 
 std::uint8_t WriteTwoFlags(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t x = ParseByteField(record, 4 + s, 1, 0, 1);
+  const std::uint8_t x = ParseByteField(record, At(4), 1, 0, 1);
   const std::uint8_t y =
-      LineCharAt(record, 6 + s) == ' ' ? x : ParseByteField(record, 6 + s, 1, 0, 1);
+      LineCharAt(record, At(6)) == ' ' ? x : ParseByteField(record, At(6), 1, 0, 1);
   if (x == kRefused || y == kRefused) return 1;
   const std::uint8_t xResult = StoreMaskBits(x != 0, 0x08, &g_OptionBytes32[0]);
   const std::uint8_t yResult = StoreMaskBits(y != 0, 0x04, &g_OptionBytes32[0]);

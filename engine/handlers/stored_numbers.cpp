@@ -73,11 +73,10 @@ std::uint8_t* TableRow(const TypedTable& table, unsigned e) {
 }
 
 std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t e = ParseByteField(record, kEntryAt + s, 2, 0, table.count);
-  const std::uint8_t type = ParseByteField(record, kTypeAt + s, 1, 0, table.typeMax);
+  const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 0, table.count);
+  const std::uint8_t type = ParseByteField(record, At(kTypeAt), 1, 0, table.typeMax);
   if (e == 255 || type == 255) return 1;
-  const unsigned p = kNumberAt + s;
+  const unsigned p = At(kNumberAt);
   const bool noNumber = LineCharAt(record, p) == ' ';
 
   if (type == 0 && noNumber) {
@@ -97,7 +96,7 @@ std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
 }
 
 std::uint8_t ReadTypedNumber(PortRecord& record, const TypedTable& table) {
-  const std::uint8_t e = ParseByteField(record, kEntryAt + g_FourDigitShift, 2, 1, table.count);
+  const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 1, table.count);
   if (e == 255) return 1;
   const std::uint8_t* row = TableRow(table, e);
   const std::uint8_t stored = row[table.typeByte];
@@ -165,12 +164,12 @@ constexpr unsigned kTypedDigits6 = 6;
 // entry outside 01-16.
 std::uint8_t* TypedDigits6Row(const PortRecord& record) {
   std::uint8_t(*table)[4] = nullptr;
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: table = g_TypedNumbers165; break;
     case 2: table = g_TypedNumbers166; break;
     default: return nullptr;
   }
-  const std::uint8_t e = ParseByteField(record, kEntryAt + g_FourDigitShift, 2, 1, kTypedEntries6);
+  const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 1, kTypedEntries6);
   return e == 255 ? nullptr : table[e - 1];
 }
 
@@ -178,7 +177,7 @@ std::uint8_t* TypedDigits6Row(const PortRecord& record) {
 
 // Byte 2 of the external record named at 4; nullptr for a record above 3.
 std::uint8_t* ExternalNibbleByte(const PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   return n == 255 ? nullptr : &g_ExternalRecords[n][2];
 }
 
@@ -189,14 +188,14 @@ extern const HandlerFamily g_StoredNumberFamily = {"stored numbers", kRecords, k
 // ---- slot 186 -------------------------------------------------------------------
 
 std::uint8_t WriteStoredNumber(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   if (kind == 2) return WriteLineText(record);
   const TypedTable* table = TypedTableOf(kind);
   return table == nullptr ? 1 : WriteTypedNumber(record, *table);
 }
 
 std::uint8_t ReadStoredNumber(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   if (kind == 2) return ReadLineText(record);
   const TypedTable* table = TypedTableOf(kind);
   return table == nullptr ? 1 : ReadTypedNumber(record, *table);
@@ -205,11 +204,10 @@ std::uint8_t ReadStoredNumber(PortRecord& record) {
 // ---- slot 190 -------------------------------------------------------------------
 
 std::uint8_t WriteTypedDigits6(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
   std::uint8_t* row = TypedDigits6Row(record);
-  const std::uint8_t type = ParseByteField(record, kTypeAt + s, 1, 1, 4);
+  const std::uint8_t type = ParseByteField(record, At(kTypeAt), 1, 1, 4);
   if (row == nullptr || type == 255) return 1;
-  const unsigned p = kNumberAt + s;
+  const unsigned p = At(kNumberAt);
 
   const std::string_view line(record.line, PortRecord::kLineCells);
   if (CountLeadingDigits(line.substr(p), kTypedDigits6) >= 3) {
@@ -240,7 +238,7 @@ std::uint8_t ReadTypedDigits6(PortRecord& record) {
 std::uint8_t WriteExternalNibble(PortRecord& record) {
   std::uint8_t* byte = ExternalNibbleByte(record);
   if (byte == nullptr) return 1;
-  const unsigned p = 6 + g_FourDigitShift;
+  const unsigned p = At(6);
   if (LineCharAt(record, p + 1) == ' ') {
     if (LineCharAt(record, p) != '0') return 1;
     SetHighNibble(0, byte);

@@ -65,8 +65,6 @@ constexpr SlotBinding kSlots[] = {
     /* 067 */ {67, nullptr, ReadPortStatus},
 };
 
-unsigned Shift() { return g_FourDigitShift; }
-
 char Digit(bool on) { return on ? '1' : '0'; }
 
 }  // namespace
@@ -86,7 +84,7 @@ constexpr std::uint8_t kClearedSignature[4] = {0xFF, 0xFF, 0xFF, 0x00};
 
 std::uint8_t WriteSystemClear(PortRecord& record) {
   if (!IsMaintenancePort(g_KeySourcePort)) return 1;
-  if (LineCharAt(record, kClearAnswerAt + Shift()) == '1') {
+  if (LineCharAt(record, At(kClearAnswerAt)) == '1') {
     std::copy(std::begin(kClearedSignature), std::end(kClearedSignature), g_SystemDataSignature);
     ClearPortNameLists();
   }
@@ -99,7 +97,7 @@ std::uint8_t WriteSystemClear(PortRecord& record) {
 namespace {
 
 std::uint8_t* AccessCode() {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: return g_SystemPassword;
     case 2: return g_SecondAccessCode;
     default: return nullptr;
@@ -109,7 +107,7 @@ std::uint8_t* AccessCode() {
 }  // namespace
 
 std::uint8_t WriteAccessCode(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   std::uint8_t* code = AccessCode();
   if (code == nullptr) return 1;
   if (LineCharAt(record, p + 3) == ' ') {
@@ -141,7 +139,7 @@ struct NumberCode {
 };
 
 NumberCode NumberCodeOfKind() {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: return {&g_SystemValues[13], 5};
     case 2: return {g_NumberCode164, 4};
     case 3: return {&g_ExtraOptionBytes[31], 5};
@@ -152,11 +150,11 @@ NumberCode NumberCodeOfKind() {
 }  // namespace
 
 std::uint8_t WriteNumberCode(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   const NumberCode code = NumberCodeOfKind();
   if (code.stored == nullptr) return 1;
   const bool leadingZero = LineCharAt(record, p) == '0';
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: {
       // Five digits; a leading "0" only as "00000", which is stored as digits.
       if (leadingZero && FieldHasNonZero(record, p, 5)) return 1;
@@ -200,7 +198,7 @@ std::uint8_t ReadNumberCode(PortRecord& record) {
 // ---- 9336: six-digit value -------------------------------------------------
 
 std::uint8_t WriteSixDigitNumber(PortRecord& record) {
-  const std::uint32_t value = ParseLongField(record, 4 + Shift(), 6, 0, 999999);
+  const std::uint32_t value = ParseLongField(record, At(4), 6, 0, 999999);
   // chosen: a value that is not six digits (which the keypad never leaves)
   // is refused.
   if (value == 0xFFFFFFFF) return 1;
@@ -224,7 +222,7 @@ constexpr std::uint8_t kFlagBit = 0x04;
 }  // namespace
 
 std::uint8_t WriteValueFlagMode(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   std::uint8_t* value = &g_SystemValues[8];
   std::uint8_t& bits = g_SystemValues[16];
   const std::uint16_t v = ParseWordField(record, p, 3, 0, 999);
@@ -268,8 +266,8 @@ std::uint8_t ReadPortStatus(PortRecord& record) {
 // Line n (099: bank n) at positions 4-5.
 
 std::uint8_t ReadLineStatus(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, kind == 3 ? 11 : 12);
+  const std::uint8_t kind = CurrentKind();
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, kind == 3 ? 11 : 12);
   if (n == kRefused) return 1;
   switch (kind) {
     case 1:
@@ -304,7 +302,7 @@ struct PortList {
 };
 
 PortList PortListOfKind() {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: return {&g_SystemOptions[34], 0};
     case 2: return {&g_ExtraOptionBytes[0], 1};
     default: return {nullptr, 0};
@@ -313,8 +311,8 @@ PortList PortListOfKind() {
 
 // The port code of the list's kind, kRefused when refused.
 std::uint8_t ListPortCode(const PortRecord& record) {
-  const unsigned p = 6 + Shift();
-  if (CurrentProgramRecord().kind == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  const unsigned p = At(6);
+  if (CurrentKind() == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
   return ParseWidePortCodeNoLastFour(record, p);
 }
 
@@ -325,7 +323,7 @@ constexpr unsigned kListEntries = 8;
 std::uint8_t WritePortList(PortRecord& record) {
   const PortList list = PortListOfKind();
   if (list.entries == nullptr) return 1;
-  const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, list.firstEntry, kListEntries);
+  const std::uint8_t i = ParseByteField(record, At(4), 1, list.firstEntry, kListEntries);
   const std::uint8_t code = ListPortCode(record);
   if (i == kRefused || code == kRefused) return 1;
   if (i == 0) {
@@ -343,7 +341,7 @@ std::uint8_t WritePortList(PortRecord& record) {
 std::uint8_t ReadPortList(PortRecord& record) {
   const PortList list = PortListOfKind();
   if (list.entries == nullptr) return 1;
-  const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, 1, kListEntries);
+  const std::uint8_t i = ParseByteField(record, At(4), 1, 1, kListEntries);
   if (i == kRefused) return 1;
   AppendPortNumber(record, list.entries[i - 1]);
   return 0;
@@ -362,7 +360,7 @@ bool IsSelectablePort(std::uint8_t code) {
 }  // namespace
 
 std::uint8_t WritePortSelection(PortRecord& record) {
-  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, 4 + Shift()));
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, At(4)));
   if (code == kNotAPort || !IsSelectablePort(code)) return 1;
   std::uint8_t& selected = g_OptionBytes40[6];
   selected = code;

@@ -146,7 +146,7 @@ std::uint8_t* SwitchTarget(const ProgramNumberRecord& record) {
 
 std::uint8_t WriteBitSwitch(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  std::uint8_t on = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 1);
+  std::uint8_t on = ParseByteField(record, At(4), 1, 0, 1);
   std::uint8_t* target = SwitchTarget(r);
   // chosen: a record naming no byte is refused like a bad digit.
   if (on == 255 || target == nullptr) return 1;
