@@ -84,7 +84,7 @@ std::uint8_t ParseUnit(const PortRecord& record) {
 // The status byte of unit 0..2, nullptr for an invalid unit or one whose port
 // code is not set.
 std::uint8_t* UnitStatusByte(std::uint8_t unit) {
-  if (unit == 255) return nullptr;
+  if (unit == kRefused) return nullptr;
   const std::uint8_t code = unit == 0 ? kStatusPortCode : g_UnitPortCodes[unit - 1];
   // chosen: a code outside the port records (no setting writes one) is
   // refused like an unset one.
@@ -106,14 +106,14 @@ std::uint8_t WritePortCounters(PortRecord& record) {
   const std::uint8_t first = CounterPortCode(record, p);
   if (first == 0) return 1;
   if (IsSingleForm(record, 3)) {
-    if (ParseByteField(record, p + 5, 2, 0, 0) == 255) return 1;
+    if (ParseByteField(record, p + 5, 2, 0, 0) == kRefused) return 1;
     if (ClearCounters(first) != 0) return 2;
     g_KeyResult = 5;
     g_PendingPort = first;
     return 0;
   }
   const std::uint8_t last = CounterPortCode(record, p + 4);
-  if (last == 0 || last < first || ParseByteField(record, p + 8, 2, 0, 0) == 255) return 1;
+  if (last == 0 || last < first || ParseByteField(record, p + 8, 2, 0, 0) == kRefused) return 1;
   // The walk goes over port codes, also those that no position has.
   for (unsigned code = first; code <= last; ++code) {
     if (ClearCounters(static_cast<std::uint8_t>(code)) != 0) return 2;
@@ -138,7 +138,7 @@ std::uint8_t ReadPortCounters(PortRecord& record) {
 
 std::uint8_t ReadSlotCardInfo(PortRecord& record) {
   const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
-  if (number == 255) return 1;
+  if (number == kRefused) return 1;
   const std::uint8_t slot = CardSlotFromNumber(number);
   if (slot > 26) return 1;
   const std::uint8_t cardType = GetSlotCardTypeCopy(slot);
@@ -160,7 +160,7 @@ std::uint8_t WriteRecordFlag16(PortRecord& record) {
   KeySpan records;
   if (!ParseKeySpan(record, kFlagRecords, records)) return 1;
   const std::uint8_t flag = ParseByteField(record, records.data, 1, 0, 1);
-  if (flag == 255) return 1;
+  if (flag == kRefused) return 1;
   for (unsigned n = records.first; n <= records.last; ++n) {
     if (StoreMaskBits(flag == 1, mask, &g_FlagRecords16[n - 1][0]) != 0) return 2;
   }
@@ -180,7 +180,7 @@ std::uint8_t ReadRecordFlag16(PortRecord& record) {
 std::uint8_t WritePortStatusFlag(PortRecord& record) {
   std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
   const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
-  if (byte == nullptr || flag == 255) return 1;
+  if (byte == nullptr || flag == kRefused) return 1;
   return StoreMaskBits(flag == 1, kUnitFlag, byte);
 }
 

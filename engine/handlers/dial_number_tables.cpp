@@ -107,7 +107,7 @@ std::uint8_t ClearTableEntry(const NumberTable& table, unsigned e) {
 std::uint8_t ParseTableEntry(const PortRecord& record, const NumberTable& table) {
   const std::uint8_t e =
       ParseByteField(record, At(4), table.keyDigits, 0, table.count);
-  return e == 0 && table.keyDigits == 1 ? 255 : e;
+  return e == 0 && table.keyDigits == 1 ? kRefused : e;
 }
 
 // ---- slot 106 -------------------------------------------------------------------
@@ -224,7 +224,7 @@ std::uint8_t WriteNumberTableEntry(PortRecord& record) {
   const NumberTable* table = NumberTableOf(CurrentKind());
   if (table == nullptr) return 1;
   const std::uint8_t e = ParseTableEntry(record, *table);
-  if (e == 255) return 1;
+  if (e == kRefused) return 1;
   const unsigned p = At(4) + table->keyDigits + 1;
 
   if (e == 0) {
@@ -244,7 +244,7 @@ std::uint8_t ReadNumberTableEntry(PortRecord& record) {
   const NumberTable* table = NumberTableOf(CurrentKind());
   if (table == nullptr) return 1;
   const std::uint8_t e = ParseTableEntry(record, *table);
-  if (e == 0 || e == 255) return 1;
+  if (e == 0 || e == kRefused) return 1;
   AppendDialDigits(record, table->digits, TableEntry(*table, e));
   return 0;
 }
@@ -255,7 +255,7 @@ std::uint8_t WriteDigitNibble(PortRecord& record) {
   const std::uint8_t kind = CurrentKind();
   const NibbleTarget target = DigitNibbleOf(kind);
   const std::uint8_t digit = ParseByteField(record, At(4), 1, 0, 8);
-  if (digit == 255 || target.byte == nullptr) return 1;
+  if (digit == kRefused || target.byte == nullptr) return 1;
   if (target.high) {
     SetHighNibble(digit, target.byte);
   } else {
@@ -276,7 +276,7 @@ std::uint8_t ReadDigitNibble(PortRecord& record) {
 
 std::uint8_t WriteFourDigitEntries8(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 8);
-  if (n == 255) return 1;
+  if (n == kRefused) return 1;
   const unsigned p = At(6);
   if (DigitFieldLength(record, p) == 5) {
     if (FieldHasNonZero(record, p, 5)) return 1;
@@ -290,7 +290,7 @@ std::uint8_t WriteFourDigitEntries8(PortRecord& record) {
 
 std::uint8_t ReadFourDigitEntries8(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 8);
-  if (n == 255) return 1;
+  if (n == kRefused) return 1;
   AppendDialDigits(record, 4, FourDigitEntry(n));
   return 0;
 }
@@ -309,7 +309,7 @@ std::uint8_t ReadSystemInfo(PortRecord& record) {
     return 0;
   }
   const std::uint8_t key = ParseByteField(record, At(4), 2, 0, 99);
-  if (key == 255) return 1;
+  if (key == kRefused) return 1;
   switch (kind) {
     case 1: return ReadCounters(record, key);
     case 2: return ReadTexts(record, key);

@@ -71,7 +71,6 @@ constexpr SlotBinding kSlots[] = {
     /* 137 */ {137, WriteItemFlag48, ReadItemFlag48},              // item flags
 };
 
-constexpr std::uint16_t kBadWord = 0xFFFF;
 constexpr std::uint8_t kEntryRows = 64;
 constexpr std::uint8_t kItems = 48;
 constexpr unsigned kEntryDigits = 12;
@@ -104,7 +103,7 @@ std::uint8_t WriteEntryWord(const PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kEntryRows);
   const std::uint8_t column = ParseByteField(record, At(7), 1, 1, 3);
   const std::uint16_t value = ParseWordField(record, At(9), 3, 0, 998);
-  if (entry == kRefused || column == kRefused || value == kBadWord || value == 1) return 1;
+  if (entry == kRefused || column == kRefused || value == kRefusedWord || value == 1) return 1;
   if (entry != 0) return StoreWord(value, EntryWord(entry, column));
   if (value != 0) return 1;
   // Entry 00 with 000: the column of every row, each read back.
@@ -118,7 +117,7 @@ std::uint8_t WriteEntryWord(const PortRecord& record) {
 std::uint8_t WriteGridWord(const PortRecord& record) {
   std::uint8_t* word = GridWord(record);
   const std::uint16_t value = ParseWordField(record, At(11), 3, 2, 998);
-  if (word == nullptr || value == kBadWord) return 1;
+  if (word == nullptr || value == kRefusedWord) return 1;
   return StoreWord(value, word);
 }
 

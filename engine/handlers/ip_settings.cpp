@@ -127,7 +127,7 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
   switch (kind) {
     case 1: {  // 9400
       const std::uint8_t selector = ParseByteField(record, key, 1, 0, 2);
-      if (selector == 255) return t;
+      if (selector == kRefused) return t;
       static constexpr unsigned kChecks[3] = {
           kLanSubnetMask | kLanGateway | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
           kLanAddress | kLanGateway | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
@@ -163,7 +163,7 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
       return t;
     case 7: {  // 9420: items 14 and 15 are entries 0 and 1
       const std::uint8_t item = ParseByteField(record, key, 2, 14, 15);
-      if (item == 255) return t;
+      if (item == kRefused) return t;
       t.entry = item - 14u;
       t.bytes = g_IpAddressTable[t.entry];
       t.data = At(7);
@@ -172,7 +172,7 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
     }
     case 8: {  // 9422
       const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
-      if (peer == 255) return t;
+      if (peer == kRefused) return t;
       t.bytes = g_IpPeerRows[peer - 1];
       t.data = At(6);
       t.bounds = &kPeerBounds;
@@ -209,7 +209,7 @@ std::uint8_t WriteSelectorValue(const PortRecord& record) {
   const std::uint8_t last = single ? first : ParseIpPortNumber(record, At(8));
   if (!IsIpPortPosition(first) || !IsIpPortPosition(last)) return 1;
   const std::uint8_t value = ParseByteField(record, At(single ? 9 : 12), 1, 0, 3);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
   // chosen: a range whose last IP port comes before its first is refused.
   if (last < first) return 1;
 
@@ -270,7 +270,7 @@ PortNumberTarget PortNumberTargetOf(const PortRecord& record, std::uint8_t kind)
       return t;
     case 6: {  // 9423
       const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
-      if (peer == 255) return t;
+      if (peer == kRefused) return t;
       t.word = &g_IpPeerRows[peer - 1][4];
       t.data = At(6);
       return t;
@@ -340,7 +340,7 @@ std::uint8_t WriteIpAddress(PortRecord& record) {
   for (unsigned i = 0; i < kOctets; ++i) {
     const std::uint16_t octet =
         ParseWordField(record, t.data + 3 * i, 3, t.bounds->low[i], t.bounds->high[i]);
-    if (octet == 0xFFFF) return 1;
+    if (octet == kRefusedWord) return 1;
     ip[i] = static_cast<std::uint8_t>(octet);
   }
   if (Clashes(t, ip)) return 1;
@@ -367,7 +367,7 @@ std::uint8_t WriteIpPortNumber(PortRecord& record) {
   if (t.word == nullptr) return 1;
   // The 32-bit parser, so that 65535 is not taken for the 16-bit refusal.
   const std::uint32_t parsed = ParseLongField(record, t.data, 5, 0, 65535);
-  if (parsed == 0xFFFFFFFF) return 1;
+  if (parsed == kRefusedLong) return 1;
   const auto value = static_cast<std::uint16_t>(parsed);
   if (PortNumberRefused(kind, value, t.code)) return 1;
   SetWordValue(value, t.word);
@@ -385,7 +385,7 @@ std::uint8_t ReadIpPortNumber(PortRecord& record) {
 
 std::uint8_t ReadTripletRecord(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   const std::uint8_t* r = g_Records860[item - 1];
   AppendPortNumber(record, r[2]);
   AppendLineChar(record, ',');

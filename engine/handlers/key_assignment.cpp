@@ -76,7 +76,7 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
   const std::uint16_t function = LineCharAt(record, At(13)) == ' '
                                      ? ParseWordField(record, At(11), 2, 0, 69)
                                      : ParseWordField(record, At(11), 3, 800, 999);
-  if (c == 0 || key == 255 || function == 0xFFFF) return 1;
+  if (c == 0 || key == kRefused || function == kRefusedWord) return 1;
   if (!IsAssignableKeyFunction(function)) return 1;
 
   const std::uint8_t type = GetLineModeBits(c);
@@ -106,7 +106,7 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
 std::uint8_t ReadKeyAssignment(PortRecord& record) {
   const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
   unsigned key = ParseByteField(record, At(8), 2, 1, 99);
-  if (c == 0 || key == 255) return 1;
+  if (c == 0 || key == kRefused) return 1;
 
   const std::uint8_t type = GetLineModeBits(c);
   const bool fixedKey = HasThirtyTwoKeys(type) ? key == kFixedKey : key == 31 || key == 32;
@@ -165,7 +165,7 @@ std::uint8_t WriteBitMap12(PortRecord& record) {
   KeySpan lines;
   if (!ParseKeySpan(record, kLines, lines)) return 1;
   const std::uint8_t flag = ParseByteField(record, lines.data, 1, 0, 1);
-  if (flag == 255) return 1;
+  if (flag == kRefused) return 1;
 
   for (unsigned n = lines.first; n <= lines.last; ++n) {
     if (StoreMaskBits(flag != 0, LineBitmapMask(n), &LineBitmapByte(n)) != 0) return 2;

@@ -113,7 +113,7 @@ bool ParsePair(const PortRecord& record, unsigned p, const PairField& field, std
                std::uint8_t& y) {
   x = ParseByteField(record, p, 1, 0, field.maximum);
   y = LineCharAt(record, p + 2) == ' ' ? x : ParseByteField(record, p + 2, 1, 0, field.maximum);
-  if (x == 255 || y == 255) return false;
+  if (x == kRefused || y == kRefused) return false;
   return !(field.refuseFour && (x == 4 || y == 4));
 }
 
@@ -171,7 +171,7 @@ std::uint8_t WriteLineBit(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t on = ParseByteField(record, span.data, 1, 0, 1);
-  if (on == 255 || LineBitTargetsOf(r.kind, 1).count == 0) return 1;
+  if (on == kRefused || LineBitTargetsOf(r.kind, 1).count == 0) return 1;
 
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -204,7 +204,7 @@ std::uint8_t WriteLineMode(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t mode = ParseByteField(record, span.data, 1, 0, 2);
-  if (mode == 255 || (kind != 1 && kind != 2)) return 1;
+  if (mode == kRefused || (kind != 1 && kind != 2)) return 1;
 
   for (unsigned n = span.first; n <= span.last; ++n) {
     if (kind == 1) {

@@ -270,7 +270,7 @@ std::uint8_t WriteValuePairTable(PortRecord& record) {
   const PairCell cell = ParsePairCell(record);
   const std::uint16_t first = ParseWordField(record, At(9), 3, 0, 255);
   const std::uint16_t second = ParseWordField(record, At(13), 3, 0, 255);
-  if (cell.a == nullptr || first == 0xFFFF || second == 0xFFFF) return 1;
+  if (cell.a == nullptr || first == kRefusedWord || second == kRefusedWord) return 1;
   *cell.a = static_cast<std::uint8_t>(first);
   *cell.b = static_cast<std::uint8_t>(second);
   return *cell.a == first && *cell.b == second ? 0 : 2;

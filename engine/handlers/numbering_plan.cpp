@@ -123,7 +123,7 @@ std::uint8_t StoreNumber(const PortRecord& record, unsigned p, std::uint8_t* sto
 std::uint8_t WriteNumberAssignment(PortRecord& record) {
   const unsigned keyAt = At(4), numberAt = At(8);
   const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
-  if (key == 0xFFFF) return 1;
+  if (key == kRefusedWord) return 1;
   const unsigned k = key / 100, o = key % 100;
 
   // The typed number must have the length its first digit takes.
@@ -175,7 +175,7 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
 std::uint8_t ReadNumberAssignment(PortRecord& record) {
   const unsigned keyAt = At(4);
   const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
-  if (key == 0xFFFF) return 1;
+  if (key == kRefusedWord) return 1;
   const unsigned k = key / 100, o = key % 100;
   if (k == 7) {
     if (!IsFeature7(o)) return 1;

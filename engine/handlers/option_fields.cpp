@@ -162,7 +162,7 @@ std::uint8_t StoreChecked(const OptionField& field, std::uint8_t value) {
 std::uint8_t WriteBounded(const PortRecord& record, const OptionField& field, unsigned digits,
                           std::uint8_t minimum, std::uint8_t maximum) {
   const std::uint8_t value = ParseByteField(record, At(4), digits, minimum, maximum);
-  if (value == 255 || field.byte == nullptr) return 1;
+  if (value == kRefused || field.byte == nullptr) return 1;
   return StoreChecked(field, value);
 }
 
@@ -317,7 +317,7 @@ std::uint8_t WriteOptionNibble(PortRecord& record) {
   const OptionField field = NibbleField(r);
   if (r.kind != kDialDigitNibble) return WriteBounded(record, field, 1, 0, 9);
   // 121: one dial-digit code, first digit low ("0" is stored as 0xA).
-  if (ParseByteField(record, At(4), 1, 0, 9) == 255) return 1;
+  if (ParseByteField(record, At(4), 1, 0, 9) == kRefused) return 1;
   PackDialDigitsLow(record, 1, At(4), field.byte);
   return VerifyDialDigitsLow(record, 1, At(4), field.byte);
 }
@@ -335,13 +335,13 @@ std::uint8_t ReadOptionNibble(PortRecord& record) {
 std::uint8_t WritePairedChoices(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 6);
   const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 2);
-  if (item == 255 || value == 255) return 1;
+  if (item == kRefused || value == kRefused) return 1;
   return StoreChecked(PairedField(item), value);
 }
 
 std::uint8_t ReadPairedChoices(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 6);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   return ReadOneDigit(record, PairedField(item));
 }
 
@@ -372,7 +372,7 @@ std::uint8_t WriteOptionTwoDigits(PortRecord& record) {
   if (r.kind == kDigitPairKind) {
     // 407: a digit pair, first digit 1..4, second 0..4.
     const unsigned p = At(4);
-    if (ParseByteField(record, p, 1, 1, 4) == 255 || ParseByteField(record, p + 1, 1, 0, 4) == 255) {
+    if (ParseByteField(record, p, 1, 1, 4) == kRefused || ParseByteField(record, p + 1, 1, 0, 4) == kRefused) {
       return 1;
     }
     PackDigitPair(record, p, g_MiscOptionBytes[8]);
@@ -400,7 +400,7 @@ std::uint8_t WriteFiveFlags(PortRecord& record) {
   std::uint8_t flags[5];
   for (unsigned i = 0; i < 5; ++i) {
     flags[i] = ParseByteField(record, At(4) + 2 * i, 1, 0, 1);
-    if (flags[i] == 255) return 1;
+    if (flags[i] == kRefused) return 1;
   }
   for (unsigned i = 0; i < 5; ++i) SetArrayBit(kFiveFlagBits[i], flags[i], g_SystemValues);
   std::uint8_t result = 0;
@@ -443,7 +443,7 @@ std::uint8_t WriteOptionalValue(PortRecord& record) {
     return 0;
   }
   const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
   byte |= kValueSetBit;
   SetLowNibble(value, &byte);
   return GetLowNibble(&byte) == value ? 0 : 2;

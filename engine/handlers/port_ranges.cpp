@@ -42,7 +42,7 @@ std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, Ran
   const PortKeys keys = ParsePortKeys(record, field.form);
   const std::uint8_t value =
       ParseByteField(record, keys.next, field.digits, field.minimum, field.maximum);
-  if (!keys.valid || value == 255) return 1;
+  if (!keys.valid || value == kRefused) return 1;
   return WalkPorts(field.form, keys, walk, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* byte = field.row(code) + field.offset;
     field.set(value, byte);

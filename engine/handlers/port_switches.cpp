@@ -111,7 +111,7 @@ std::uint8_t WritePortBitSwitch(PortRecord& record) {
   if (k == nullptr) return 1;
   const PortKeys keys = ParsePortKeys(record, k->form);
   const std::uint8_t on = ParseByteField(record, keys.next, 1, 0, 1);
-  if (!keys.valid || on == 255) return 1;
+  if (!keys.valid || on == kRefused) return 1;
   return WalkPorts(k->form, keys, RangeWalk::StopAtDifference, [&](std::uint8_t code) {
     return StoreMaskBits(on != 0, r.mask, &k->row(code)[k->byte]);
   });

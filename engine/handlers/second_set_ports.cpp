@@ -137,7 +137,7 @@ std::uint8_t WriteSecondPortNumber(PortRecord& record) {
   if (!clear) {
     // All nine digits: a blank among them refuses the field.
     number = ParseLongField(record, At(8), kNumberDigits, 0, kLargestNumber);
-    if (number == 0xFFFFFFFF) return 1;
+    if (number == kRefusedLong) return 1;
     // The number moves: every port that holds it loses it first.
     for (unsigned r = 0; r < std::size(g_SecondPortRows); ++r) {
       std::uint8_t* other = g_SecondPortRows[r];

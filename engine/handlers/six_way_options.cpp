@@ -83,7 +83,7 @@ extern const HandlerFamily g_SixWayOptionFamily = {"six-way options", kRecords, 
 std::uint8_t WriteSixWayOption(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const std::uint8_t value = ParseByteField(record, At(4), 1, 0, 5);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
   switch (r.kind) {
     case 4:
       SetByteValue(value, &g_KeyLayoutRequest);
@@ -137,7 +137,7 @@ std::uint8_t ReadSixWayOption(PortRecord& record) {
 std::uint8_t WriteItemNibblePair(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
   const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 5);
-  if (item == 255 || value == 255) return 1;
+  if (item == kRefused || value == kRefused) return 1;
   if (ItemIsHigh(item)) {
     SetHighNibble(value, ItemByte(item));
   } else {
@@ -148,7 +148,7 @@ std::uint8_t WriteItemNibblePair(PortRecord& record) {
 
 std::uint8_t ReadItemNibblePair(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   AppendNumber(record, GetItem(item), 1, 10);
   return 0;
 }
@@ -162,7 +162,7 @@ std::uint8_t WriteLineClassFields(PortRecord& record) {
     return 1;
   }
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 7);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
 
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {

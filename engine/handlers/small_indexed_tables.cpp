@@ -166,7 +166,7 @@ std::uint8_t WriteItemField(const PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, field->lastItem);
   const std::uint8_t value =
       ParseByteField(record, At(6), 1, field->minimum, field->maximum);
-  if (item == 255 || value == 255) return 1;
+  if (item == kRefused || value == kRefused) return 1;
   std::uint8_t* byte = ItemFieldByte(r.kind, item);
   SetFieldBits(field->bits, value, byte);
   const std::uint8_t result = GetFieldBits(field->bits, byte) == value ? 0 : 2;
@@ -179,7 +179,7 @@ std::uint8_t ReadItemField(PortRecord& record) {
   const ItemField* field = ItemFieldOf(r.kind);
   if (field == nullptr) return 1;
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, field->lastItem);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   AppendLineChar(record, NibbleToHexChar(GetFieldBits(field->bits, ItemFieldByte(r.kind, item))));
   return 0;
 }
@@ -198,13 +198,13 @@ std::uint8_t WriteItemFlag(PortRecord& record) {
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t entry = ParseEntry(record);
   const std::uint8_t flag = ParseByteField(record, At(6), 1, 0, 1);
-  if (entry == 255 || flag == 255) return 1;
+  if (entry == kRefused || flag == kRefused) return 1;
   return StoreMaskBits(flag == 1, mask, &EntryFlagByte(entry));
 }
 
 std::uint8_t ReadItemFlag(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  if (entry == 255) return 1;
+  if (entry == kRefused) return 1;
   AppendLineChar(record, (EntryFlagByte(entry) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
   return 0;
 }
@@ -215,7 +215,7 @@ std::uint8_t WriteItemPort(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
   const std::uint8_t position = ParsePortNumber(record, At(6));
   // Positions 29..32 are refused.
-  if (entry == 255 || position == kNotAPort || (position >= 29 && position <= 32)) return 1;
+  if (entry == kRefused || position == kNotAPort || (position >= 29 && position <= 32)) return 1;
   const std::uint8_t code = PortCodeFromPosition(position);
   std::uint8_t& byte = EntryPortByte(entry);
   byte = code;
@@ -224,7 +224,7 @@ std::uint8_t WriteItemPort(PortRecord& record) {
 
 std::uint8_t ReadItemPort(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  if (entry == 255) return 1;
+  if (entry == kRefused) return 1;
   AppendPortNumber(record, EntryPortByte(entry));
   return 0;
 }
@@ -236,7 +236,7 @@ constexpr unsigned kShownTextCells = 8;
 
 std::uint8_t WriteItemText(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 4);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   std::uint8_t* row = g_FiveItemTexts[item];
   const unsigned first = At(6);
   for (unsigned i = 0; i < kStoredTextCells; ++i) {
@@ -250,7 +250,7 @@ std::uint8_t WriteItemText(PortRecord& record) {
 
 std::uint8_t ReadItemText(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 4);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   AppendPaddedText(record, g_FiveItemTexts[item], kShownTextCells);
   return 0;
 }
@@ -261,7 +261,7 @@ std::uint8_t WriteOneHotItem(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 9);
   const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 8);
-  if (item == 255 || value == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
+  if (item == kRefused || value == kRefused || r.kind >= std::size(g_OneHotRows)) return 1;
   if (value != 0 && (r.mask >> (value - 1) & 1) != 0) return 1;
   std::uint8_t& byte = OneHotByte(r.kind, item);
   SetOneHot(value, &byte);
@@ -271,7 +271,7 @@ std::uint8_t WriteOneHotItem(PortRecord& record) {
 std::uint8_t ReadOneHotItem(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 9);
-  if (item == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
+  if (item == kRefused || r.kind >= std::size(g_OneHotRows)) return 1;
   AppendLineChar(record, NibbleToHexChar(GetOneHot(&OneHotByte(r.kind, item))));
   return 0;
 }
@@ -285,11 +285,11 @@ std::uint8_t WriteItemMask16(PortRecord& record) {
     // 9269: only checks that the number names a card slot.
     // chosen: the flag is checked as well, like every field.
     const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
-    if (number == 255 || flag == 255 || CardSlotFromNumber(number) >= kNoCardSlot) return 1;
+    if (number == kRefused || flag == kRefused || CardSlotFromNumber(number) >= kNoCardSlot) return 1;
     return 0;
   }
   const std::uint8_t item = ParseByteField(record, At(4), 2, 0, 8);
-  if (item == 255 || flag == 255 || r.kind > kMaskWord1) return 1;
+  if (item == kRefused || flag == kRefused || r.kind > kMaskWord1) return 1;
   std::uint8_t* word = MaskWord(r.kind);
   if (item == 0) {
     const std::uint16_t all = flag == 1 ? 0xFFFF : 0;
@@ -304,7 +304,7 @@ std::uint8_t ReadItemMask16(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   if (r.kind > kMaskWord1) return 1;  // 9269 has nothing to show
   const std::uint8_t item = ParseByteField(record, At(4), 2, 1, 8);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   AppendWordArrayBit(record, item - 1u, MaskWord(r.kind));
   return 0;
 }
@@ -320,13 +320,13 @@ std::uint8_t WriteDateEntry(PortRecord& record) {
   const bool dayBlank = LineCharAt(record, p + 6) == ' ' && LineCharAt(record, p + 7) == ' ';
   const std::uint8_t day = ParseByteField(record, p + 6, 2, 0, 31);
   const std::uint8_t flag = ParseByteField(record, p + 9, 1, 0, 1);
-  if (entry == 255) return 1;
+  if (entry == kRefused) return 1;
   std::uint8_t* date = g_DateEntries[entry - 1];
   if (month == 0 && (dayBlank || (day == 0 && flag == 0))) {
     date[0] = date[1] = 0;
     return date[0] == 0 && date[1] == 0 ? 0 : 2;
   }
-  if (month == 255 || month == 0 || day == 255 || day == 0 || flag == 255) return 1;
+  if (month == kRefused || month == 0 || day == kRefused || day == 0 || flag == kRefused) return 1;
   std::uint8_t& dayByte = date[0];
   std::uint8_t& monthByte = date[1];
   SetHighNibble(month / 10, &monthByte);
@@ -343,7 +343,7 @@ std::uint8_t WriteDateEntry(PortRecord& record) {
 
 std::uint8_t ReadDateEntry(PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, 20);
-  if (entry == 255) return 1;
+  if (entry == kRefused) return 1;
   const std::uint8_t* date = g_DateEntries[entry - 1];
   AppendLineChar(record, NibbleToHexChar(GetHighNibble(&date[1]) & 0x07));
   AppendLineChar(record, NibbleToHexChar(GetLowNibble(&date[1])));
@@ -370,14 +370,14 @@ std::uint8_t WriteValueOrDigits(PortRecord& record) {
   const unsigned p = At(4);
   const std::uint8_t item = ParseByteField(record, p, 1, 0, 4);
   const std::uint8_t type = ParseByteField(record, p + 2, 1, 1, 2);
-  if (item == 255 || type == 255) return 1;
+  if (item == kRefused || type == kRefused) return 1;
   const unsigned valueAt = p + 4;
   const unsigned digits = CountLeadingDigits(
       std::string_view(record.line + valueAt, PortRecord::kLineCells - valueAt), 5);
   if (type == 1) {
     if (digits != 2) return 1;
     const std::uint8_t value = ParseByteField(record, valueAt, 2, 0, 12);
-    if (value == 255) return 1;
+    if (value == kRefused) return 1;
     if (item == 0) {
       if (value != 0) return 1;
       for (std::uint8_t* row : g_ValueOrDigitRows) ClearValueOrDigits(row);
@@ -397,7 +397,7 @@ std::uint8_t WriteValueOrDigits(PortRecord& record) {
 
 std::uint8_t ReadValueOrDigits(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
-  if (item == 255) return 1;
+  if (item == kRefused) return 1;
   const std::uint8_t* row = g_ValueOrDigitRows[item - 1];
   if (row[0] != 0 || (row[1] == 0 && row[2] == 0)) {
     AppendLineChar(record, '1');

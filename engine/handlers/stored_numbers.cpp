@@ -75,7 +75,7 @@ std::uint8_t* TableRow(const TypedTable& table, unsigned e) {
 std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
   const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 0, table.count);
   const std::uint8_t type = ParseByteField(record, At(kTypeAt), 1, 0, table.typeMax);
-  if (e == 255 || type == 255) return 1;
+  if (e == kRefused || type == kRefused) return 1;
   const unsigned p = At(kNumberAt);
   const bool noNumber = LineCharAt(record, p) == ' ';
 
@@ -97,7 +97,7 @@ std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
 
 std::uint8_t ReadTypedNumber(PortRecord& record, const TypedTable& table) {
   const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 1, table.count);
-  if (e == 255) return 1;
+  if (e == kRefused) return 1;
   const std::uint8_t* row = TableRow(table, e);
   const std::uint8_t stored = row[table.typeByte];
   AppendNumber(record, stored == 0 ? 0 : stored + table.typeOffset, 1, 10);
@@ -116,7 +116,7 @@ std::uint8_t WriteLineText(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == 255) return 1;
+  if (flag == kRefused) return 1;
   const bool rangeForm = !span.single;
   const unsigned text = span.data + 2;
   const bool clear = DigitFieldLength(record, text) == kLineTextClearZeros &&
@@ -170,7 +170,7 @@ std::uint8_t* TypedDigits6Row(const PortRecord& record) {
     default: return nullptr;
   }
   const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 1, kTypedEntries6);
-  return e == 255 ? nullptr : table[e - 1];
+  return e == kRefused ? nullptr : table[e - 1];
 }
 
 // ---- 9226 -----------------------------------------------------------------------
@@ -178,7 +178,7 @@ std::uint8_t* TypedDigits6Row(const PortRecord& record) {
 // Byte 2 of the external record named at 4; nullptr for a record above 3.
 std::uint8_t* ExternalNibbleByte(const PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
-  return n == 255 ? nullptr : &g_ExternalRecords[n][2];
+  return n == kRefused ? nullptr : &g_ExternalRecords[n][2];
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ std::uint8_t ReadStoredNumber(PortRecord& record) {
 std::uint8_t WriteTypedDigits6(PortRecord& record) {
   std::uint8_t* row = TypedDigits6Row(record);
   const std::uint8_t type = ParseByteField(record, At(kTypeAt), 1, 1, 4);
-  if (row == nullptr || type == 255) return 1;
+  if (row == nullptr || type == kRefused) return 1;
   const unsigned p = At(kNumberAt);
 
   const std::string_view line(record.line, PortRecord::kLineCells);
@@ -245,7 +245,7 @@ std::uint8_t WriteExternalNibble(PortRecord& record) {
     return 0;
   }
   const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
   SetHighNibble(value, byte);
   return GetHighNibble(byte) == value ? 0 : 2;
 }

@@ -158,7 +158,7 @@ std::uint8_t Load(const Choice& c) {
 std::uint8_t Write(PortRecord& record, const Choice& c) {
   std::uint8_t value = ParseByteField(record, At(4), 1, c.minimum, c.maximum);
   // chosen: a record naming no byte is refused like a bad digit.
-  if (value == 255 || c.byte == nullptr) return 1;
+  if (value == kRefused || c.byte == nullptr) return 1;
   if (c.memorySize) {
     ChangeSpeedDialMemorySize(value);
   } else if (c.field == Field::Coded) {

@@ -201,7 +201,7 @@ std::uint8_t WriteSixDigitNumber(PortRecord& record) {
   const std::uint32_t value = ParseLongField(record, At(4), 6, 0, 999999);
   // chosen: a value that is not six digits (which the keypad never leaves)
   // is refused.
-  if (value == 0xFFFFFFFF) return 1;
+  if (value == kRefusedLong) return 1;
   SetLongValue(value, &g_SystemValues[0]);
   return GetLongValue(&g_SystemValues[0]) == value ? 0 : 2;
 }
@@ -226,7 +226,7 @@ std::uint8_t WriteValueFlagMode(PortRecord& record) {
   std::uint8_t* value = &g_SystemValues[8];
   std::uint8_t& bits = g_SystemValues[16];
   const std::uint16_t v = ParseWordField(record, p, 3, 0, 999);
-  if (v == 0xFFFF) return 1;
+  if (v == kRefusedWord) return 1;
   if (v == 0 && LineCharAt(record, p + 4) == ' ') {
     // "000" alone clears the value, the flag and the mode.
     SetWordValue(0, value);

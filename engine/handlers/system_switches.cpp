@@ -149,7 +149,7 @@ std::uint8_t WriteBitSwitch(PortRecord& record) {
   std::uint8_t on = ParseByteField(record, At(4), 1, 0, 1);
   std::uint8_t* target = SwitchTarget(r);
   // chosen: a record naming no byte is refused like a bad digit.
-  if (on == 255 || target == nullptr) return 1;
+  if (on == kRefused || target == nullptr) return 1;
   return StoreMaskBits(on != 0, r.mask, target);
 }
 

@@ -43,8 +43,8 @@ bool ParseClockTime(const PortRecord& record, unsigned p, ClockTime& time) {
   time.hourUnits = ParseByteField(record, p + 1, 1, 0, 9);
   time.minuteTens = ParseByteField(record, p + 2, 1, 0, 5);
   time.minuteUnits = ParseByteField(record, p + 3, 1, 0, 9);
-  return time.hourTens != 255 && time.hourUnits != 255 && time.minuteTens != 255 &&
-         time.minuteUnits != 255;
+  return time.hourTens != kRefused && time.hourUnits != kRefused && time.minuteTens != kRefused &&
+         time.minuteUnits != kRefused;
 }
 
 // The clearing form: "00" and nothing after it.
@@ -81,7 +81,7 @@ void AppendDayTime(PortRecord& record, const std::uint8_t* hour, const std::uint
 
 std::uint8_t WriteWeekdayTimes(PortRecord& record) {
   const std::uint8_t day = ParseByteField(record, 4, 1, 0, kEveryDay);
-  if (day == 255) return 1;
+  if (day == kRefused) return 1;
   const unsigned first = day == kEveryDay ? 0 : day;
   const unsigned last = day == kEveryDay ? kDays - 1 : day;
 
@@ -93,7 +93,7 @@ std::uint8_t WriteWeekdayTimes(PortRecord& record) {
   }
   ClockTime one, two;
   const std::uint8_t mode = ParseByteField(record, 16, 1, 1, 3);
-  if (!ParseClockTime(record, 6, one) || !ParseClockTime(record, 11, two) || mode == 255) return 1;
+  if (!ParseClockTime(record, 6, one) || !ParseClockTime(record, 11, two) || mode == kRefused) return 1;
   if (one.Hour() > 23 || two.Hour() > 23) return 1;
 
   for (unsigned d = first; d <= last; ++d) {
@@ -109,7 +109,7 @@ std::uint8_t WriteWeekdayTimes(PortRecord& record) {
 
 std::uint8_t ReadWeekdayTimes(PortRecord& record) {
   const std::uint8_t day = ParseByteField(record, 4, 1, 0, kDays - 1);
-  if (day == 255) return 1;
+  if (day == kRefused) return 1;
   const std::uint8_t* row = g_WeeklyTimeTable[day];
   const bool set = GetBits76(&row[1]) != 0 && GetBits76(&row[3]) != 0;
   if (set) AppendDayTime(record, &row[3], &row[2]);
@@ -159,7 +159,7 @@ std::uint8_t WriteBandTimes(PortRecord& record) {
   unsigned firstTable, lastTable;
   const std::uint8_t day = ParseByteField(record, 7, 1, 0, kEveryDay);
   const std::uint8_t band = ParseByteField(record, 9, 1, 0, kBands);
-  if (!ParseBandTable(record, true, firstTable, lastTable) || day == 255 || band == 255) return 1;
+  if (!ParseBandTable(record, true, firstTable, lastTable) || day == kRefused || band == kRefused) return 1;
   const unsigned firstDay = day == kEveryDay ? 0 : day;
   const unsigned lastDay = day == kEveryDay ? kDays - 1 : day;
 
@@ -200,7 +200,7 @@ std::uint8_t ReadBandTimes(PortRecord& record) {
   unsigned table, last;
   const std::uint8_t day = ParseByteField(record, 7, 1, 0, kDays - 1);
   const std::uint8_t band = ParseByteField(record, 9, 1, 1, kBands);
-  if (!ParseBandTable(record, false, table, last) || day == 255 || band == 255) return 1;
+  if (!ParseBandTable(record, false, table, last) || day == kRefused || band == kRefused) return 1;
   const std::uint8_t* cell = BandCell(table, day, band);
   AppendNumber(record, cell[1], 2, 16);  // BCD digits print as hex
   AppendNumber(record, cell[0], 2, 16);
