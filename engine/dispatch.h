@@ -62,6 +62,13 @@ inline const ProgramNumberRecord& CurrentProgramRecord() {
 }
 inline std::uint8_t CurrentKind() { return CurrentProgramRecord().kind; }
 
+// The entry of a table by kind (kind 1 is entry 0); nullptr for a kind
+// outside the table.
+template <class T, std::size_t N>
+const T* EntryOfKind(const T (&table)[N], std::uint8_t kind) {
+  return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
+}
+
 // Line position p of a three-digit number's layout for the number being
 // handled: one higher for a four-digit number.
 inline unsigned At(unsigned p) { return p + g_FourDigitShift; }

@@ -128,9 +128,9 @@ bool ParseTypedAction(const PortRecord& record, unsigned at, const ActionShape (
 void AppendTypedAction(PortRecord& record, TypedAction action) {
   AppendNumber(record, action.type, 2, 10);
   AppendLineChar(record, ',');
-  if (action.shape.x != Role::None) AppendNumber(record, action.Value(action.shape.x), 1, 10);
+  if (action.shape.x != Role::None) AppendDigit(record, action.Value(action.shape.x));
   AppendLineChar(record, ',');
-  if (action.shape.y != Role::None) AppendNumber(record, action.Value(action.shape.y), 1, 10);
+  if (action.shape.y != Role::None) AppendDigit(record, action.Value(action.shape.y));
 }
 
 // Stores a nibble and tells whether it reads back.
@@ -279,8 +279,7 @@ std::uint8_t WriteBankLongNumber(PortRecord& record) {
   }
   // The second half only follows a full first half (its 12th digit set).
   if (GetLowNibble(&number[kHalfBytes - 1]) == 0) return 1;
-  PackDialDigits(record, kHalfDigits, numberAt, number + kHalfBytes);
-  return VerifyDialDigits(record, kHalfDigits, numberAt, number + kHalfBytes);
+  return StoreDialDigits(record, kHalfDigits, numberAt, number + kHalfBytes);
 }
 
 std::uint8_t ReadBankLongNumber(PortRecord& record) {
@@ -332,9 +331,9 @@ std::uint8_t ReadBankFlagValue(PortRecord& record) {
   if (bank == 0) return 1;
   switch (CurrentKind()) {
     case kBankFlag:
-      AppendLineChar(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0 ? '1' : '0');
+      AppendDigit(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0);
       return 0;
-    case kBankValue: AppendNumber(record, GetHighNibble(&g_LineRows4[bank][2]), 1, 10); return 0;
+    case kBankValue: AppendDigit(record, GetHighNibble(&g_LineRows4[bank][2])); return 0;
     default: return 1;
   }
 }

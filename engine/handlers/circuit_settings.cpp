@@ -275,7 +275,7 @@ std::uint8_t WriteCircuitClass(PortRecord& record) {
 std::uint8_t ReadCircuitClass(PortRecord& record) {
   const std::uint8_t l = ReadCircuit(record, CircuitFromPortNumber);
   if (l == 0) return 1;
-  AppendNumber(record, GetBits765(&CircuitRow(l)[1]), 1, 10);
+  AppendDigit(record, GetBits765(&CircuitRow(l)[1]));
   return 0;
 }
 
@@ -336,8 +336,7 @@ bool IsSingleZero(const PortRecord& record, unsigned p) {
 std::uint8_t StoreFourDigitCode(const PortRecord& record, unsigned p, bool clear,
                                 std::uint8_t* stored) {
   if (clear) return ClearDigitField(4, stored);
-  PackDialDigits(record, 4, p, stored);
-  return VerifyDialDigits(record, 4, p, stored);
+  return StoreDialDigits(record, 4, p, stored);
 }
 
 std::uint8_t WriteFourDigitCode(PortRecord& record) {

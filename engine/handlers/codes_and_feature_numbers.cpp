@@ -66,8 +66,7 @@ std::uint8_t WriteExternalCode(PortRecord& record) {
     case 2: {
       const std::uint8_t code = ParseByteField(record, At(6), 2, 9, 44);
       if (code == kRefused || !IsValidCodeB(code)) return 1;
-      PackDigitPair(record, At(6), g_ExternalRecords[n][33]);
-      return VerifyDigitPair(record, At(6), g_ExternalRecords[n][33]);
+      return StoreDigitPair(record, At(6), g_ExternalRecords[n][33]);
     }
     default: return 1;
   }
@@ -77,7 +76,7 @@ std::uint8_t ReadExternalCode(PortRecord& record) {
   const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return 1;
   switch (CurrentKind()) {
-    case 1: AppendNumber(record, GetLowNibble(&g_ExternalRecords[n][1]), 1, 10); return 0;
+    case 1: AppendDigit(record, GetLowNibble(&g_ExternalRecords[n][1])); return 0;
     case 2: AppendDigitPair(record, g_ExternalRecords[n][33]); return 0;
     default: return 1;
   }
@@ -114,8 +113,7 @@ std::uint8_t WriteFeatureNumber(PortRecord& record) {
   if (digits != g_NumberingPlanLengths[KeyDigitValue(typed[0])] + 1u) return 1;
 
   RemoveNumberReferences(packed, 0, digits, 3);
-  PackDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
-  return VerifyDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
+  return StoreDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
 }
 
 std::uint8_t ReadFeatureNumber(PortRecord& record) {
@@ -136,8 +134,7 @@ std::uint8_t WriteCodePairOrValue(PortRecord& record) {
     case 1: {
       const std::uint8_t code = ParseByteField(record, p, 2, 0, 44);
       if (code == kRefused || !IsValidCodeB(code) || (code != 0 && code % 10 == 0)) return 1;
-      PackDigitPair(record, p, g_OptionBytes40[13]);
-      return VerifyDigitPair(record, p, g_OptionBytes40[13]);
+      return StoreDigitPair(record, p, g_OptionBytes40[13]);
     }
     case 2: {
       const std::uint8_t value = ParseByteField(record, p, 1, 1, 4);
@@ -152,7 +149,7 @@ std::uint8_t WriteCodePairOrValue(PortRecord& record) {
 std::uint8_t ReadCodePairOrValue(PortRecord& record) {
   switch (CurrentKind()) {
     case 1: AppendDigitPair(record, g_OptionBytes40[13]); return 0;
-    case 2: AppendNumber(record, GetBits210(&g_ExtraOptionBytes[36]), 1, 10); return 0;
+    case 2: AppendDigit(record, GetBits210(&g_ExtraOptionBytes[36])); return 0;
     default: return 1;
   }
 }

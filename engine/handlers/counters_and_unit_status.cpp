@@ -171,7 +171,7 @@ std::uint8_t ReadRecordFlag16(PortRecord& record) {
   // chosen: a read takes only the single form; a range answers 1.
   const std::uint8_t n = ParseSingleKey(record, kFlagRecords);
   if (n == 0) return 1;
-  AppendLineChar(record, (g_FlagRecords16[n - 1][0] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (g_FlagRecords16[n - 1][0] & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
@@ -187,7 +187,7 @@ std::uint8_t WritePortStatusFlag(PortRecord& record) {
 std::uint8_t ReadPortStatusFlag(PortRecord& record) {
   const std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
   if (byte == nullptr) return 1;
-  AppendLineChar(record, (*byte & kUnitFlag) != 0 ? '1' : '0');
+  AppendDigit(record, (*byte & kUnitFlag) != 0);
   return 0;
 }
 
@@ -195,7 +195,7 @@ std::uint8_t ReadPortStatusBits(PortRecord& record) {
   const std::uint8_t unit = ParseUnit(record);
   const std::uint8_t* byte = UnitStatusByte(unit);
   if (byte == nullptr) return 1;
-  AppendLineChar(record, unit == 0 && (*byte & 0x02) != 0 ? '1' : '0');
-  AppendLineChar(record, (*byte & 0x01) != 0 ? '1' : '0');
+  AppendDigit(record, unit == 0 && (*byte & 0x02) != 0);
+  AppendDigit(record, (*byte & 0x01) != 0);
   return 0;
 }

@@ -236,8 +236,7 @@ std::uint8_t WriteNumberTableEntry(PortRecord& record) {
     return result;
   }
   if (IsZeros(record, p, table->entryClearZeros)) return ClearTableEntry(*table, e);
-  PackDialDigits(record, table->digits, p, TableEntry(*table, e));
-  return VerifyDialDigits(record, table->digits, p, TableEntry(*table, e));
+  return StoreDialDigits(record, table->digits, p, TableEntry(*table, e));
 }
 
 std::uint8_t ReadNumberTableEntry(PortRecord& record) {
@@ -268,7 +267,7 @@ std::uint8_t WriteDigitNibble(PortRecord& record) {
 std::uint8_t ReadDigitNibble(PortRecord& record) {
   const NibbleTarget target = DigitNibbleOf(CurrentKind());
   if (target.byte == nullptr) return 1;
-  AppendNumber(record, GetNibble(target), 1, 10);
+  AppendDigit(record, GetNibble(target));
   return 0;
 }
 
@@ -284,8 +283,7 @@ std::uint8_t WriteFourDigitEntries8(PortRecord& record) {
     FourDigitEntry(n)[1] = 0;
     return 0;
   }
-  PackDialDigits(record, 4, p, FourDigitEntry(n));
-  return VerifyDialDigits(record, 4, p, FourDigitEntry(n));
+  return StoreDialDigits(record, 4, p, FourDigitEntry(n));
 }
 
 std::uint8_t ReadFourDigitEntries8(PortRecord& record) {
@@ -325,7 +323,7 @@ std::uint8_t ReadStatusInfo(PortRecord& record) {
                                                                 : '0');
       return 0;
     case 5:
-      AppendNumber(record, g_SystemModeByte, 1, 10);
+      AppendDigit(record, g_SystemModeByte);
       return 0;
     default:
       return 1;

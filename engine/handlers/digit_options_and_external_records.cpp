@@ -108,7 +108,7 @@ std::uint8_t ReadDigitOption(PortRecord& record) {
   if (value == 0) {
     AppendNumber(record, 0, 2, 10);
   } else {
-    AppendNumber(record, value == kZeroDigitValue ? 0 : value, 1, 10);
+    AppendDigit(record, value == kZeroDigitValue ? 0 : value);
   }
   return 0;
 }
@@ -147,7 +147,7 @@ std::uint8_t WriteSmallChoice(PortRecord& record) {
 std::uint8_t ReadSmallChoice(PortRecord& record) {
   const Choice choice = ChoiceOfKind();
   if (choice.field.byte == nullptr) return 1;
-  AppendNumber(record, static_cast<std::uint16_t>(choice.field.Value() + 1 - choice.stored), 1, 10);
+  AppendDigit(record, choice.field.Value() + 1 - choice.stored);
   return 0;
 }
 
@@ -337,7 +337,7 @@ std::uint8_t WriteEntryFlag(PortRecord& record) {
 std::uint8_t ReadEntryFlag(PortRecord& record) {
   const FlagTarget target = ParseFlagTarget(record);
   if (target.byte == nullptr) return 1;
-  AppendNumber(record, (*target.byte & CurrentProgramRecord().mask) != 0, 1, 10);
+  AppendDigit(record, (*target.byte & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
@@ -426,8 +426,7 @@ std::uint8_t WriteExternalDestination(PortRecord& record) {
     }
     return 0;
   }
-  PackDialDigits(record, kDestinationDigits, p, target.bytes);
-  return VerifyDialDigits(record, kDestinationDigits, p, target.bytes);
+  return StoreDialDigits(record, kDestinationDigits, p, target.bytes);
 }
 
 std::uint8_t ReadExternalDestination(PortRecord& record) {

@@ -271,7 +271,7 @@ std::uint8_t ReadLineNibble(PortRecord& record) {
   const LineNibble* nibble = LineNibbleOf(CurrentKind());
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (nibble == nullptr || line == 0) return 1;
-  AppendNumber(record, GetNibble(*nibble, &g_LineRecords16[line - 1][nibble->byte]), 1, 10);
+  AppendDigit(record, GetNibble(*nibble, &g_LineRecords16[line - 1][nibble->byte]));
   return 0;
 }
 
@@ -328,6 +328,6 @@ std::uint8_t ReadItemFlag48(PortRecord& record) {
   const std::uint8_t item = ParseSingleKey(record, kItems);
   if (at == kRefused || item == 0) return 1;
   const bool set = (g_ItemRecords[item - 1][at] & CurrentProgramRecord().mask) != 0;
-  AppendLineChar(record, set ? '1' : '0');
+  AppendDigit(record, set);
   return 0;
 }

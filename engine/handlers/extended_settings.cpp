@@ -144,11 +144,11 @@ std::uint8_t ReadExtPortFields(PortRecord& record) {
   const std::uint8_t code = ReadPortCode(record);
   if (code == 0) return 1;
   const std::uint8_t fields = g_ExtendedSettings[code - 39];
-  AppendNumber(record, GetBits210(&fields), 1, 10);
+  AppendDigit(record, GetBits210(&fields));
   AppendLineChar(record, ',');
-  AppendLineChar(record, (fields & 0x10) != 0 ? '1' : '0');
+  AppendDigit(record, (fields & 0x10) != 0);
   AppendLineChar(record, ',');
-  AppendLineChar(record, (fields & 0x20) != 0 ? '1' : '0');
+  AppendDigit(record, (fields & 0x20) != 0);
   return 0;
 }
 
@@ -177,7 +177,7 @@ std::uint8_t ReadExtRowCode(PortRecord& record) {
   const std::uint8_t* row = ExtendedRow(r);
   AppendNumber(record, row[12], 2, 10);
   AppendLineChar(record, ',');
-  AppendNumber(record, GetLowNibble(&row[13]), 1, 10);
+  AppendDigit(record, GetLowNibble(&row[13]));
   return 0;
 }
 

@@ -208,8 +208,7 @@ std::uint8_t WriteBankEntryNumber(PortRecord& record) {
   }
   if (entry == 0) return 1;
   std::uint8_t* number = BankEntryNumber(bank, entry);
-  PackDialDigits(record, kNumberDigits, numberAt, number);
-  return VerifyDialDigits(record, kNumberDigits, numberAt, number);
+  return StoreDialDigits(record, kNumberDigits, numberAt, number);
 }
 
 std::uint8_t ReadBankEntryNumber(PortRecord& record) {

@@ -234,7 +234,7 @@ std::uint8_t ReadSelectorValue(PortRecord& record) {
   if (LineCharAt(record, At(8)) != '-') return 1;
   const std::uint8_t position = ParseIpPortNumber(record, At(4));
   if (!IsIpPortPosition(position)) return 1;
-  AppendNumber(record, GetBits10(SelectorByte(position)), 1, 10);
+  AppendDigit(record, GetBits10(SelectorByte(position)));
   return 0;
 }
 
@@ -389,13 +389,13 @@ std::uint8_t ReadTripletRecord(PortRecord& record) {
   const std::uint8_t* r = g_Records860[item - 1];
   AppendPortNumber(record, r[2]);
   AppendLineChar(record, ',');
-  AppendLineChar(record, (r[0] & 0x08) != 0 ? '1' : '0');
+  AppendDigit(record, (r[0] & 0x08) != 0);
   AppendLineChar(record, ',');
   // Bits 5-4: "46" for 10, "89" for 11, "00" while bit 5 is clear.
   const char* code = (r[0] & 0x20) == 0 ? "00" : (r[0] & 0x10) == 0 ? "46" : "89";
   AppendLineChar(record, code[0]);
   AppendLineChar(record, code[1]);
   AppendLineChar(record, ',');
-  AppendNumber(record, GetBits210(r), 1, 10);
+  AppendDigit(record, GetBits210(r));
   return 0;
 }

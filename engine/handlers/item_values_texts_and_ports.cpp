@@ -102,9 +102,9 @@ std::uint8_t ReadItemValue05Pair(PortRecord& record) {
   const std::uint8_t item = ParseSingleKey(record, kItems);
   if (item == 0) return 1;
   const std::uint8_t* row = g_ItemRecords[item - 1];
-  AppendNumber(record, GetBits654(&row[4]), 1, 10);
+  AppendDigit(record, GetBits654(&row[4]));
   AppendLineChar(record, ',');
-  AppendNumber(record, GetBits654(&row[5]), 1, 10);
+  AppendDigit(record, GetBits654(&row[5]));
   return 0;
 }
 

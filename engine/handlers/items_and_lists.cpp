@@ -227,7 +227,7 @@ std::uint8_t ReadFlaggedValue(PortRecord& record) {
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
   if (sub == kRefused) return 1;
   const std::uint8_t byte = FlaggedByte(table, entry, sub);
-  AppendNumber(record, (byte & kFlagBit) != 0 ? 1 : 0, 1, 10);
+  AppendDigit(record, (byte & kFlagBit) != 0);
   AppendNumber(record, byte & kValueBits, 2, 10);
   return 0;
 }

@@ -176,6 +176,6 @@ std::uint8_t WriteBitMap12(PortRecord& record) {
 std::uint8_t ReadBitMap12(PortRecord& record) {
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == 0) return 1;
-  AppendLineChar(record, (LineBitmapByte(line) & LineBitmapMask(line)) != 0 ? '1' : '0');
+  AppendDigit(record, (LineBitmapByte(line) & LineBitmapMask(line)) != 0);
   return 0;
 }

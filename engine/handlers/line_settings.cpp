@@ -131,9 +131,9 @@ std::uint8_t WritePair(PortRecord& record, const PairField& field) {
 }
 
 void AppendPair(PortRecord& record, std::uint8_t x, std::uint8_t y) {
-  AppendNumber(record, x, 1, 10);
+  AppendDigit(record, x);
   AppendLineChar(record, ',');
-  AppendNumber(record, y, 1, 10);
+  AppendDigit(record, y);
 }
 
 std::uint8_t ReadPair(PortRecord& record, const PairField& field) {
@@ -193,7 +193,7 @@ std::uint8_t ReadLineBit(PortRecord& record) {
   if (line == kNoLine) return 1;
   const LineBitTargets targets = LineBitTargetsOf(r.kind, line);
   if (targets.count == 0) return 1;
-  AppendLineChar(record, (*targets.bytes[0] & r.mask) != 0 ? '1' : '0');
+  AppendDigit(record, (*targets.bytes[0] & r.mask) != 0);
   return 0;
 }
 
@@ -232,7 +232,7 @@ std::uint8_t ReadLineMode(PortRecord& record) {
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine || (kind != 1 && kind != 2)) return 1;
   const std::uint8_t* byte = kind == 1 ? &g_LineRecords20[line - 1][0] : &g_LineRecords16[line - 1][9];
-  AppendNumber(record, GetBits10(byte), 1, 10);
+  AppendDigit(record, GetBits10(byte));
   return 0;
 }
 

@@ -105,8 +105,7 @@ std::uint8_t WriteDigitTableEntry(PortRecord& record) {
   }
   if (entry == 0) return 1;
   if (!list.takesLeadingZero && LineCharAt(record, p) == '0') return 1;
-  PackDialDigits(record, list.digits, p, list.Entry(entry));
-  return VerifyDialDigits(record, list.digits, p, list.Entry(entry));
+  return StoreDialDigits(record, list.digits, p, list.Entry(entry));
 }
 
 std::uint8_t ReadDigitTableEntry(PortRecord& record) {
@@ -227,8 +226,7 @@ std::uint8_t WriteItemCodePair(PortRecord& record) {
     sideBytes[1] = static_cast<std::uint8_t>(0xF0 + code.k);
     return 0;
   }
-  PackDialDigits(record, 4, p, sideBytes);
-  return VerifyDialDigits(record, 4, p, sideBytes);
+  return StoreDialDigits(record, 4, p, sideBytes);
 }
 
 std::uint8_t ReadItemCodePair(PortRecord& record) {

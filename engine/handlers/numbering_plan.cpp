@@ -83,7 +83,7 @@ std::uint8_t WriteNumberLength(PortRecord& record) {
 
 std::uint8_t ReadNumberLength(PortRecord& record) {
   if (ParseByteField(record, At(4), 1, 0, 9) == kRefused) return 1;
-  AppendNumber(record, GetBits10(&PlanLengthByte(LineCharAt(record, At(4)))) + 1u, 1, 10);
+  AppendDigit(record, GetBits10(&PlanLengthByte(LineCharAt(record, At(4)))) + 1u);
   return 0;
 }
 
@@ -112,11 +112,6 @@ std::uint8_t StoreFeatureByte(std::uint8_t& stored, std::uint8_t value) {
   return stored == value ? 0 : 2;
 }
 
-// Packs the number into a port's or group's two bytes and verifies it.
-std::uint8_t StoreNumber(const PortRecord& record, unsigned p, std::uint8_t* stored) {
-  PackDialDigits(record, 4, p, stored);
-  return VerifyDialDigits(record, 4, p, stored);
-}
 
 }  // namespace
 
@@ -144,7 +139,7 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
   if (k == 6) {
     if (!IsFeature6(o)) return 1;
     remove(kRemoveFromAll);
-    return StoreNumber(record, numberAt, Feature6(o));
+    return StoreDialDigits(record, 4, numberAt, Feature6(o));
   }
   if (k == 8 && planned <= 2) {
     if (o != 21) return 1;
@@ -164,7 +159,7 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
     UpdatePortNumberOrder(code);
     if (VerifyDialDigits(record, 4, numberAt, g_PortDialNumbers[code - 1]) != 0) return 2;
   }
-  const std::uint8_t result = StoreNumber(record, numberAt, g_PortGroupRows[code - 1]);
+  const std::uint8_t result = StoreDialDigits(record, 4, numberAt, g_PortGroupRows[code - 1]);
   MarkChangedBlock(code);
   return result;
 }
@@ -267,7 +262,7 @@ std::uint8_t ReadNumberPortEntry(PortRecord& record) {
   const std::uint8_t* entry = g_NumberPortEntries[e - 1];
   AppendPortNumber(record, entry[2]);
   AppendLineChar(record, ',');
-  AppendLineChar(record, (entry[3] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (entry[3] & CurrentProgramRecord().mask) != 0);
   AppendLineChar(record, ',');
   AppendDialDigits(record, 4, entry);
   return 0;

@@ -318,8 +318,7 @@ std::uint8_t WriteOptionNibble(PortRecord& record) {
   if (r.kind != kDialDigitNibble) return WriteBounded(record, field, 1, 0, 9);
   // 121: one dial-digit code, first digit low ("0" is stored as 0xA).
   if (ParseByteField(record, At(4), 1, 0, 9) == kRefused) return 1;
-  PackDialDigitsLow(record, 1, At(4), field.byte);
-  return VerifyDialDigitsLow(record, 1, At(4), field.byte);
+  return StoreDialDigitsLow(record, 1, At(4), field.byte);
 }
 
 std::uint8_t ReadOptionNibble(PortRecord& record) {
@@ -375,8 +374,7 @@ std::uint8_t WriteOptionTwoDigits(PortRecord& record) {
     if (ParseByteField(record, p, 1, 1, 4) == kRefused || ParseByteField(record, p + 1, 1, 0, 4) == kRefused) {
       return 1;
     }
-    PackDigitPair(record, p, g_MiscOptionBytes[8]);
-    return VerifyDigitPair(record, p, g_MiscOptionBytes[8]);
+    return StoreDigitPair(record, p, g_MiscOptionBytes[8]);
   }
   const NumberRange range = RangeOfLineNumber(record, 0, 15);
   return WriteBounded(record, TwoDigitField(r), 2, range.minimum, range.maximum);

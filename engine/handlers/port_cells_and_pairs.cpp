@@ -195,9 +195,9 @@ std::uint8_t ReadPortPair(PortRecord& record) {
     c = GetBits10(&settings[kOptionByte]);
     if (partner != 0) ++c;
   }
-  AppendNumber(record, b, 1, 10);
+  AppendDigit(record, b);
   AppendLineChar(record, ',');
-  AppendNumber(record, c, 1, 10);
+  AppendDigit(record, c);
   AppendLineChar(record, ',');
   AppendPortNumber(record, port);
   AppendLineChar(record, ',');

@@ -337,8 +337,7 @@ std::uint8_t WritePortCode(PortRecord& record) {
   if (code == 0) return 1;
   const unsigned p = At(8);
   std::uint8_t* stored = PortRow4B(code) + kCodeByte;
-  PackDialDigits(record, kCodeDigits, p, stored);
-  return VerifyDialDigits(record, kCodeDigits, p, stored);
+  return StoreDialDigits(record, kCodeDigits, p, stored);
 }
 
 std::uint8_t ReadPortCode(PortRecord& record) {

@@ -107,10 +107,3 @@ struct PortValueField {
 
 std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, RangeWalk walk);
 std::uint8_t ReadPortValue(PortRecord& record, const PortValueField& field);
-
-// The entry of a kind-selected table for the number being handled (kind 1 is
-// entry 0); nullptr for a kind outside the table.
-template <class T, std::size_t N>
-const T* EntryOfKind(const T (&table)[N], std::uint8_t kind) {
-  return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
-}

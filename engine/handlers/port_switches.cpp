@@ -122,6 +122,6 @@ std::uint8_t ReadPortBitSwitch(PortRecord& record) {
   const SwitchKind* k = KindOf(r);
   const std::uint8_t code = k == nullptr ? 0 : SinglePortCode(record, k->form);
   if (code == 0) return 1;
-  AppendLineChar(record, (k->row(code)[k->byte] & r.mask) != 0 ? '1' : '0');
+  AppendDigit(record, (k->row(code)[k->byte] & r.mask) != 0);
   return 0;
 }

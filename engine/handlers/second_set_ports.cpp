@@ -181,8 +181,7 @@ std::uint8_t WriteSecondPortDigits(PortRecord& record) {
     ApplyStatusRule(RowIndex(row));
     return 0;
   }
-  PackDialDigits(record, kCodeDigits, p, row + 4);
-  return VerifyDialDigits(record, kCodeDigits, p, row + 4);
+  return StoreDialDigits(record, kCodeDigits, p, row + 4);
 }
 
 std::uint8_t ReadSecondPortDigits(PortRecord& record) {
@@ -221,8 +220,7 @@ std::uint8_t WriteSecondPortCode(PortRecord& record) {
   if (!ports.valid || code == kRefused || !CodeListed(g_CodeValidMapA, code) || code == 9) return 1;
   std::uint8_t result = 0;
   ForEachRow(ports, [&](std::uint8_t* row) {
-    PackDigitPair(record, ports.dataAt, row[15]);
-    if (VerifyDigitPair(record, ports.dataAt, row[15]) != 0) result = 2;
+    if (StoreDigitPair(record, ports.dataAt, row[15]) != 0) result = 2;
     return true;
   });
   return result;
@@ -241,8 +239,7 @@ std::uint8_t WriteHexWord(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, At(4), 1, 1, 2);
   if (value == kRefused) return 1;
   std::uint8_t* stored = &g_HexValueBlock[4 * (value - 1)];
-  PackHexDigits(record, 8, At(6), stored);
-  return VerifyHexDigits(record, 8, At(6), stored);
+  return StoreHexDigits(record, 8, At(6), stored);
 }
 
 std::uint8_t ReadHexWord(PortRecord& record) {

@@ -116,15 +116,15 @@ std::uint8_t ReadSixWayOption(PortRecord& record) {
       AppendNumber(record, GetByteValue(&g_KeyLayoutRequest), 1, 16);
       return 0;
     case 5:
-      AppendNumber(record, GetLowNibble(&g_NibbleOptionByte), 1, 10);
+      AppendDigit(record, GetLowNibble(&g_NibbleOptionByte));
       return 0;
     case 6:
-      AppendNumber(record, GetHighNibble(&g_NibbleOptionByte), 1, 10);
+      AppendDigit(record, GetHighNibble(&g_NibbleOptionByte));
       return 0;
     case 2: {
       const std::uint8_t* byte = AreaPointer(kAreaGroupOptionBytes40, r.index);
       if (byte == nullptr) return 1;
-      AppendNumber(record, GetBits210(byte), 1, 10);
+      AppendDigit(record, GetBits210(byte));
       return 0;
     }
     default:
@@ -149,7 +149,7 @@ std::uint8_t WriteItemNibblePair(PortRecord& record) {
 std::uint8_t ReadItemNibblePair(PortRecord& record) {
   const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
   if (item == kRefused) return 1;
-  AppendNumber(record, GetItem(item), 1, 10);
+  AppendDigit(record, GetItem(item));
   return 0;
 }
 
@@ -178,6 +178,6 @@ std::uint8_t ReadLineClassFields(PortRecord& record) {
   ClassField field;
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (!ClassFieldOf(CurrentKind(), field) || line == 0) return 1;
-  AppendNumber(record, field.get(&g_LineRecords16[line - 1][field.byte]), 1, 10);
+  AppendDigit(record, field.get(&g_LineRecords16[line - 1][field.byte]));
   return 0;
 }

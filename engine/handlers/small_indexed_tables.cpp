@@ -205,7 +205,7 @@ std::uint8_t WriteItemFlag(PortRecord& record) {
 std::uint8_t ReadItemFlag(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
   if (entry == kRefused) return 1;
-  AppendLineChar(record, (EntryFlagByte(entry) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (EntryFlagByte(entry) & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
@@ -391,8 +391,7 @@ std::uint8_t WriteValueOrDigits(PortRecord& record) {
   if (item == 0) return 1;
   std::uint8_t* row = g_ValueOrDigitRows[item - 1];
   row[0] = 0;
-  PackDialDigits(record, 4, valueAt, &row[1]);
-  return VerifyDialDigits(record, 4, valueAt, &row[1]);
+  return StoreDialDigits(record, 4, valueAt, &row[1]);
 }
 
 std::uint8_t ReadValueOrDigits(PortRecord& record) {

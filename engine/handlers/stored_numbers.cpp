@@ -91,8 +91,7 @@ std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
 
   std::uint8_t* row = TableRow(table, e);
   row[table.typeByte] = static_cast<std::uint8_t>(type - table.typeOffset);
-  PackDialDigits(record, table.digits, p, row + table.numberByte);
-  return VerifyDialDigits(record, table.digits, p, row + table.numberByte);
+  return StoreDialDigits(record, table.digits, p, row + table.numberByte);
 }
 
 std::uint8_t ReadTypedNumber(PortRecord& record, const TypedTable& table) {
@@ -100,7 +99,7 @@ std::uint8_t ReadTypedNumber(PortRecord& record, const TypedTable& table) {
   if (e == kRefused) return 1;
   const std::uint8_t* row = TableRow(table, e);
   const std::uint8_t stored = row[table.typeByte];
-  AppendNumber(record, stored == 0 ? 0 : stored + table.typeOffset, 1, 10);
+  AppendDigit(record, stored == 0 ? 0 : stored + table.typeOffset);
   AppendLineChar(record, ',');
   AppendDialDigits(record, table.digits, row + table.numberByte);
   return 0;
@@ -147,7 +146,7 @@ std::uint8_t ReadLineText(PortRecord& record) {
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == 0) return 1;
   const std::uint8_t* row = g_LineTexts9284[line - 1];
-  AppendNumber(record, row[kLineTextFlag], 1, 10);
+  AppendDigit(record, row[kLineTextFlag]);
   AppendLineChar(record, ',');
   for (unsigned i = 0; i < kLineTextChars && row[i] != 0; ++i) {
     AppendLineChar(record, static_cast<char>(row[i]));
@@ -213,8 +212,7 @@ std::uint8_t WriteTypedDigits6(PortRecord& record) {
   if (CountLeadingDigits(line.substr(p), kTypedDigits6) >= 3) {
     SetBits210(type, row);
     if (GetBits210(row) != type) return 2;
-    PackDialDigits(record, kTypedDigits6, p, row + 1);
-    return VerifyDialDigits(record, kTypedDigits6, p, row + 1);
+    return StoreDialDigits(record, kTypedDigits6, p, row + 1);
   }
   if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
     std::fill_n(row + 1, 3, std::uint8_t{0});
@@ -227,7 +225,7 @@ std::uint8_t WriteTypedDigits6(PortRecord& record) {
 std::uint8_t ReadTypedDigits6(PortRecord& record) {
   const std::uint8_t* row = TypedDigits6Row(record);
   if (row == nullptr) return 1;
-  AppendNumber(record, GetBits210(row), 1, 10);
+  AppendDigit(record, GetBits210(row));
   AppendLineChar(record, ',');
   AppendDialDigits(record, kTypedDigits6, row + 1);
   return 0;

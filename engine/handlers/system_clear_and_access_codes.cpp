@@ -65,8 +65,6 @@ constexpr SlotBinding kSlots[] = {
     /* 067 */ {67, nullptr, ReadPortStatus},
 };
 
-char Digit(bool on) { return on ? '1' : '0'; }
-
 }  // namespace
 
 extern const HandlerFamily g_SystemClearAndAccessCodeFamily = {
@@ -117,8 +115,7 @@ std::uint8_t WriteAccessCode(PortRecord& record) {
     if (!empty) return 1;
     return ClearDigitField(4, code);
   }
-  PackDialDigits(record, 4, p, code);
-  return VerifyDialDigits(record, 4, p, code);
+  return StoreDialDigits(record, 4, p, code);
 }
 
 std::uint8_t ReadAccessCode(PortRecord& record) {
@@ -158,8 +155,7 @@ std::uint8_t WriteNumberCode(PortRecord& record) {
     case 1: {
       // Five digits; a leading "0" only as "00000", which is stored as digits.
       if (leadingZero && FieldHasNonZero(record, p, 5)) return 1;
-      PackDialDigits(record, 5, p, code.stored);
-      if (VerifyDialDigits(record, 5, p, code.stored) != 0) return 2;
+      if (StoreDialDigits(record, 5, p, code.stored) != 0) return 2;
       g_UpdateNoticeBytes[5] |= 0x01;
       g_NumberCodeNotice |= 0x01;
       return 0;
@@ -168,8 +164,7 @@ std::uint8_t WriteNumberCode(PortRecord& record) {
       // Up to four digits are stored (the blanks behind them end the number);
       // five digits only as "00000", which empties the code.
       if (LineCharAt(record, p + 4) == ' ') {
-        PackDialDigits(record, 4, p, code.stored);
-        return VerifyDialDigits(record, 4, p, code.stored);
+        return StoreDialDigits(record, 4, p, code.stored);
       }
       if (FieldHasNonZero(record, p, 5)) return 1;
       ClearDigitField(4, code.stored);
@@ -178,8 +173,7 @@ std::uint8_t WriteNumberCode(PortRecord& record) {
     default: {
       // A leading "0" only as "0" alone, which empties the code.
       if (!leadingZero) {
-        PackDialDigits(record, 5, p, code.stored);
-        return VerifyDialDigits(record, 5, p, code.stored);
+        return StoreDialDigits(record, 5, p, code.stored);
       }
       if (LineCharAt(record, p + 1) != ' ') return 1;
       std::fill_n(code.stored, 3, std::uint8_t{0});
@@ -246,9 +240,9 @@ std::uint8_t ReadValueFlagMode(PortRecord& record) {
   const std::uint8_t bits = g_SystemValues[16];
   AppendNumber(record, GetWordValue(&g_SystemValues[8]), 3, 10);
   AppendLineChar(record, ',');
-  AppendLineChar(record, Digit((bits & kFlagBit) != 0));
+  AppendDigit(record, (bits & kFlagBit) != 0);
   AppendLineChar(record, ',');
-  AppendNumber(record, GetBits10(&bits), 1, 10);
+  AppendDigit(record, GetBits10(&bits));
   return 0;
 }
 
@@ -258,7 +252,7 @@ std::uint8_t ReadPortStatus(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kFirstSet);
   if (code == 0) return 1;
   const PortRecord& port = g_PortRecords[code - 1];
-  AppendLineChar(record, Digit(port.terminalStatus == 0 && GetBits76(&port.statusBits) == 0));
+  AppendDigit(record, port.terminalStatus == 0 && GetBits76(&port.statusBits) == 0);
   return 0;
 }
 
@@ -282,9 +276,9 @@ std::uint8_t ReadLineStatus(PortRecord& record) {
     }
     case 3: {
       const std::uint8_t flags = g_BankRows24[n][16];
-      AppendLineChar(record, Digit((flags & 0x40) != 0));
+      AppendDigit(record, (flags & 0x40) != 0);
       AppendLineChar(record, ',');
-      AppendNumber(record, GetBits10(&flags), 1, 10);
+      AppendDigit(record, GetBits10(&flags));
       return 0;
     }
     default: return 1;

@@ -156,6 +156,6 @@ std::uint8_t WriteBitSwitch(PortRecord& record) {
 std::uint8_t ReadBitSwitch(PortRecord& record) {
   const std::uint8_t* target = SwitchTarget(CurrentProgramRecord());
   if (target == nullptr) return 1;
-  AppendLineChar(record, (*target & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (*target & CurrentProgramRecord().mask) != 0);
   return 0;
 }

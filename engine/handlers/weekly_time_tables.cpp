@@ -73,10 +73,10 @@ bool DayTimeReads(std::uint8_t mode, const ClockTime& time, const std::uint8_t* 
 }
 
 void AppendDayTime(PortRecord& record, const std::uint8_t* hour, const std::uint8_t* minute) {
-  AppendNumber(record, GetBits54(hour), 1, 10);
-  AppendNumber(record, GetLowNibble(hour), 1, 10);
-  AppendNumber(record, GetBits654(minute), 1, 10);
-  AppendNumber(record, GetLowNibble(minute), 1, 10);
+  AppendDigit(record, GetBits54(hour));
+  AppendDigit(record, GetLowNibble(hour));
+  AppendDigit(record, GetBits654(minute));
+  AppendDigit(record, GetLowNibble(minute));
 }
 
 std::uint8_t WriteWeekdayTimes(PortRecord& record) {
@@ -117,7 +117,7 @@ std::uint8_t ReadWeekdayTimes(PortRecord& record) {
   if (set) AppendDayTime(record, &row[1], &row[0]);
   AppendLineChar(record, ',');
   // chosen: the mode shown is that of the first time's byte.
-  if (set) AppendNumber(record, GetBits76(&row[3]), 1, 10);
+  if (set) AppendDigit(record, GetBits76(&row[3]));
   return 0;
 }
 
