@@ -53,6 +53,12 @@ struct FieldShapes {
   }
 };
 
+// The key fields of a port or a range of ports (engine/handlers/port_ranges.h)
+// and of a key or a range of keys (engine/handlers/key_spans.h): the first
+// and the last, which may be left empty.
+inline constexpr FieldShapes kPortKeys{Digits(3), Digits(0, 3)};
+inline constexpr FieldShapes kSpanKeys{Digits(2), Digits(0, 2)};
+
 // A plain record whose handler pair sits at `slot`: its key fields, then its
 // data fields, and the handler parameters.
 // chosen: a record with key fields resumes at the first of them (byte 8 = 1):

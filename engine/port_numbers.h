@@ -22,6 +22,10 @@
 #include "engine/port_record.h"
 
 inline constexpr std::uint8_t kNotAPort = 255;
+// The second set: positions 37-68, codes from 65 on.
+inline constexpr std::uint8_t kFirstSecondSetPosition = 37;
+inline constexpr std::uint8_t kLastSecondSetPosition = 68;
+inline constexpr std::uint8_t kFirstSecondSetCode = 65;
 inline constexpr std::uint8_t kFirstGroupCode = 129;
 inline constexpr std::uint8_t kCircuitCount = 26;
 // The marker of a circuit that has no number and takes no part in the

@@ -9,6 +9,11 @@
 #include "engine/handler_family.h"
 #include "engine/port_record.h"
 
+// Slot 179 serves the circuits (kind 0) and the second-set ports (kind 1).
+inline constexpr std::uint8_t kFourDigitCodeSlot = 179;
+inline constexpr std::uint8_t kCircuitCodeKind = 0;
+inline constexpr std::uint8_t kSecondSetCodeKind = 1;
+
 // The circuit of the port number at line position p (shift added): "101"-"110"
 // and "113"-"128" give circuits 1-26, the other first-set ports and "000"
 // give 0, anything else 255.

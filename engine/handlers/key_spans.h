@@ -11,12 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/handler_family.h"
 #include "engine/port_record.h"
-
-// The key fields of a span: the first key and the last, which may be left
-// empty.
-inline constexpr FieldShapes kSpanKeys{Digits(2), Digits(0, 2)};
 
 // The lines 01-12, the keys of most spans.
 inline constexpr std::uint8_t kLines = 12;

@@ -11,14 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/handler_family.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 #include "engine/port_record.h"
-
-// The key fields of a port or a range of ports: the first port and the last,
-// which may be left empty.
-inline constexpr FieldShapes kPortKeys{Digits(3), Digits(0, 3)};
 
 // The port parser of a setting and how its positions become port codes.
 enum class PortParser : std::uint8_t {
