@@ -55,6 +55,13 @@ std::uint32_t ParseLongField(const PortRecord& record, unsigned p, unsigned n,
   return ParseField<std::uint32_t>(record, p, n, minimum, maximum, kRefusedLong);
 }
 
+ValuePair ParseValuePair(const PortRecord& record, unsigned p, std::uint8_t minimum,
+                         std::uint8_t maximum) {
+  const std::uint8_t first = ParseByteField(record, p, 1, minimum, maximum);
+  const bool secondBlank = LineCharAt(record, p + 2) == ' ';
+  return {first, secondBlank ? first : ParseByteField(record, p + 2, 1, minimum, maximum)};
+}
+
 void AppendNumber(PortRecord& record, std::uint16_t value, unsigned n, unsigned radix) {
   AppendDigits(record, value, n, radix);
 }

@@ -33,6 +33,16 @@ std::uint16_t ParseWordField(const PortRecord& record, unsigned p, unsigned n,
 std::uint32_t ParseLongField(const PortRecord& record, unsigned p, unsigned n,
                              std::uint32_t minimum, std::uint32_t maximum);
 
+// A one-digit value at p and a second one at p + 2, which may be left blank
+// and then takes the first's value; each is kRefused outside [minimum,
+// maximum].
+struct ValuePair {
+  std::uint8_t first;
+  std::uint8_t second;
+};
+ValuePair ParseValuePair(const PortRecord& record, unsigned p, std::uint8_t minimum,
+                         std::uint8_t maximum);
+
 // Appends exactly n characters at the line length: the value in radix r with
 // leading zeros. A value with more digits than n puts its whole leading
 // quotient into the first character (through NibbleToHexChar).
