@@ -401,7 +401,7 @@ std::uint8_t ParseDestinationPort(const PortRecord& record, unsigned p) {
   if (LineCharAt(record, p + 3) != ' ') return kRefused;  // at most three digits
   const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, p));
   if (code == kRefused) return ParseWordField(record, p, 3, 700, 700) == 700 ? kEntry700 : kRefused;
-  if (code >= 21 && code <= 24) return kRefused;  // port numbers 129-132
+  if (IsLastFourPortCode(code)) return kRefused;  // port numbers 129-132
   return code;
 }
 

@@ -306,7 +306,7 @@ std::uint8_t WriteItemPortUnique(PortRecord& record) {
   const std::uint8_t position =
       kind == kLineList4 ? ParseLinePortNumber(record, portAt) : ParsePortNumber(record, portAt);
   const std::uint8_t code = PortCodeFromPosition(position);
-  if (item == 0 || code == kNotAPort || (code >= 21 && code <= 24)) return 1;
+  if (item == 0 || code == kNotAPort || IsLastFourPortCode(code)) return 1;
 
   for (unsigned i = 0; i < list.items; ++i) {
     if (list.codes[i] != code) continue;

@@ -11,18 +11,20 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 and kind 0 on both.
+constexpr std::uint8_t kCellSlot = 43;
+constexpr std::uint8_t kPairSlot = 49;
+
+// chosen: kind 0 on both.
 constexpr ProgramNumberEntry kRecords[] = {
     // row, column / port number
-    {"084", {kRecordPlain, 0x21, {0x22, 0x22, 0x33}, 1, 43, 0, 0, 0}},
+    {"084", PlainRecord(kCellSlot, {Digits(2), Digits(2)}, {Digits(3)})},
     // entry n / b, optional c, port number, partner's port number
-    {"830", {kRecordPlain, 0x14, {0x11, 0x11, 0x01, 0x33, 0x33}, 1, 49, 0, 0, 0}},
+    {"830", PlainRecord(kPairSlot, {Digits(1)}, {Digits(1), Digits(0, 1), Digits(3), Digits(3)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 043 */ {43, WriteCellPortUnique, ReadCellPortUnique},
-    /* 049 */ {49, WritePortPair, ReadPortPair},
+    /* 043 */ {kCellSlot, WriteCellPortUnique, ReadCellPortUnique},
+    /* 049 */ {kPairSlot, WritePortPair, ReadPortPair},
 };
 
 }  // namespace
@@ -49,11 +51,8 @@ std::uint8_t* ParseCell(const PortRecord& record) {
 
 std::uint8_t WriteCellPortUnique(PortRecord& record) {
   std::uint8_t* cell = ParseCell(record);
-  const std::uint8_t position = ParsePortNumberWide(record, At(10));
-  if (cell == nullptr || position == kRefused) return 1;
-  if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
-  const std::uint8_t code = PortCodeFromPositionWide(position);
-  if (code == kRefused) return 1;
+  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, At(10));
+  if (cell == nullptr || code == kNotAPort) return 1;
 
   if (code != 0) {
     for (unsigned r = 0; r < kCellRows; ++r) {

@@ -229,7 +229,7 @@ std::uint8_t ReadPortRowBits(PortRecord& record) {
 std::uint8_t WriteLinkedPort(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, kFirstSet);
   const std::uint8_t link = PortCodeFromPosition(ParsePortNumber(record, keys.next));
-  if (!keys.valid || link == kRefused || InRange(link, 21, 24)) return 1;
+  if (!keys.valid || link == kRefused || IsLastFourPortCode(link)) return 1;
   return WalkPorts(kFirstSet, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* row = PortSettingsRow(code);
     row[kLinkByte] = link;

@@ -213,10 +213,8 @@ std::uint8_t ReadItemFlag(PortRecord& record) {
 
 std::uint8_t WriteItemPort(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  const std::uint8_t position = ParsePortNumber(record, At(6));
-  // Positions 29..32 are refused.
-  if (entry == kRefused || position == kNotAPort || (position >= 29 && position <= 32)) return 1;
-  const std::uint8_t code = PortCodeFromPosition(position);
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, At(6)));
+  if (entry == kRefused || code == kNotAPort || IsLastFourPortCode(code)) return 1;
   std::uint8_t& byte = EntryPortByte(entry);
   byte = code;
   return byte == code ? 0 : 2;

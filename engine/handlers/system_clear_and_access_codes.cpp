@@ -347,8 +347,8 @@ namespace {
 
 // Ports 101-110, 117-120 and 125-132 cannot be selected.
 bool IsSelectablePort(std::uint8_t code) {
-  const auto in = [code](std::uint8_t lo, std::uint8_t hi) { return code >= lo && code <= hi; };
-  return !(in(1, 10) || in(21, 24) || in(37, 40) || in(45, 48));
+  return !(InRange(code, 1, 10) || IsLastFourPortCode(code) || InRange(code, 37, 40) ||
+           InRange(code, 45, 48));
 }
 
 }  // namespace
