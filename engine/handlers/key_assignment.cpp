@@ -122,20 +122,20 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
 
   const std::uint8_t* entry = &g_PortKeyTables[c - 1][2 * (key - 1)];
   switch (entry[0]) {
-    case 0x8C:
+    case FunctionKeyByte(8):
       AppendLineChar(record, '8');
       AppendNumber(record, entry[1], 2, 16);
       break;
-    case 0x9C:
+    case FunctionKeyByte(9):
       AppendLineChar(record, '9');
       AppendNumber(record, entry[1], 2, 16);
       break;
-    case 0x1C:
+    case FunctionKeyByte(1):
       AppendLineChar(record, '9');
       AppendLineChar(record, '7');
       AppendLineChar(record, '3');
       break;
-    case 0x0C:
+    case FunctionKeyByte(0):
       AppendNumber(record, entry[1], 2, 16);
       break;
     default:

@@ -7,6 +7,7 @@
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/image.h"
+#include "engine/port_keys.h"
 #include "engine/port_numbers.h"
 
 namespace {
@@ -86,13 +87,11 @@ constexpr unsigned kPairedPorts = 64;  // the port codes whose partners are chec
 constexpr unsigned kPartnerByte = 15;
 constexpr unsigned kOptionByte = 16;
 
-// A key of the programmable-key table: function code byte, value byte.
-constexpr std::uint8_t kFunction9xx = 0x9C;
+// A key of the programmable-key table (engine/port_keys.h): function code
+// byte, value byte.
 // chosen: the value 50 is decimal (0x32), the BCD digits of function 932,
 // whose lamp (id 82) is byte 145, the value byte of key 73.
 constexpr std::uint8_t kPairedKeyValue = 50;
-constexpr std::uint8_t kNoFunction = 0x0C;
-constexpr unsigned kKeyTableKeys = 32;
 constexpr unsigned kKey73ValueByte = 2 * 73 - 1;
 
 std::uint8_t* Settings(std::uint8_t code) { return g_PortSettings[code - 1]; }
@@ -113,9 +112,9 @@ void FreeEntry(unsigned n) {
 // becomes "no function", and the lamp byte of key 73 is cleared.
 void DropPairedKey(std::uint8_t code) {
   std::uint8_t* keys = g_PortKeyTables[code - 1];
-  for (unsigned k = 0; k < kKeyTableKeys; ++k) {
-    if (keys[2 * k] == kFunction9xx && keys[2 * k + 1] == kPairedKeyValue) {
-      keys[2 * k] = kNoFunction;
+  for (unsigned k = 0; k < kKeysPerPort; ++k) {
+    if (keys[2 * k] == FunctionKeyByte(9) && keys[2 * k + 1] == kPairedKeyValue) {
+      keys[2 * k] = FunctionKeyByte(0);
       keys[2 * k + 1] = 0;
       break;
     }
