@@ -111,8 +111,8 @@ void Load(benchmark::State& state, bool sameNames) {
 void BM_LoadSystemListAndPhoneBooks(benchmark::State& state) { Load(state, false); }
 BENCHMARK(BM_LoadSystemListAndPhoneBooks)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// The worst case of the name-order lists: every store walks past every entry
-// filed before it.
+// Every entry with the same names: each store files behind one long run of
+// equal names in the name-order lists.
 void BM_LoadSystemListAndPhoneBooksSameNames(benchmark::State& state) { Load(state, true); }
 BENCHMARK(BM_LoadSystemListAndPhoneBooksSameNames)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -26,6 +26,18 @@ void RemoveDialNumber(unsigned n, unsigned last) {
   }
 }
 
+// CompareDialNumbers of the number of the entry in a non-zero word with text.
+std::uint8_t CompareWordWith(std::uint16_t word, const char* number) {
+  DialNumberText stored;
+  UnpackDialDigits(SpeedDialPool()[word - 1].number, stored);
+  return CompareDialNumbers(stored, number);
+}
+
+bool WordHoldsNumber(unsigned i, const char* number) {
+  const std::uint16_t word = Word(i);
+  return word != 0 && CompareWordWith(word, number) == 0;
+}
+
 }  // namespace
 
 unsigned DialIndexLastWord() { return SpeedDialLayoutOf(SpeedDialSizeCode()).systemSlots; }
@@ -45,9 +57,7 @@ std::uint16_t FindDialNumberSlot(const char* number, unsigned last) {
       flag = kDialIndexAbove;
       continue;
     }
-    DialNumberText stored;
-    UnpackDialDigits(SpeedDialPool()[word - 1].number, stored);
-    const std::uint8_t order = CompareDialNumbers(stored, number);
+    const std::uint8_t order = CompareWordWith(word, number);
     if (order == 0) return static_cast<std::uint16_t>(mid);
     if (order == 1) {
       hi = mid - 1;
@@ -67,8 +77,14 @@ std::uint16_t FindDialNumberIndex(const char* number) {
 std::uint16_t FindDialNumberExcept(const char* number, unsigned n) {
   const std::uint16_t w = FindDialNumberIndex(number);
   if ((w & ~kDialIndexPositionMask) != 0) return kDialIndexNotFound;
-  if (((Word(w) - 1) & kDialIndexPositionMask) == n) return kDialIndexNotFound;
-  return w;
+  if (((Word(w) - 1) & kDialIndexPositionMask) != n) return w;
+  // Equal numbers stand side by side, so another entry with this number is a
+  // neighbour of entry n.
+  if (w > 0 && WordHoldsNumber(w - 1u, number)) return static_cast<std::uint16_t>(w - 1);
+  if (w < DialIndexLastWord() && WordHoldsNumber(w + 1u, number)) {
+    return static_cast<std::uint16_t>(w + 1);
+  }
+  return kDialIndexNotFound;
 }
 
 void InsertDialNumberIndex(unsigned n, unsigned selector) {

@@ -116,17 +116,23 @@ bool Unlink(const NameList& list, unsigned node) {
   return true;
 }
 
+// Head of the next non-empty bucket after `bucket` in circular order, 0 when
+// no other bucket holds a node.
+unsigned FollowingHead(const NameList& list, unsigned bucket) {
+  for (unsigned step = 1; step < kNameBuckets; ++step) {
+    if (const unsigned head = Head(list, (bucket + step) % kNameBuckets)) return head;
+  }
+  return 0;
+}
+
 // Files the node by its name: at the end of its bucket's run of names that it
 // does not sort strictly before.
 void Link(const NameList& list, unsigned node) {
   const char* name = NodeName(node);
   const unsigned bucket = NodeBucket(node);
   const unsigned head = Head(list, bucket);
+  const unsigned following = FollowingHead(list, bucket);
   if (head == 0) {
-    unsigned following = 0;
-    for (unsigned step = 1; step < kNameBuckets && following == 0; ++step) {
-      following = Head(list, (bucket + step) % kNameBuckets);
-    }
     if (following == 0) {
       SetPrev(list, node, node);
       SetNext(list, node, node);
@@ -134,6 +140,12 @@ void Link(const NameList& list, unsigned node) {
       InsertBefore(list, node, following);
     }
     SetHead(list, bucket, node);
+  } else if (const unsigned last = Prev(list, following != 0 ? following : head);
+             !CompareNames(name, NodeName(last), kSpeedDialNameBytes)) {
+    // The run is in collation order, so a name that does not sort before its
+    // last node goes behind it: equal names and names filed in order take no
+    // walk.
+    InsertAfter(list, node, last);
   } else {
     // The walk ends at the list's last node; it never takes more steps than
     // there are nodes.

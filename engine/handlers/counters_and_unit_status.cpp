@@ -20,6 +20,7 @@
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/handlers/key_spans.h"
+#include "engine/handlers/port_ranges.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
@@ -102,25 +103,16 @@ extern const HandlerFamily g_CounterAndUnitStatusFamily = {"counters and unit st
 // chosen: only the pending port is left; g_PendingKey and g_PendingValue,
 // which nothing names for 009, keep what they hold.
 std::uint8_t WritePortCounters(PortRecord& record) {
-  const unsigned p = At(4);
-  const std::uint8_t first = CounterPortCode(record, p);
-  if (first == 0) return 1;
-  if (IsSingleForm(record, 3)) {
-    if (ParseByteField(record, p + 5, 2, 0, 0) == kRefused) return 1;
-    if (ClearCounters(first) != 0) return 2;
-    g_KeyResult = 5;
-    g_PendingPort = first;
-    return 0;
-  }
-  const std::uint8_t last = CounterPortCode(record, p + 4);
-  if (last == 0 || last < first || ParseByteField(record, p + 8, 2, 0, 0) == kRefused) return 1;
-  // The walk goes over port codes, also those that no position has.
-  for (unsigned code = first; code <= last; ++code) {
-    if (ClearCounters(static_cast<std::uint8_t>(code)) != 0) return 2;
-    g_KeyResult = 5;
-    g_PendingPort = first;
-  }
-  return 0;
+  const PortKeys keys = ParsePortKeys(record, kFirstSet);
+  if (!keys.valid || ParseByteField(record, keys.next, 2, 0, 0) == kRefused) return 1;
+  const std::uint8_t first = PortCodeFromPosition(keys.from);
+  return WalkPorts(kFirstSet, keys, RangeWalk::StopAtDifference,
+                   [first](std::uint8_t code) -> std::uint8_t {
+                     if (ClearCounters(code) != 0) return 2;
+                     g_KeyResult = 5;
+                     g_PendingPort = first;
+                     return 0;
+                   });
 }
 
 std::uint8_t ReadPortCounters(PortRecord& record) {

@@ -212,8 +212,9 @@ std::uint8_t ReadThreeDigitWords(PortRecord& record) {
 
 std::uint8_t WriteValueAndDigits64(PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kEntryRows);
-  const std::uint8_t value = ParseByteField(record, At(7), 3, 0, 255);
-  if (entry == kRefused || value == kRefused) return 1;
+  // The word parser: the byte parser cannot answer 255, its refusal value.
+  const std::uint16_t value = ParseWordField(record, At(7), 3, 0, 255);
+  if (entry == kRefused || value == kRefusedWord) return 1;
   const unsigned digitsAt = At(11);
   const bool digits = FieldHasNonBlank(record, digitsAt, kEntryDigits);
   if (!digits) {
@@ -227,7 +228,7 @@ std::uint8_t WriteValueAndDigits64(PortRecord& record) {
   }
   if (entry == 0) return 1;
   std::uint8_t* row = g_EntryRows64[entry - 1];
-  SetByteValue(value, row);
+  SetByteValue(static_cast<std::uint8_t>(value), row);
   PackDialDigits(record, kEntryDigits, digitsAt, row + 1);
   if (GetByteValue(row) != value) return 2;
   return VerifyDialDigits(record, kEntryDigits, digitsAt, row + 1);

@@ -103,9 +103,9 @@ bool IsIpPortPosition(std::uint8_t position) {
 }
 
 // Rows of g_IpPortRows other than skipRow (-1: none) holding the address;
-// only an address without a zero octet is counted.
+// 0.0.0.0 (no address) never clashes.
 bool PortRowHolds(const std::uint8_t* ip, int skipRow) {
-  if (std::any_of(ip, ip + kOctets, [](std::uint8_t b) { return b == 0; })) return false;
+  if (IsZeroAddress(ip)) return false;
   for (int r = 0; r < static_cast<int>(std::size(g_IpPortRows)); ++r) {
     if (r != skipRow && SameAddress(g_IpPortRows[r], ip)) return true;
   }

@@ -154,6 +154,9 @@ constexpr PortValueField kPortCount = {kWideGapWide, 2, 0, 48, PortRow4B, 0,
                                        SetByteValue, GetByteValue};
 
 std::uint8_t WritePortCount(PortRecord& record) {
+  // The range form's ports end with "-" (at 11), as a key span's do.
+  const PortKeys keys = ParsePortKeys(record, kPortCount.form);
+  if (!keys.single && LineCharAt(record, keys.next - 1) != '-') return 1;
   return WritePortValue(record, kPortCount, RangeWalk::WholeRange);
 }
 

@@ -239,9 +239,11 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
       if (n != e && other[2] == code) other[3] &= static_cast<std::uint8_t>(~mask);
     }
   }
-  // One entry per number: the first that holds it gives it up.
+  // One entry per number: the first that holds it gives it up. An empty
+  // number (350's length 0) is no other entry's.
+  const bool hasNumber = packed[0] != 0 || packed[1] != 0;
   for (std::uint8_t* other : g_NumberPortEntries) {
-    if (other[0] == packed[0] && other[1] == packed[1]) {
+    if (hasNumber && other[0] == packed[0] && other[1] == packed[1]) {
       ClearNumberPortEntry(other, mask);
       break;
     }

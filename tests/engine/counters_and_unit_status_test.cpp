@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,28 +28,41 @@ class CountersAndUnitStatusTest : public engine_test::FreshImageTest {};
 
 // ---- 009 ---------------------------------------------------------------------------
 
+// Port codes 1-12, 33-48 and 21-24 in the order of the port numbers 101-132.
+std::vector<unsigned> CodesOfPorts(unsigned first, unsigned last) {
+  std::vector<unsigned> codes;
+  for (unsigned port = first; port <= last; ++port) {
+    codes.push_back(port <= 112 ? port - 100 : port <= 128 ? port - 80 : port - 108);
+  }
+  return codes;
+}
+
 TEST_F(CountersAndUnitStatusTest, ClearingCounters) {
   struct Case {
     const char* keys;  // without the final "#"
     const char* line;
-    unsigned first;    // port codes cleared, 0 for none
-    unsigned last;
+    std::vector<unsigned> codes;  // the port codes cleared, the pending one first
   };
   const Case cases[] = {
-      {"*009101#00", "009=101,-00P", 1, 1},
-      {"*009128#00", "009=128,-00P", 48, 48},
-      {"*009129#00", "009=129,-00P", 21, 21},
-      {"*00910110200", "009=101,102-00P", 1, 2},
-      {"*00910110100", "009=101,101-00P", 1, 1},
-      {"*00911211300", "009=112,113-00P", 12, 33},  // codes, also those without a port
-      {"*009101#01", "--P", 0, 0},
-      {"*00910110201", "--P", 0, 0},
-      {"*009000#00", "--P", 0, 0},
-      {"*009133#00", "--P", 0, 0},
-      {"*009137#00", "--P", 0, 0},
-      {"*00911311200", "--P", 0, 0},
-      {"*00910100000", "--P", 0, 0},
-      {"*00910113300", "--P", 0, 0},
+      {"*009101#00", "009=101,-00P", {1}},
+      {"*009128#00", "009=128,-00P", {48}},
+      {"*009129#00", "009=129,-00P", {21}},
+      {"*00910110200", "009=101,102-00P", {1, 2}},
+      {"*00910110100", "009=101,101-00P", {1}},
+      // ranges walk the ports named, not the codes between theirs
+      {"*00911211300", "009=112,113-00P", {12, 33}},
+      {"*00910113200", "009=101,132-00P", CodesOfPorts(101, 132)},
+      {"*00912713000", "009=127,130-00P", {47, 48, 21, 22}},
+      {"*009101#01", "--P", {}},
+      {"*00910110201", "--P", {}},
+      {"*009000#00", "--P", {}},
+      {"*009133#00", "--P", {}},
+      {"*009137#00", "--P", {}},
+      {"*00910100000", "--P", {}},
+      {"*00910113300", "--P", {}},
+      // reversed ranges, whichever way their codes run
+      {"*00911311200", "--P", {}},
+      {"*00913012700", "--P", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -58,15 +72,17 @@ TEST_F(CountersAndUnitStatusTest, ClearingCounters) {
     Type(c.keys);
     const std::uint8_t outcome = FeedKey('#');
     EXPECT_EQ(Line(), c.line);
+    std::vector<unsigned> codes = c.codes;
+    std::sort(codes.begin(), codes.end());
     std::vector<std::string> cleared;
-    for (unsigned code = c.first; c.first != 0 && code <= c.last; ++code) {
+    for (unsigned code : codes) {
       for (unsigned i = 0; i < 4; ++i) cleared.push_back(Change("g_PortCounters", 4 * code + i, 0));
     }
     EXPECT_EQ(Changes(before), cleared);
-    // A clear leaves key result 5 and the first port code pending.
-    EXPECT_EQ(outcome, c.first != 0 ? 1 : 0);
-    EXPECT_EQ(g_KeyResult, c.first != 0 ? 5 : 1);
-    EXPECT_EQ(g_PendingPort, c.first);
+    // A clear leaves key result 5 and the first port's code pending.
+    EXPECT_EQ(outcome, codes.empty() ? 0 : 1);
+    EXPECT_EQ(g_KeyResult, codes.empty() ? 1 : 5);
+    EXPECT_EQ(g_PendingPort, codes.empty() ? 0 : c.codes.front());
   }
 }
 

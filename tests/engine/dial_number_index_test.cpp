@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bit_fields.h"
@@ -105,6 +106,39 @@ TEST_F(DialNumberIndexTest, FindExceptIgnoresTheEntryItself) {
   EXPECT_EQ(599, FindDialNumberExcept("0312345678", 34));
   EXPECT_EQ(600, FindDialNumberExcept("0598765432", 12));
   EXPECT_EQ(kDialIndexNotFound, FindDialNumberExcept("0311111111", 12));
+}
+
+// Two entries that share a number each see the other, wherever the search
+// lands among the equal words and whichever entries stand around them.
+TEST_F(DialNumberIndexTest, FindExceptSeesTheOtherHolderOfASharedNumber) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<unsigned, std::string>> others;
+  };
+  const Case cases[] = {
+      {"alone", {}},
+      {"one before", {{1, "100"}}},
+      {"one after", {{1, "200"}}},
+      {"around", {{1, "100"}, {2, "200"}, {4, "300"}}},
+      {"many before", {{1, "100"}, {2, "101"}, {4, "102"}, {5, "103"}, {6, "104"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetMemoryImage();
+    g_SpeedDialMemorySize = 1;
+    for (const auto& [e, number] : c.others) File(e, number);
+    File(3, "123");
+    File(7, "123");
+    const auto positionOf = [](unsigned e) {
+      for (unsigned i = 1; i <= 600; ++i) {
+        if (IndexWord(i) == static_cast<int>(e + 1)) return i;
+      }
+      return 0u;
+    };
+    EXPECT_EQ(positionOf(3), FindDialNumberExcept("123", 7));
+    EXPECT_EQ(positionOf(7), FindDialNumberExcept("123", 3));
+    EXPECT_EQ(kDialIndexNotFound, FindDialNumberExcept("100", 1));
+  }
 }
 
 TEST_F(DialNumberIndexTest, SearchFollowsTheSizeCode) {

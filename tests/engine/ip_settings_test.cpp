@@ -192,28 +192,23 @@ TEST_F(IpSettingsTest, ReadsRefuseInvalidKeys) {
                          FactoryImage);
 }
 
-// An address with a zero octet never clashes with an IP port's address; one
-// without does, except with the port's own.
-TEST_F(IpSettingsTest, IpPortAddressesClashOnlyWithoutZeroOctets) {
+// An IP port's address clashes with every other use of it, a zero octet or
+// not; only the port's own row is left out.
+TEST_F(IpSettingsTest, IpPortAddressesClashWithEveryOtherUse) {
   const ShownLine shown[] = {
       {"*9401113192168000005#", "9401=113-192168000005P"},
-      {"*9401114192168000005#", "9401=114-192168000005P"},
+      {"*9401114192168000005#", "--P"},
+      {"*9401113192168000005#", "9401=113-192168000005P"},
+      {"*94000192168000005#", "--P"},
+      {"*94002192168000005#", "--P"},
+      {"*942014192168000005#", "--P"},
+      {"*9406192168000005#", "--P"},
+      {"*94221192168000005#", "--P"},
       {"*9401113192168001005#", "9401=113-192168001005P"},
       {"*9401114192168001005#", "--P"},
-      {"*9401113192168001005#", "9401=113-192168001005P"},
       {"*94000192168001005#", "--P"},
-      {"*942014192168001005#", "--P"},
-      {"*9406192168001005#", "--P"},
-      {"*94221192168001005#", "--P"},
-      // 192.168.0.5, held by two IP ports, may still be an entry, and then
-      // clashes as an entry does
-      {"*942014192168000005#", "9420=14-192168000005P"},
-      {"*942015192168000005#", "--P"},
-      {"*94221192168000005#", "--P"},
-      {"*94000192168000005#", "--P"},
-      {"*942014192168001114#", "9420=14-192168001114P"},
-      {"*94000192168000005#", "9400=0-192168000005P"},
-      {"*9406192168000005#", "--P"},
+      // once port 113 moved on, its old address is free
+      {"*9401114192168000005#", "9401=114-192168000005P"},
   };
   ExpectLines(shown);
 }

@@ -8,11 +8,13 @@
 #include "engine/image.h"
 #include "engine/port_keys.h"
 #include "engine_test_support.h"
+#include "record_line.h"
 
 namespace {
 
 using engine_test::Change;
 using engine_test::Line;
+using engine_test::RecordWithLine;
 using engine_test::Snapshot;
 using engine_test::Type;
 
@@ -233,6 +235,31 @@ TEST_F(KeyAssignmentTest, PortCountSingleAndRange) {
     Type(c.keys);
     EXPECT_EQ(Line(), c.line);
     EXPECT_EQ(Changes(before), c.changes);
+  }
+}
+
+// Lines the keypad does not build: only "-" ends the ports of a range.
+TEST_F(KeyAssignmentTest, PortCountRangeNeedsItsDash) {
+  g_FourDigitShift = 0;
+  const struct {
+    const char* line;
+    std::uint8_t answer;
+    std::uint8_t port101;  // the counts afterwards
+    std::uint8_t port102;
+  } cases[] = {
+      {"364=101,102-05", 0, 5, 5},
+      {"364=101,-05", 0, 5, 0},
+      {"364=101,102,05", 1, 0, 0},
+      {"364=101,102 05", 1, 0, 0},
+      {"364=101,102005", 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    SetUp();
+    PortRecord record = RecordWithLine(c.line);
+    EXPECT_EQ(WritePortCount(record), c.answer);
+    EXPECT_EQ(g_PortRows4B[0][0], c.port101);
+    EXPECT_EQ(g_PortRows4B[1][0], c.port102);
   }
 }
 

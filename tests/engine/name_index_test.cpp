@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/bit_fields.h"
 #include "engine/image.h"
+#include "engine/speed_dial.h"
 #include "speed_dial_fixture.h"
 
 namespace {
@@ -178,6 +181,39 @@ TEST_F(NameIndexTest, StaysConsistentThroughRandomReFiling) {
     if (!kana.empty()) kana += std::string(1, static_cast<char>('a' + random() % 3));
     File(e, kana, static_cast<std::uint8_t>(random() % 8));
     ExpectAllConsistent(40);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Few distinct names, filed and re-filed at random over several buckets and
+// groups: every list stands in collation order with equal names in the order
+// of their last filing.
+TEST_F(NameIndexTest, EqualNamesStandInTheOrderOfTheirLastFiling) {
+  constexpr unsigned kEntries = 60;
+  std::mt19937 random(11);
+  const std::string names[] = {"", kA, kA + "a", kKa, "A", "Aa", "a", "1", "\xDD"};
+  std::vector<int> filedAt(kEntries, -1);
+  for (int step = 0; step < 2000; ++step) {
+    const unsigned e = random() % kEntries;
+    File(e, names[random() % std::size(names)], static_cast<std::uint8_t>(random() % 4));
+    filedAt[e] = step;
+    if (step % 100 != 99) continue;
+    for (unsigned g = 0; g <= 7; ++g) {
+      SCOPED_TRACE("step " + std::to_string(step) + ", group " + std::to_string(g));
+      std::vector<int> expected;
+      for (unsigned n = 0; n < kEntries; ++n) {
+        const SpeedDialEntry& entry = SpeedDialPool()[n];
+        if (entry.kana[0] != 0 && (g == 0 || entry.group == g)) expected.push_back(static_cast<int>(n));
+      }
+      std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+        const char* nameA = SpeedDialPool()[a].kana;
+        const char* nameB = SpeedDialPool()[b].kana;
+        if (CompareNames(nameA, nameB, 20)) return true;
+        return !CompareNames(nameB, nameA, 20) && filedAt[a] < filedAt[b];
+      });
+      ASSERT_EQ(expected, Order(List(g)));
+    }
+    ExpectAllConsistent(kEntries);
     if (HasFatalFailure()) return;
   }
 }

@@ -238,6 +238,23 @@ TEST_F(NumberingPlanTest, NumberPortEntries) {
       kAreas, Length3);
 }
 
+// With 350's length 0 every entry's number is empty and no entry gives way.
+TEST_F(NumberingPlanTest, NumberPortEntriesWithoutNumbers) {
+  RunKeyCases(
+      {
+          {"*351011011#*351021021#", "351=02-102,1,P",
+           {"g_NumberPortEntries+2=0x01", "g_NumberPortEntries+3=0x01",
+            "g_NumberPortEntries+6=0x02", "g_NumberPortEntries+7=0x01"}},
+          {"*351011011#*351011020#", "351=01-102,0,P", {"g_NumberPortEntries+2=0x02"}},
+          // one flagged entry per port still holds
+          {"*351011011#*351021011#", "351=02-101,1,P",
+           {"g_NumberPortEntries+2=0x01", "g_NumberPortEntries+6=0x01",
+            "g_NumberPortEntries+7=0x01"}},
+          {"*3510510111#", "--P", {}},
+      },
+      kAreas, [] { g_SystemOptions[19] = 0x30; });
+}
+
 TEST_F(NumberingPlanTest, NumberPortEntryClears) {
   const auto filled = [] {
     for (auto& entry : g_NumberPortEntries) entry[0] = entry[1] = entry[2] = entry[3] = 0xFF;
