@@ -70,6 +70,11 @@ std::uint8_t DigitFieldLength(const PortRecord& record, unsigned p);
 // Whether any of the n characters from p is not "0" / not a blank.
 bool FieldHasNonZero(const PortRecord& record, unsigned p, unsigned n);
 bool FieldHasNonBlank(const PortRecord& record, unsigned p, unsigned n);
+// Exactly n "0" characters from p, then a blank: the clearing form of many
+// fields.
+inline bool IsZeroField(const PortRecord& record, unsigned p, unsigned n) {
+  return DigitFieldLength(record, p) == n && !FieldHasNonZero(record, p, n);
+}
 
 // 0..9 -> "0"-"9"; any value above 9 -> the character value + 55 ("A" for 10).
 char NibbleToHexChar(unsigned value);
