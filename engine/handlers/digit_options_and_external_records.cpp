@@ -22,47 +22,54 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with key fields (010 included, so that
-// after a read the next digit starts a new number); kinds and masks as
-// listed, 9314 and 010 kind 0.
+constexpr std::uint8_t kDigitOptionSlot = 21;
+constexpr std::uint8_t kNumberOwnerSlot = 22;
+constexpr std::uint8_t kValueOrNumberSlot = 23;
+constexpr std::uint8_t kEntryFlagSlot = 24;
+constexpr std::uint8_t kExternalFieldSlot = 26;
+constexpr std::uint8_t kDestinationSlot = 28;
+constexpr std::uint8_t kSmallChoiceSlot = 29;
+constexpr std::uint8_t kFourDigitValueSlot = 54;
+
+// chosen: kinds and masks as listed, 9314 and 010 kind 0; 010's number is a
+// key field, so that after a read the next digit starts a new number.
 constexpr ProgramNumberEntry kRecords[] = {
     // value 0-10
-    {"505", {kRecordPlain, 0x01, {0x12}, 0, 21, 2, 0, 0}},
-    {"507", {kRecordPlain, 0x01, {0x12}, 0, 21, 3, 0, 0}},
-    {"181", {kRecordPlain, 0x01, {0x12}, 0, 21, 4, 0, 0}},
+    {"505", PlainRecord(kDigitOptionSlot, {}, {Digits(1, 2)}, 2)},
+    {"507", PlainRecord(kDigitOptionSlot, {}, {Digits(1, 2)}, 3)},
+    {"181", PlainRecord(kDigitOptionSlot, {}, {Digits(1, 2)}, 4)},
     // choice
-    {"115", {kRecordPlain, 0x01, {0x11}, 0, 29, 1, 0, 0}},
-    {"186", {kRecordPlain, 0x01, {0x11}, 0, 29, 2, 0, 0}},
-    {"607", {kRecordPlain, 0x01, {0x11}, 0, 29, 3, 0, 0}},
+    {"115", PlainRecord(kSmallChoiceSlot, {}, {Digits(1)}, 1)},
+    {"186", PlainRecord(kSmallChoiceSlot, {}, {Digits(1)}, 2)},
+    {"607", PlainRecord(kSmallChoiceSlot, {}, {Digits(1)}, 3)},
     // value
-    {"9314", {kRecordPlain, 0x01, {0x44}, 0, 54, 0, 0, 0}},
+    {"9314", PlainRecord(kFourDigitValueSlot, {}, {Digits(4)})},
     // mode / value or number
-    {"086", {kRecordPlain, 0x11, {0x11, 0x14}, 1, 23, 2, 0, 0}},
-    {"034", {kRecordPlain, 0x11, {0x11, 0x14}, 1, 23, 3, 0, 0}},
+    {"086", PlainRecord(kValueOrNumberSlot, {Digits(1)}, {Digits(1, 4)}, 2)},
+    {"034", PlainRecord(kValueOrNumberSlot, {Digits(1)}, {Digits(1, 4)}, 3)},
     // number (read only)
-    {"010", {kRecordPlain, 0x10, {0x14}, 1, 22, 0, 0, 0}},
+    {"010", PlainRecord(kNumberOwnerSlot, {Digits(1, 4)}, {})},
     // record or entry / flag
-    {"9232", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 24, 1, 0, 0x04}},
-    {"019", {kRecordPlain, 0x11, {0x22, 0x11}, 1, 24, 4, 0, 0x80}},
+    {"9232", PlainRecord(kEntryFlagSlot, {Digits(1)}, {Digits(1)}, 1, 0, 0x04)},
+    {"019", PlainRecord(kEntryFlagSlot, {Digits(2)}, {Digits(1)}, 4, 0, 0x80)},
     // record / value
-    {"9231", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 1, 0, 0}},
-    {"9236", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 2, 0, 0}},
-    {"9238", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 3, 0, 0}},
-    {"9239", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 4, 0, 0}},
+    {"9231", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 1)},
+    {"9236", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 2)},
+    {"9238", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 3)},
+    {"9239", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 4)},
     // record, item / number or port
-    {"9233", {kRecordPlain, 0x21, {0x11, 0x11, 0x10}, 1, 28, 1, 0, 0}},
+    {"9233", PlainRecord(kDestinationSlot, {Digits(1), Digits(1)}, {Digits(1, 16)}, 1)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 021 */ {21, WriteDigitOption, ReadDigitOption},
-    /* 022 */ {22, nullptr, ReadNumberOwner},  // the write half is the engine's no-op
-    /* 023 */ {23, WriteValueOrNumber, ReadValueOrNumber},
-    /* 024 */ {24, WriteEntryFlag, ReadEntryFlag},
-    /* 026 */ {26, WriteExternalField, ReadExternalField},
-    /* 028 */ {28, WriteExternalDestination, ReadExternalDestination},
-    /* 029 */ {29, WriteSmallChoice, ReadSmallChoice},
-    /* 054 */ {54, WriteFourDigitValue, ReadFourDigitValue},
+    /* 021 */ {kDigitOptionSlot, WriteDigitOption, ReadDigitOption},
+    /* 022 */ {kNumberOwnerSlot, nullptr, ReadNumberOwner},  // the write half is the engine's no-op
+    /* 023 */ {kValueOrNumberSlot, WriteValueOrNumber, ReadValueOrNumber},
+    /* 024 */ {kEntryFlagSlot, WriteEntryFlag, ReadEntryFlag},
+    /* 026 */ {kExternalFieldSlot, WriteExternalField, ReadExternalField},
+    /* 028 */ {kDestinationSlot, WriteExternalDestination, ReadExternalDestination},
+    /* 029 */ {kSmallChoiceSlot, WriteSmallChoice, ReadSmallChoice},
+    /* 054 */ {kFourDigitValueSlot, WriteFourDigitValue, ReadFourDigitValue},
 };
 
 }  // namespace
