@@ -46,6 +46,16 @@ void SetLongValue(std::uint32_t value, std::uint8_t* word) {
   for (int i = 0; i < 4; ++i) word[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+std::uint8_t StoreWordValue(std::uint16_t value, std::uint8_t* word) {
+  SetWordValue(value, word);
+  return GetWordValue(word) == value ? 0 : 2;
+}
+
+std::uint8_t StoreLongValue(std::uint32_t value, std::uint8_t* word) {
+  SetLongValue(value, word);
+  return GetLongValue(word) == value ? 0 : 2;
+}
+
 void SetOneHot(std::uint8_t n, std::uint8_t* byte) {
   *byte = n >= 1 && n <= 8 ? static_cast<std::uint8_t>(1u << (n - 1)) : 0;
 }

@@ -187,8 +187,7 @@ std::uint8_t WriteScaledValue(PortRecord& record) {
       const std::uint8_t value = ParseByteField(record, p, 2, 0, 99);
       if (value == kRefused) return 1;
       const auto word = static_cast<std::uint16_t>(value * kValueScale);
-      SetWordValue(word, &g_SystemValues[4]);
-      return GetWordValue(&g_SystemValues[4]) == word ? 0 : 2;
+      return StoreWordValue(word, &g_SystemValues[4]);
     }
     case 5: {
       const std::uint8_t value = ParseByteField(record, p, 2, 1, 15);

@@ -164,8 +164,7 @@ std::uint8_t ReadSmallChoice(PortRecord& record) {
 std::uint8_t WriteFourDigitValue(PortRecord& record) {
   const std::uint16_t value = ParseWordField(record, At(4), 4, 0, 9999);
   if (value == kRefusedWord) return 1;
-  SetWordValue(value, &g_SystemValues[6]);
-  return GetWordValue(&g_SystemValues[6]) == value ? 0 : 2;
+  return StoreWordValue(value, &g_SystemValues[6]);
 }
 
 std::uint8_t ReadFourDigitValue(PortRecord& record) {

@@ -346,8 +346,7 @@ std::uint8_t WriteIpAddress(PortRecord& record) {
   if (Clashes(t, ip)) return 1;
   // One 32-bit word, first octet in the first byte.
   const std::uint32_t word = GetLongValue(ip);
-  SetLongValue(word, t.bytes);
-  return GetLongValue(t.bytes) == word ? 0 : 2;
+  return StoreLongValue(word, t.bytes);
 }
 
 std::uint8_t ReadIpAddress(PortRecord& record) {
@@ -370,8 +369,7 @@ std::uint8_t WriteIpPortNumber(PortRecord& record) {
   if (parsed == kRefusedLong) return 1;
   const auto value = static_cast<std::uint16_t>(parsed);
   if (PortNumberRefused(kind, value, t.code)) return 1;
-  SetWordValue(value, t.word);
-  return GetWordValue(t.word) == value ? 0 : 2;
+  return StoreWordValue(value, t.word);
 }
 
 std::uint8_t ReadIpPortNumber(PortRecord& record) {

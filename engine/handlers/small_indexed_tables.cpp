@@ -291,8 +291,7 @@ std::uint8_t WriteItemMask16(PortRecord& record) {
   std::uint8_t* word = MaskWord(r.kind);
   if (item == 0) {
     const std::uint16_t all = flag == 1 ? 0xFFFF : 0;
-    SetWordValue(all, word);
-    return GetWordValue(word) == all ? 0 : 2;
+    return StoreWordValue(all, word);
   }
   SetWordArrayBit(item - 1u, flag, word);
   return CheckWordArrayBit(item - 1u, flag, word);

@@ -196,8 +196,7 @@ std::uint8_t WriteSixDigitNumber(PortRecord& record) {
   // chosen: a value that is not six digits (which the keypad never leaves)
   // is refused.
   if (value == kRefusedLong) return 1;
-  SetLongValue(value, &g_SystemValues[0]);
-  return GetLongValue(&g_SystemValues[0]) == value ? 0 : 2;
+  return StoreLongValue(value, &g_SystemValues[0]);
 }
 
 std::uint8_t ReadSixDigitNumber(PortRecord& record) {
