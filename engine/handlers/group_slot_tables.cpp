@@ -12,22 +12,29 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
 // chosen: the three pairs take the slots 41, 42 and 104 in the order they
-// are listed (member lists, items, values); 362 has kind 0; entry resumes at
-// the group (byte 8 = 1).
+// are listed (member lists, items, values); 362 has kind 0.
+constexpr std::uint8_t kMemberSlot = 41;
+constexpr std::uint8_t kItemSlot = 42;
+constexpr std::uint8_t kValueSlot = 104;
+
+// Group, member or slot / value: two digits each.
+constexpr ProgramNumberRecord GroupSlot(std::uint8_t slot, std::uint8_t kind = 0) {
+  return PlainRecord(slot, {Digits(2), Digits(2)}, {Digits(2)}, kind);
+}
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"655", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 41, 1, 0, 0}},
-    {"731", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 41, 2, 0, 0}},
-    {"362", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 42, 0, 0, 0}},
-    {"653", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 104, 1, 0, 0}},
-    {"652", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 104, 2, 0, 0}},
+    {"655", GroupSlot(kMemberSlot, 1)},
+    {"731", GroupSlot(kMemberSlot, 2)},
+    {"362", GroupSlot(kItemSlot)},
+    {"653", GroupSlot(kValueSlot, 1)},
+    {"652", GroupSlot(kValueSlot, 2)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 041 */ {41, WriteGroupSlotMember, ReadGroupSlotMember},
-    /* 042 */ {42, WriteGroupSlotItem, ReadGroupSlotItem},
-    /* 104 */ {104, WriteGroupSlotValue, ReadGroupSlotValue},
+    /* 041 */ {kMemberSlot, WriteGroupSlotMember, ReadGroupSlotMember},
+    /* 042 */ {kItemSlot, WriteGroupSlotItem, ReadGroupSlotItem},
+    /* 104 */ {kValueSlot, WriteGroupSlotValue, ReadGroupSlotValue},
 };
 
 constexpr unsigned kSlotsPerGroup = 30;
