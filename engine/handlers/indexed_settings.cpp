@@ -9,12 +9,11 @@
 #include "engine/handlers/indexed_settings.h"
 
 #include <cstring>
-#include <iterator>
 
+#include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/bit_fields.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 
@@ -27,21 +26,18 @@ enum IndexedKind : std::uint8_t {
 
 constexpr std::uint8_t kSlot = 110;
 
-// One key digit and one value field of the given shape; byte 8 = 1: the next
-// digit starts a new key.
+// One key digit and one value field of the given shape.
 constexpr ProgramNumberRecord Keyed(IndexedKind kind, std::uint8_t value) {
-  return {kRecordPlain, 0x11, {0x11, value}, 1, kSlot, kind, 0, 0};
+  return PlainRecord(kSlot, {Digits(1)}, {value}, kind);
 }
 // Two values, no key.
 constexpr ProgramNumberRecord Pair(IndexedKind kind, std::uint8_t b) {
-  return {kRecordPlain, 0x02, {0x11, b}, 0, kSlot, kind, 0, 0};
+  return PlainRecord(kSlot, {}, {Digits(1), b}, kind);
 }
 
-constexpr std::uint8_t kOneDigit = 0x11;
-constexpr std::uint8_t kTwoDigits = 0x22;
+constexpr std::uint8_t kOneDigit = Digits(1);
+constexpr std::uint8_t kTwoDigits = Digits(2);
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: 615 resumes at its first key (byte 8 = 1).
 constexpr ProgramNumberEntry kRecords[] = {
     {"314", Keyed(k314, kTwoDigits)},   {"691", Keyed(k691, kOneDigit)},
     {"682", Keyed(k682, kOneDigit)},    {"685", Keyed(k685, kTwoDigits)},
@@ -52,9 +48,8 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"820", Keyed(k820, kOneDigit)},    {"821", Keyed(k821, kOneDigit)},
     {"9229", Keyed(k9229, kOneDigit)},
     // bank, entry / number of 1-16 digits
-    {"615", {kRecordPlain, 0x21, {0x22, 0x22, 0x10}, 1, kSlot, k615, 0, 0}},
+    {"615", PlainRecord(kSlot, {Digits(2), Digits(2)}, {Digits(1, 16)}, k615)},
 };
-static_assert(std::size(kRecords) == 16);
 
 constexpr SlotBinding kSlots[] = {
     /* 110 */ {kSlot, WriteIndexedSetting, ReadIndexedSetting},
