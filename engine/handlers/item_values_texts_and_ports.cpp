@@ -247,7 +247,7 @@ std::uint8_t& AssignedPort(std::uint8_t n) {
 }
 
 bool IsAssignablePosition(std::uint8_t position) {
-  return position == 0 || (position >= 11 && position <= 16) || (position >= 21 && position <= 24);
+  return position == 0 || InRange(position, 11, 16) || InRange(position, 21, 24);
 }
 
 // The code of the port number at p, kRefused when the kind does not take it.
