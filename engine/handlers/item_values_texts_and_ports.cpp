@@ -20,33 +20,49 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with key fields; 301 and 087 kind 0 as
-// listed.
+constexpr std::uint8_t kValue05PairSlot = 120;
+constexpr std::uint8_t kNibbleValueSlot = 121;
+constexpr std::uint8_t kByteValueSlot = 123;
+constexpr std::uint8_t kByteValue18Slot = 124;
+constexpr std::uint8_t kTextSlot = 127;
+constexpr std::uint8_t kPortAssignSlot = 129;
+
+// Kinds of slot 129: the key n names an entry of 801 (circuit ports only), a
+// line of 378, an item of 379, an entry of 370's unique list.
+constexpr std::uint8_t kLineCircuitKind = 1;
+constexpr std::uint8_t kLinePortKind = 3;
+constexpr std::uint8_t kItemPortKind = 4;
+constexpr std::uint8_t kUniqueListKind = 5;
+
+constexpr ProgramNumberRecord PortAssign(std::uint8_t kind) {
+  return PlainRecord(kPortAssignSlot, {Digits(2)}, {Digits(3)}, kind);
+}
+
+// chosen: 301 and 087 kind 0 as listed.
 constexpr ProgramNumberEntry kRecords[] = {
     // first item, optional last item / value, optional second value
-    {"301", {kRecordPlain, 0x22, {0x22, 0x02, 0x11, 0x01}, 1, 120, 0, 0, 0}},
+    {"301", PlainRecord(kValue05PairSlot, kSpanKeys, {Digits(1), Digits(0, 1)})},
     // value
-    {"374", {kRecordPlain, 0x01, {0x22}, 0, 121, 1, 0, 0}},
-    {"088", {kRecordPlain, 0x01, {0x22}, 0, 121, 3, 0, 0}},
-    {"9219", {kRecordPlain, 0x01, {0x11}, 0, 121, 4, 0, 0}},
-    {"302", {kRecordPlain, 0x01, {0x22}, 0, 123, 1, 0, 0}},
-    {"624", {kRecordPlain, 0x01, {0x22}, 0, 123, 5, 0, 0}},
-    {"087", {kRecordPlain, 0x01, {0x22}, 0, 124, 0, 0, 0}},
+    {"374", PlainRecord(kNibbleValueSlot, {}, {Digits(2)}, 1)},
+    {"088", PlainRecord(kNibbleValueSlot, {}, {Digits(2)}, 3)},
+    {"9219", PlainRecord(kNibbleValueSlot, {}, {Digits(1)}, 4)},
+    {"302", PlainRecord(kByteValueSlot, {}, {Digits(2)}, 1)},
+    {"624", PlainRecord(kByteValueSlot, {}, {Digits(2)}, 5)},
+    {"087", PlainRecord(kByteValue18Slot, {}, {Digits(2)})},
     // entry, line or item / port number
-    {"801", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 1, 0, 0}},
-    {"378", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 3, 0, 0}},
-    {"379", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 4, 0, 0}},
-    {"370", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 5, 0, 0}},
+    {"801", PortAssign(kLineCircuitKind)},
+    {"378", PortAssign(kLinePortKind)},
+    {"379", PortAssign(kItemPortKind)},
+    {"370", PortAssign(kUniqueListKind)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 120 */ {120, WriteItemValue05Pair, ReadItemValue05Pair},
-    /* 121 */ {121, WriteSmallNibbleValue, ReadSmallNibbleValue},
-    /* 123 */ {123, WriteSmallByteValue, ReadSmallByteValue},
-    /* 124 */ {124, WriteByteValue18, ReadByteValue18},
-    /* 127 */ {127, WriteTextEntries8, ReadTextEntries8},
-    /* 129 */ {129, WriteItemPortAssign, ReadItemPortAssign},
+    /* 120 */ {kValue05PairSlot, WriteItemValue05Pair, ReadItemValue05Pair},
+    /* 121 */ {kNibbleValueSlot, WriteSmallNibbleValue, ReadSmallNibbleValue},
+    /* 123 */ {kByteValueSlot, WriteSmallByteValue, ReadSmallByteValue},
+    /* 124 */ {kByteValue18Slot, WriteByteValue18, ReadByteValue18},
+    /* 127 */ {kTextSlot, WriteTextEntries8, ReadTextEntries8},
+    /* 129 */ {kPortAssignSlot, WriteItemPortAssign, ReadItemPortAssign},
 };
 
 }  // namespace
@@ -222,16 +238,14 @@ std::uint8_t ReadTextEntries8(PortRecord& record) {
 namespace {
 
 constexpr std::uint8_t kBothEntries = 0;
-constexpr std::uint8_t kLineCircuitKind = 1;
-constexpr std::uint8_t kUniqueListKind = 5;
 
 // The highest key of the kind, 0 for an unknown kind.
 std::uint8_t LastKey() {
   switch (CurrentKind()) {
-    case 1: return 2;
-    case 3: return 12;
-    case 4: return static_cast<std::uint8_t>(kItems);
-    case 5: return static_cast<std::uint8_t>(std::size(g_UniquePortList10));
+    case kLineCircuitKind: return 2;
+    case kLinePortKind: return kLines;
+    case kItemPortKind: return static_cast<std::uint8_t>(kItems);
+    case kUniqueListKind: return static_cast<std::uint8_t>(std::size(g_UniquePortList10));
     default: return 0;
   }
 }
@@ -239,9 +253,9 @@ std::uint8_t LastKey() {
 // The port byte of key n (1..LastKey()).
 std::uint8_t& AssignedPort(std::uint8_t n) {
   switch (CurrentKind()) {
-    case 1: return g_ItemPortRows[n - 1][1];
-    case 3: return g_LineRecords20[n - 1][3];
-    case 4: return g_ItemRecords[n - 1][10];
+    case kLineCircuitKind: return g_ItemPortRows[n - 1][1];
+    case kLinePortKind: return g_LineRecords20[n - 1][3];
+    case kItemPortKind: return g_ItemRecords[n - 1][10];
     default: return g_UniquePortList10[n - 1];
   }
 }
