@@ -35,45 +35,45 @@ constexpr std::uint8_t kItemRowNibble = 2;     // 365
 constexpr std::uint8_t kFlagged160 = 1;
 constexpr std::uint8_t kFlagged167 = 2;
 
-// A first key of two digits and a last key of 0-2 digits.
-constexpr std::uint8_t kFirstKey = 0x22;
-constexpr std::uint8_t kLastKey = 0x02;
+constexpr std::uint8_t kItemNibbleSlot = 143;
+constexpr std::uint8_t kItemValueSlot = 144;
+constexpr std::uint8_t kItemPortsSlot = 145;
+constexpr std::uint8_t kFlaggedValueSlot = 185;
+constexpr std::uint8_t kHexListSlot = 193;
+constexpr std::uint8_t kItemBitSlot = 194;
 
-constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, std::uint8_t data1,
-                                       std::uint8_t data2 = 0) {
-  return {kRecordPlain, static_cast<std::uint8_t>(data2 == 0 ? 0x21 : 0x22),
-          {kFirstKey, kLastKey, data1, data2}, 1, slot, kind, 0, 0};
+constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, FieldShapes data) {
+  return PlainRecord(slot, kSpanKeys, data, kind);
 }
 
 // Keys entry, last entry, sub (1 digit); data flag (1 digit), value (2).
 constexpr ProgramNumberRecord FlaggedValue(std::uint8_t kind) {
-  return {kRecordPlain, 0x32, {kFirstKey, kLastKey, 0x11, 0x11, 0x22}, 1, 185, kind, 0, 0};
+  return PlainRecord(kFlaggedValueSlot, {kSpanKeys.shapes[0], kSpanKeys.shapes[1], Digits(1)},
+                     {Digits(1), Digits(2)}, kind);
 }
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 (the next digit starts a new first key); 643/365 and
-// 160/167 kinds 1 and 2; the keys of 160 and 167 are entry, last entry, sub.
+// chosen: 643/365 and 160/167 kinds 1 and 2; the keys of 160 and 167 are
+// entry, last entry, sub.
 constexpr ProgramNumberEntry kRecords[] = {
-    {"643", ItemSpan(143, kItemRecordNibble, 0x22)},
-    {"365", ItemSpan(143, kItemRowNibble, 0x22)},
-    {"654", ItemSpan(144, 0, 0x22)},
+    {"643", ItemSpan(kItemNibbleSlot, kItemRecordNibble, {Digits(2)})},
+    {"365", ItemSpan(kItemNibbleSlot, kItemRowNibble, {Digits(2)})},
+    {"654", ItemSpan(kItemValueSlot, 0, {Digits(2)})},
     // first port, second port (0-3 digits)
-    {"334", ItemSpan(145, 0, 0x33, 0x03)},
+    {"334", ItemSpan(kItemPortsSlot, 0, {Digits(3), Digits(0, 3)})},
     {"160", FlaggedValue(kFlagged160)},
     {"167", FlaggedValue(kFlagged167)},
     // list, "00" (an entry in reads) / "0"
-    {"029", {kRecordPlain, 0x21, {0x22, 0x22, 0x11}, 1, 193, 0, 0, 0}},
-    {"026", ItemSpan(194, 0, 0x11)},
+    {"029", PlainRecord(kHexListSlot, {Digits(2), Digits(2)}, {Digits(1)})},
+    {"026", ItemSpan(kItemBitSlot, 0, {Digits(1)})},
 };
-static_assert(std::size(kRecords) == 8);
 
 constexpr SlotBinding kSlots[] = {
-    /* 143 */ {143, WriteItemNibble, ReadItemNibble},      // 643, 365
-    /* 144 */ {144, WriteItemValue, ReadItemValue},        // 654
-    /* 145 */ {145, WriteItemPorts, ReadItemPorts},        // 334
-    /* 185 */ {185, WriteFlaggedValue, ReadFlaggedValue},  // 160, 167
-    /* 193 */ {193, WriteHexLists, ReadHexLists},          // 029
-    /* 194 */ {194, WriteItemBit, ReadItemBit},            // 026
+    /* 143 */ {kItemNibbleSlot, WriteItemNibble, ReadItemNibble},        // 643, 365
+    /* 144 */ {kItemValueSlot, WriteItemValue, ReadItemValue},           // 654
+    /* 145 */ {kItemPortsSlot, WriteItemPorts, ReadItemPorts},           // 334
+    /* 185 */ {kFlaggedValueSlot, WriteFlaggedValue, ReadFlaggedValue},  // 160, 167
+    /* 193 */ {kHexListSlot, WriteHexLists, ReadHexLists},               // 029
+    /* 194 */ {kItemBitSlot, WriteItemBit, ReadItemBit},                 // 026
 };
 
 constexpr std::uint8_t kItems = 48;
@@ -211,9 +211,7 @@ std::uint8_t WriteFlaggedValue(PortRecord& record) {
   const auto stored = static_cast<std::uint8_t>(value | (flag == 1 ? kFlagBit : 0));
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
-    std::uint8_t& byte = FlaggedByte(table, n, sub);
-    SetByteValue(stored, &byte);
-    if (GetByteValue(&byte) != stored) result = 2;
+    if (StoreFieldBits(FieldBits::Byte, stored, &FlaggedByte(table, n, sub)) != 0) result = 2;
   }
   return result;
 }
