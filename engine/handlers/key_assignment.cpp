@@ -150,8 +150,8 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
 
 // A count 00-48 in byte 0 of the port's g_PortRows4B row; a range stores
 // every port and answers 2 at its end for a read-back difference.
-constexpr PortValueField kPortCount = {kWideGapWide, 2, 0, 48, PortRow4B, 0,
-                                       SetByteValue, GetByteValue};
+constexpr PortValueField kPortCount = {.form = kWide, .digits = 2, .minimum = 0, .maximum = 48,
+                                       .row = PortRow4B, .offset = 0, .bits = FieldBits::Byte};
 
 std::uint8_t WritePortCount(PortRecord& record) {
   // The range form's ports end with "-" (at 11), as a key span's do.

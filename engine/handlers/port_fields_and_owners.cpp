@@ -74,20 +74,25 @@ constexpr SlotBinding kSlots[] = {
 
 // ---- 9301 and slot 149 -------------------------------------------------------------
 
-void SetBit0(std::uint8_t value, std::uint8_t* byte) { SetArrayBit(0, value, byte); }
-std::uint8_t GetBit0(const std::uint8_t* byte) { return *byte & 0x01; }
-
-const PortValueField kRowValue9301{kNoGroupWide, 2, 0, 7, PortRow12, 7, SetByteValue, GetByteValue};
+const PortValueField kRowValue9301{.form = kNoGroupWide, .digits = 2, .minimum = 0, .maximum = 7,
+                                   .row = PortRow12, .offset = 7, .bits = FieldBits::Byte};
 
 const PortValueField kBitFields[] = {
-    /* 829 */ {kFirstSet, 1, 0, 1, PortRow8, 2, SetBits76, GetBits76},
-    /* 9287 */ {kFirstSet, 1, 0, 3, PortRow12, 0, SetBits32, GetBits32},
-    /* 303 */ {kFirstSet, 1, 0, 2, PortSettingsRow, 3, SetBits76, GetBits76},
+    /* 829 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 1,
+               .row = PortRow8, .offset = 2, .bits = FieldBits::Bits76},
+    /* 9287 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 3,
+                .row = PortRow12, .offset = 0, .bits = FieldBits::Bits32},
+    /* 303 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortSettingsRow, .offset = 3, .bits = FieldBits::Bits76},
     // 315's value 2 is refused with the other values past 1.
-    /* 315 */ {kFirstSet, 1, 0, 1, PortRow12, 11, SetBit0, GetBit0},
-    /* 387 */ {kWideGapWide, 1, 0, 2, PortSettingsRow, 46, SetBits32, GetBits32},
-    /* 183 */ {kFirstSet, 1, 0, 2, PortRow120, 0, SetBits21, GetBits21},
-    /* 818 */ {kFirstSet, 1, 0, 7, PortSettingsRow, 47, SetBits210, GetBits210},
+    /* 315 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 1,
+               .row = PortRow12, .offset = 11, .bits = FieldBits::Bit0},
+    /* 387 */ {.form = kWide, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortSettingsRow, .offset = 46, .bits = FieldBits::Bits32},
+    /* 183 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortRow120, .offset = 0, .bits = FieldBits::Bits21},
+    /* 818 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 7,
+               .row = PortSettingsRow, .offset = 47, .bits = FieldBits::Bits210},
 };
 
 // ---- 305 ---------------------------------------------------------------------------
@@ -116,13 +121,13 @@ std::uint8_t GetDigitKey(std::uint8_t code, const DigitKeyBlock& block, unsigned
 
 std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   if (block == nullptr) return 1;
-  const PortKeys keys = ParsePortKeys(record, kWideGapWide);
+  const PortKeys keys = ParsePortKeys(record, kWide);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
   const std::uint8_t digit = ParseByteField(record, keys.next + 3, 1, 0, 9);
   if (!keys.valid || key == kRefused || digit == kRefused) return 1;
   const unsigned first = key == 0 ? 1 : key;
   const unsigned last = key == 0 ? block->keys : key;
-  return WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
+  return WalkPorts(kWide, keys, RangeWalk::StopAtDifference,
                    [&](std::uint8_t code) -> std::uint8_t {
                      for (unsigned k = first; k <= last; ++k) {
                        std::uint8_t* byte = DigitKeyByte(code, *block, k);
@@ -141,18 +146,18 @@ std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
 // (key 1 of the first port is the one compared with); otherwise refused.
 std::uint8_t ReadDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   if (block == nullptr) return 1;
-  const PortKeys keys = ParsePortKeys(record, kWideGapWide);
+  const PortKeys keys = ParsePortKeys(record, kWide);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
   if (!keys.valid || key == kRefused) return 1;
   if (key != 0) {
-    const std::uint8_t code = SinglePortCode(record, kWideGapWide);
+    const std::uint8_t code = SinglePortCode(record, kWide);
     if (code == 0) return 1;
     AppendDigit(record, GetDigitKey(code, *block, key));
     return 0;
   }
   constexpr unsigned kUnknown = 16;
   unsigned digit = kUnknown;
-  const std::uint8_t differs = WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
+  const std::uint8_t differs = WalkPorts(kWide, keys, RangeWalk::StopAtDifference,
                                          [&](std::uint8_t code) -> std::uint8_t {
                                            if (digit == kUnknown) digit = GetDigitKey(code, *block, 1);
                                            for (unsigned k = 1; k <= block->keys; ++k) {

@@ -43,16 +43,14 @@ std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, Ran
   const std::uint8_t value =
       ParseByteField(record, keys.next, field.digits, field.minimum, field.maximum);
   if (!keys.valid || value == kRefused) return 1;
-  return WalkPorts(field.form, keys, walk, [&](std::uint8_t code) -> std::uint8_t {
-    std::uint8_t* byte = field.row(code) + field.offset;
-    field.set(value, byte);
-    return field.get(byte) == value ? 0 : 2;
+  return WalkPorts(field.form, keys, walk, [&](std::uint8_t code) {
+    return StoreFieldBits(field.bits, value, field.row(code) + field.offset);
   });
 }
 
 std::uint8_t ReadPortValue(PortRecord& record, const PortValueField& field) {
   const std::uint8_t code = SinglePortCode(record, field.form);
   if (code == 0) return 1;
-  AppendNumber(record, field.get(field.row(code) + field.offset), field.digits, 10);
+  AppendNumber(record, GetFieldBits(field.bits, field.row(code) + field.offset), field.digits, 10);
   return 0;
 }

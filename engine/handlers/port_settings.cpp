@@ -88,8 +88,8 @@ struct ItemBits {
 
 const ItemBits k113{kNoGroupWide, 1, 6, PortSettingsRow, 4, 0, 0, 7, false};
 const ItemBits k642{kFirstSet, 2, 11, PortSettingsRow, 5, 1, 1, 15, false};
-const ItemBits k366{kWideGapWide, 2, 48, PortRow120, 1, 0, 0, 47, true};
-const ItemBits k180{kNoGroupGapWide, 2, 12, PortSettingsRow, 7, 0, 0, 11, true};
+const ItemBits k366{kWide, 2, 48, PortRow120, 1, 0, 0, 47, true};
+const ItemBits k180{kNoGroupWide, 2, 12, PortSettingsRow, 7, 0, 0, 11, true};
 
 unsigned BitOfItem(const ItemBits& bits, unsigned item) { return item - 1 + bits.bitOfItem1; }
 
@@ -143,16 +143,22 @@ std::uint8_t ReadItemBits(PortRecord& record, const ItemBits& bits) {
 // ---- one value into a bit field: 325, 710, 718 and 520, 701, 9140 ------------------
 
 const PortValueField kNibbles[] = {
-    /* 325 */ {kFirstSetGapWide, 2, 0, 8, PortSettingsRow, 3, SetLowNibble, GetLowNibble},
-    /* 710 */ {kWideGapWide, 2, 1, 7, PortSettingsRow, 2, SetLowNibble, GetLowNibble},
-    /* 718 */ {kWideGapWide, 2, 0, 7, PortRow4A, 0, SetLowNibble, GetLowNibble},
+    /* 325 */ {.form = kFirstSetWide, .digits = 2, .minimum = 0, .maximum = 8,
+               .row = PortSettingsRow, .offset = 3, .bits = FieldBits::LowNibble},
+    /* 710 */ {.form = kWide, .digits = 2, .minimum = 1, .maximum = 7,
+               .row = PortSettingsRow, .offset = 2, .bits = FieldBits::LowNibble},
+    /* 718 */ {.form = kWide, .digits = 2, .minimum = 0, .maximum = 7,
+               .row = PortRow4A, .offset = 0, .bits = FieldBits::LowNibble},
 };
 
 // g_PortRows8: 0 bits 5-4 (520); 1 bits 6-4 (9140) and bits 2-0 (701).
 const PortValueField kRowBits[] = {
-    /* 520 */ {kWide, 1, 0, 2, PortRow8, 0, SetBits54, GetBits54},
-    /* 701 */ {kFirstSet, 1, 0, 4, PortRow8, 1, SetBits210, GetBits210},
-    /* 9140 */ {kWide, 1, 1, 4, PortRow8, 1, SetBits654, GetBits654},
+    /* 520 */ {.form = kWide, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortRow8, .offset = 0, .bits = FieldBits::Bits54},
+    /* 701 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 4,
+               .row = PortRow8, .offset = 1, .bits = FieldBits::Bits210},
+    /* 9140 */ {.form = kWide, .digits = 1, .minimum = 1, .maximum = 4,
+                .row = PortRow8, .offset = 1, .bits = FieldBits::Bits654},
 };
 
 // ---- ports: 707, 711 ---------------------------------------------------------------
