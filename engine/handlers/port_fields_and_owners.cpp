@@ -36,48 +36,13 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
-// new first port. Kinds pick the number of a slot that serves several.
-constexpr ProgramNumberEntry kRecords[] = {
-    // owner / owned port
-    {"831", {kRecordPlain, 0x11, {0x33, 0x33}, 1, 147, 0, 0, 0}},
-    // port, optional last port / value
-    {"9301", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 148, 0, 0, 0}},
-    {"829", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 1, 0, 0}},
-    {"9287", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 2, 0, 0}},
-    {"303", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 3, 0, 0}},
-    {"315", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 4, 0, 0}},
-    {"387", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 5, 0, 0}},
-    {"183", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 6, 0, 0}},
-    {"818", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 7, 0, 0}},
-    // port, optional last port, key / value
-    {"305", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x22}, 1, 182, 0, 0, 0}},
-    // port, optional last port, key / digit
-    {"310", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 183, 1, 0, 0}},
-    {"311", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 183, 2, 0, 0}},
-    {"312", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 184, 1, 0, 0}},
-    {"313", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 184, 2, 0, 0}},
-    // port / up to four digits
-    {"9141", {kRecordPlain, 0x11, {0x33, 0x14}, 1, 204, 0, 0, 0}},
-};
-
-constexpr SlotBinding kSlots[] = {
-    /* 147 */ {147, WritePortOwner, ReadPortOwner},                // owners
-    /* 148 */ {148, WritePortRowValue, ReadPortRowValue},          // a value 0-7
-    /* 149 */ {149, WritePortBitField, ReadPortBitField},          // bit fields
-    /* 182 */ {182, WritePortKeyValues, ReadPortKeyValues},        // key values
-    /* 183 */ {183, WritePortDigitKeys12, ReadPortDigitKeys12},    // 12 digit keys
-    /* 184 */ {184, WritePortDigitKeys48, ReadPortDigitKeys48},    // 48 digit keys
-    /* 204 */ {204, WritePortCode, ReadPortCode},                  // four-digit code
-};
-
 // ---- 9301 and slot 149 -------------------------------------------------------------
 
-const PortValueField kRowValue9301{.form = kNoGroupWide, .digits = 2, .minimum = 0, .maximum = 7,
+constexpr PortValueField kRowValue9301{.form = kNoGroupWide, .digits = 2, .minimum = 0, .maximum = 7,
                                    .row = PortRow12, .offset = 7, .bits = FieldBits::Byte};
 
-const PortValueField kBitFields[] = {
+// By kind 1..7.
+constexpr PortValueField kBitFields[] = {
     /* 829 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 1,
                .row = PortRow8, .offset = 2, .bits = FieldBits::Bits76},
     /* 9287 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 3,
@@ -106,17 +71,20 @@ struct DigitKeyBlock {
   unsigned keys;
   unsigned offset;  // the block's first byte in the port's row
 };
-const DigitKeyBlock kTwelveKeyBlocks[] = {/* 310 */ {12, 0}, /* 311 */ {12, 8}};
-const DigitKeyBlock kFortyEightKeyBlocks[] = {/* 312 */ {48, 16}, /* 313 */ {48, 40}};
+// By kind 1..2.
+constexpr DigitKeyBlock kTwelveKeyBlocks[] = {/* 310 */ {12, 0}, /* 311 */ {12, 8}};
+constexpr DigitKeyBlock kFortyEightKeyBlocks[] = {/* 312 */ {48, 16}, /* 313 */ {48, 40}};
 
 // Key k (1-based) is in byte (k + 1) / 2 - 1: odd keys in the low nibble.
 std::uint8_t* DigitKeyByte(std::uint8_t code, const DigitKeyBlock& block, unsigned key) {
   return PortDigitKeyRow(code) + block.offset + (key + 1) / 2 - 1;
 }
+FieldBits DigitKeyBits(unsigned key) {
+  return key % 2 == 1 ? FieldBits::LowNibble : FieldBits::HighNibble;
+}
 
 std::uint8_t GetDigitKey(std::uint8_t code, const DigitKeyBlock& block, unsigned key) {
-  const std::uint8_t* byte = DigitKeyByte(code, block, key);
-  return key % 2 == 1 ? GetLowNibble(byte) : GetHighNibble(byte);
+  return GetFieldBits(DigitKeyBits(key), DigitKeyByte(code, block, key));
 }
 
 std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
@@ -130,13 +98,9 @@ std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   return WalkPorts(kWide, keys, RangeWalk::StopAtDifference,
                    [&](std::uint8_t code) -> std::uint8_t {
                      for (unsigned k = first; k <= last; ++k) {
-                       std::uint8_t* byte = DigitKeyByte(code, *block, k);
-                       if (k % 2 == 1) {
-                         SetLowNibble(digit, byte);
-                       } else {
-                         SetHighNibble(digit, byte);
+                       if (StoreFieldBits(DigitKeyBits(k), digit, DigitKeyByte(code, *block, k)) != 0) {
+                         return 2;
                        }
-                       if (GetDigitKey(code, *block, k) != digit) return 2;
                      }
                      return 0;
                    });
@@ -169,6 +133,54 @@ std::uint8_t ReadDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   AppendDigit(record, digit);
   return 0;
 }
+
+// ---- the records ------------------------------------------------------------------
+
+constexpr std::uint8_t kOwnerSlot = 147;
+constexpr std::uint8_t kRowValueSlot = 148;
+constexpr std::uint8_t kBitFieldSlot = 149;
+constexpr std::uint8_t kKeyValuesSlot = 182;
+constexpr std::uint8_t kDigitKeys12Slot = 183;
+constexpr std::uint8_t kDigitKeys48Slot = 184;
+constexpr std::uint8_t kCodeSlot = 204;
+
+// Ports, a key of two digits / one digit.
+constexpr ProgramNumberRecord DigitKeysRecord(std::uint8_t slot, std::uint8_t kind) {
+  return PlainRecord(slot, PortItemKeys(2), {Digits(1)}, kind);
+}
+
+// chosen: kinds pick the number of a slot that serves several.
+constexpr ProgramNumberEntry kRecords[] = {
+    // owner / owned port
+    {"831", PlainRecord(kOwnerSlot, {Digits(3)}, {Digits(3)})},
+    // ports / value
+    {"9301", PortValueRecord(kRowValueSlot, kRowValue9301)},
+    {"829", PortValueRecord(kBitFieldSlot, kBitFields[0], 1)},
+    {"9287", PortValueRecord(kBitFieldSlot, kBitFields[1], 2)},
+    {"303", PortValueRecord(kBitFieldSlot, kBitFields[2], 3)},
+    {"315", PortValueRecord(kBitFieldSlot, kBitFields[3], 4)},
+    {"387", PortValueRecord(kBitFieldSlot, kBitFields[4], 5)},
+    {"183", PortValueRecord(kBitFieldSlot, kBitFields[5], 6)},
+    {"818", PortValueRecord(kBitFieldSlot, kBitFields[6], 7)},
+    // ports, key / value
+    {"305", PlainRecord(kKeyValuesSlot, PortItemKeys(2), {Digits(2)})},
+    {"310", DigitKeysRecord(kDigitKeys12Slot, 1)},
+    {"311", DigitKeysRecord(kDigitKeys12Slot, 2)},
+    {"312", DigitKeysRecord(kDigitKeys48Slot, 1)},
+    {"313", DigitKeysRecord(kDigitKeys48Slot, 2)},
+    // port / up to four digits
+    {"9141", PlainRecord(kCodeSlot, {Digits(3)}, {Digits(1, 4)})},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 147 */ {kOwnerSlot, WritePortOwner, ReadPortOwner},                      // owners
+    /* 148 */ {kRowValueSlot, WritePortRowValue, ReadPortRowValue},             // a value 0-7
+    /* 149 */ {kBitFieldSlot, WritePortBitField, ReadPortBitField},             // bit fields
+    /* 182 */ {kKeyValuesSlot, WritePortKeyValues, ReadPortKeyValues},          // key values
+    /* 183 */ {kDigitKeys12Slot, WritePortDigitKeys12, ReadPortDigitKeys12},    // 12 digit keys
+    /* 184 */ {kDigitKeys48Slot, WritePortDigitKeys48, ReadPortDigitKeys48},    // 48 digit keys
+    /* 204 */ {kCodeSlot, WritePortCode, ReadPortCode},                         // four-digit code
+};
 
 // ---- 831 ---------------------------------------------------------------------------
 

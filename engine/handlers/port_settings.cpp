@@ -143,14 +143,7 @@ constexpr std::uint8_t kPartnerSlot = 161;
 
 // Ports and the item / the flag.
 constexpr ProgramNumberRecord ItemBitsRecord(std::uint8_t slot, const ItemBits& bits) {
-  return PlainRecord(slot, {kPortKeys.shapes[0], kPortKeys.shapes[1], Digits(bits.itemDigits)},
-                     {Digits(1)});
-}
-// Ports / the value of the kind's field.
-template <std::size_t N>
-constexpr ProgramNumberRecord ValueRecord(std::uint8_t slot, const PortValueField (&fields)[N],
-                                          std::uint8_t kind) {
-  return PlainRecord(slot, kPortKeys, {Digits(fields[kind - 1].digits)}, kind);
+  return PlainRecord(slot, PortItemKeys(bits.itemDigits), {Digits(1)});
 }
 
 // chosen: kinds pick the number of a slot that serves several.
@@ -158,13 +151,13 @@ constexpr ProgramNumberEntry kRecords[] = {
     // port, optional last port / x, optional y
     {"140", PlainRecord(kValuePairSlot, kPortKeys, {Digits(1), Digits(0, 1)})},
     {"113", ItemBitsRecord(kItemBits8Slot, k113)},
-    {"325", ValueRecord(kNibbleSlot, kNibbles, 1)},
-    {"710", ValueRecord(kNibbleSlot, kNibbles, 2)},
-    {"718", ValueRecord(kNibbleSlot, kNibbles, 3)},
+    {"325", PortValueRecord(kNibbleSlot, kNibbles[0], 1)},
+    {"710", PortValueRecord(kNibbleSlot, kNibbles[1], 2)},
+    {"718", PortValueRecord(kNibbleSlot, kNibbles[2], 3)},
     {"642", ItemBitsRecord(kItemWordSlot, k642)},
-    {"520", ValueRecord(kRowBitsSlot, kRowBits, 1)},
-    {"701", ValueRecord(kRowBitsSlot, kRowBits, 2)},
-    {"9140", ValueRecord(kRowBitsSlot, kRowBits, 3)},
+    {"520", PortValueRecord(kRowBitsSlot, kRowBits[0], 1)},
+    {"701", PortValueRecord(kRowBitsSlot, kRowBits[1], 2)},
+    {"9140", PortValueRecord(kRowBitsSlot, kRowBits[2], 3)},
     {"366", ItemBitsRecord(kItemMask48Slot, k366)},
     // port, optional last port / port number
     {"707", PlainRecord(kLinkedPortSlot, kPortKeys, {Digits(3)})},
