@@ -21,18 +21,23 @@
 
 namespace {
 
-// chosen: byte 8 = 1 for all three: after a read or write the next digit
-// starts a new first key field (a new port, port range or line).
+constexpr std::uint8_t kKeyAssignmentSlot = 160;
+constexpr std::uint8_t kPortCountSlot = 167;
+constexpr std::uint8_t kLineBitmapSlot = 168;
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"030", {kRecordPlain, 0x21, {0x33, 0x22, 0x23}, 1, 160, 0, 0, 0}},
-    {"364", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 167, 1, 0, 0}},
-    {"9290", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 168, 0, 0, 0}},
+    // port, key / function
+    {"030", PlainRecord(kKeyAssignmentSlot, {Digits(3), Digits(2)}, {Digits(2, 3)})},
+    // ports / count
+    {"364", PlainRecord(kPortCountSlot, kPortKeys, {Digits(2)}, 1)},
+    // lines / flag
+    {"9290", PlainRecord(kLineBitmapSlot, kSpanKeys, {Digits(1)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 160 */ {160, WriteKeyAssignment, ReadKeyAssignment},  // key assignment
-    /* 167 */ {167, WritePortCount, ReadPortCount},          // per-port counts
-    /* 168 */ {168, WriteBitMap12, ReadBitMap12},            // line bit map
+    /* 160 */ {kKeyAssignmentSlot, WriteKeyAssignment, ReadKeyAssignment},  // key assignment
+    /* 167 */ {kPortCountSlot, WritePortCount, ReadPortCount},          // per-port counts
+    /* 168 */ {kLineBitmapSlot, WriteBitMap12, ReadBitMap12},            // line bit map
 };
 
 struct FunctionRange {
