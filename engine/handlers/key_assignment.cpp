@@ -55,6 +55,10 @@ bool HasThirtyTwoKeys(std::uint8_t terminalType) { return terminalType == 1 || t
 
 constexpr unsigned kFixedKey = 99;
 constexpr unsigned kKeyOf99 = 31;
+constexpr unsigned kFreeKeysOfOtherTypes = 30;
+
+// The other types' fixed keys 31 and 32.
+bool IsFixedKeyOfOtherTypes(unsigned key) { return key > kFreeKeysOfOtherTypes && key <= kKeysPerPort; }
 
 // Bit n - 1 of the line bit map.
 std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
@@ -92,10 +96,10 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
     if (key == kFixedKey) return function == 0 ? 0 : 1;
     if (key > kKeysPerPort) return 1;
   } else {
-    if (key == 31 || key == 32) return function == 0 ? 0 : 1;
+    if (IsFixedKeyOfOtherTypes(key)) return function == 0 ? 0 : 1;
     if (key == kFixedKey) {
       pendingKey = kKeyOf99;
-    } else if (key > 30) {
+    } else if (key > kFreeKeysOfOtherTypes) {
       return 1;
     }
   }
@@ -114,7 +118,7 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
   if (c == 0 || key == kRefused) return 1;
 
   const std::uint8_t type = GetLineModeBits(c);
-  const bool fixedKey = HasThirtyTwoKeys(type) ? key == kFixedKey : key == 31 || key == 32;
+  const bool fixedKey = HasThirtyTwoKeys(type) ? key == kFixedKey : IsFixedKeyOfOtherTypes(key);
   if (fixedKey) {
     AppendLineChar(record, '0');
     AppendLineChar(record, '0');
