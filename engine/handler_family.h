@@ -58,6 +58,13 @@ struct FieldShapes {
 // and the last, which may be left empty.
 inline constexpr FieldShapes kPortKeys{Digits(3), Digits(0, 3)};
 inline constexpr FieldShapes kSpanKeys{Digits(2), Digits(0, 2)};
+// The same followed by an item key of n digits.
+constexpr FieldShapes PortItemKeys(unsigned itemDigits) {
+  return {kPortKeys.shapes[0], kPortKeys.shapes[1], Digits(itemDigits)};
+}
+constexpr FieldShapes SpanItemKeys(unsigned itemDigits) {
+  return {kSpanKeys.shapes[0], kSpanKeys.shapes[1], Digits(itemDigits)};
+}
 
 // A plain record whose handler pair sits at `slot`: its key fields, then its
 // data fields, and the handler parameters.

@@ -48,8 +48,7 @@ constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, Fie
 
 // Keys entry, last entry, sub (1 digit); data flag (1 digit), value (2).
 constexpr ProgramNumberRecord FlaggedValue(std::uint8_t kind) {
-  return PlainRecord(kFlaggedValueSlot, {kSpanKeys.shapes[0], kSpanKeys.shapes[1], Digits(1)},
-                     {Digits(1), Digits(2)}, kind);
+  return PlainRecord(kFlaggedValueSlot, SpanItemKeys(1), {Digits(1), Digits(2)}, kind);
 }
 
 // chosen: 643/365 and 160/167 kinds 1 and 2; the keys of 160 and 167 are

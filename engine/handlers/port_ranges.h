@@ -104,11 +104,6 @@ struct PortValueField {
 std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, RangeWalk walk);
 std::uint8_t ReadPortValue(PortRecord& record, const PortValueField& field);
 
-// The key fields of ports followed by an item key of n digits.
-constexpr FieldShapes PortItemKeys(unsigned itemDigits) {
-  return {kPortKeys.shapes[0], kPortKeys.shapes[1], Digits(itemDigits)};
-}
-
 // The record of a value field: the ports, then the value.
 constexpr ProgramNumberRecord PortValueRecord(std::uint8_t slot, const PortValueField& field,
                                               std::uint8_t kind = 0) {
