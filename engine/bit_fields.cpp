@@ -56,6 +56,14 @@ std::uint8_t StoreLongValue(std::uint32_t value, std::uint8_t* word) {
   return GetLongValue(word) == value ? 0 : 2;
 }
 
+bool ClearBytes(std::uint8_t* bytes, unsigned n) {
+  for (unsigned i = 0; i < n; ++i) bytes[i] = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
 void SetOneHot(std::uint8_t n, std::uint8_t* byte) {
   *byte = n >= 1 && n <= 8 ? static_cast<std::uint8_t>(1u << (n - 1)) : 0;
 }

@@ -25,6 +25,8 @@ void SetLongValue(std::uint32_t value, std::uint8_t* word);
 // SetWordValue / SetLongValue, then 0 when the value reads back, else 2.
 std::uint8_t StoreWordValue(std::uint16_t value, std::uint8_t* word);
 std::uint8_t StoreLongValue(std::uint32_t value, std::uint8_t* word);
+// Zeroes n bytes; true when they all read back 0.
+bool ClearBytes(std::uint8_t* bytes, unsigned n);
 // 1 << (n - 1) for n = 1..8; 0 for any other n.
 void SetOneHot(std::uint8_t n, std::uint8_t* byte);
 // Sets the mask's bits (on) or clears them, keeping the other bits.

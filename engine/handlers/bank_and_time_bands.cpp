@@ -14,7 +14,6 @@
 
 #include "engine/handlers/bank_and_time_bands.h"
 
-#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
@@ -242,15 +241,6 @@ std::uint8_t* NumberSlot(unsigned bank, unsigned slot) {
   return &g_BankRecords84[bank][2 + kSlotBytes * (slot - 1)];
 }
 
-// Zeroes n bytes; false when one stays non-zero.
-bool ZeroBytes(std::uint8_t* bytes, unsigned n) {
-  std::memset(bytes, 0, n);
-  for (unsigned i = 0; i < n; ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::uint8_t WriteBankLongNumber(PortRecord& record) {
@@ -263,17 +253,17 @@ std::uint8_t WriteBankLongNumber(PortRecord& record) {
   const bool zeroAlone =
       LineCharAt(record, numberAt) == '0' && LineCharAt(record, numberAt + 1) == ' ';
   if (zeroAlone && slot == 0 && half == 0) {
-    return ZeroBytes(NumberSlot(bank, 1), kSlotBytes * kNumberSlots) ? 0 : 2;
+    return ClearBytes(NumberSlot(bank, 1), kSlotBytes * kNumberSlots) ? 0 : 2;
   }
   if (zeroAlone && slot != 0 && half == 1) {
-    return ZeroBytes(NumberSlot(bank, slot), kSlotBytes) ? 0 : 2;
+    return ClearBytes(NumberSlot(bank, slot), kSlotBytes) ? 0 : 2;
   }
   if (slot == 0 || half == 0) return 1;
 
   std::uint8_t* number = NumberSlot(bank, slot);
   if (half == 1) {
     PackDialDigits(record, kHalfDigits, numberAt, number);
-    const bool cleared = ZeroBytes(number + kHalfBytes, kHalfBytes);
+    const bool cleared = ClearBytes(number + kHalfBytes, kHalfBytes);
     const std::uint8_t result = VerifyDialDigits(record, kHalfDigits, numberAt, number);
     return cleared ? result : 2;
   }

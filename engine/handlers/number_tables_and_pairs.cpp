@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -17,104 +18,111 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with key fields; 9311 has kind 1 as
-// listed.
+constexpr std::uint8_t kValuePairSlot = 50;
+constexpr std::uint8_t kDayTimeSlot = 52;
+constexpr std::uint8_t kDigitListSlot = 53;
+constexpr std::uint8_t kCodedEntrySlot = 57;
+constexpr std::uint8_t kItemCodeSlot = 58;
+
+// ---- 141, 103, 162: lists of dial numbers -----------------------------------
+// Entry at 4-5, the number from 7.
+
+struct DigitList {
+  std::uint8_t* first;  // entry 1
+  unsigned rowBytes;
+  unsigned entries;
+  unsigned digits;
+  unsigned digitBytes;
+  bool takesLeadingZero;
+
+  constexpr std::uint8_t* Entry(unsigned e) const { return first + rowBytes * (e - 1); }
+};
+
+// By kind 1..3.
+constexpr DigitList kDigitLists[] = {
+    /* 141 */ {.first = g_TenDigitNumbers[0], .rowBytes = sizeof g_TenDigitNumbers[0],
+               .entries = 32, .digits = 10, .digitBytes = 5, .takesLeadingZero = false},
+    /* 103 */ {.first = g_SixteenDigitNumbers[0], .rowBytes = sizeof g_SixteenDigitNumbers[0],
+               .entries = 20, .digits = 16, .digitBytes = 8, .takesLeadingZero = true},
+    /* 162 */ {.first = g_FiveDigitNumbers[0], .rowBytes = sizeof g_FiveDigitNumbers[0],
+               .entries = 32, .digits = 5, .digitBytes = 3, .takesLeadingZero = false},
+};
+
+// Entry / the number the list holds.
+constexpr ProgramNumberRecord DigitListRecord(std::uint8_t kind) {
+  return PlainRecord(kDigitListSlot, {Digits(2)}, {Digits(1, kDigitLists[kind - 1].digits)}, kind);
+}
+// Entry / value, up to six digits.
+constexpr ProgramNumberRecord CodedEntry(std::uint8_t kind) {
+  return PlainRecord(kCodedEntrySlot, {Digits(2)}, {Digits(2), Digits(0, 6)}, kind);
+}
+// n, m / first value, second value.
+constexpr ProgramNumberRecord ValuePairEntry(std::uint8_t kind) {
+  return PlainRecord(kValuePairSlot, {Digits(2), Digits(1)}, {Digits(3), Digits(3)}, kind);
+}
+
+// chosen: 9311 has kind 1 as listed.
 constexpr ProgramNumberEntry kRecords[] = {
-    // entry / number
-    {"141", {kRecordPlain, 0x11, {0x22, 0x1A}, 1, 53, 1, 0, 0}},
-    {"103", {kRecordPlain, 0x11, {0x22, 0x10}, 1, 53, 2, 0, 0}},
-    {"162", {kRecordPlain, 0x11, {0x22, 0x15}, 1, 53, 3, 0, 0}},
-    // entry / value, up to six digits
-    {"9321", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 1, 0, 0}},
-    {"9323", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 2, 0, 0}},
-    {"9325", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 3, 0, 0}},
-    {"9327", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 4, 0, 0}},
+    {"141", DigitListRecord(1)},
+    {"103", DigitListRecord(2)},
+    {"162", DigitListRecord(3)},
+    {"9321", CodedEntry(1)},
+    {"9323", CodedEntry(2)},
+    {"9325", CodedEntry(3)},
+    {"9327", CodedEntry(4)},
     // item, side / code
-    {"361", {kRecordPlain, 0x21, {0x22, 0x11, 0x15}, 1, 58, 1, 0, 0}},
-    // n, m / first value, second value
-    {"9320", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 1, 0, 0}},
-    {"9322", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 2, 0, 0}},
-    {"9324", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 3, 0, 0}},
-    {"9326", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 4, 0, 0}},
+    {"361", PlainRecord(kItemCodeSlot, {Digits(2), Digits(1)}, {Digits(1, 5)}, 1)},
+    {"9320", ValuePairEntry(1)},
+    {"9322", ValuePairEntry(2)},
+    {"9324", ValuePairEntry(3)},
+    {"9326", ValuePairEntry(4)},
     // value, hour, minute
-    {"9311", {kRecordPlain, 0x03, {0x22, 0x02, 0x22}, 0, 52, 1, 0, 0}},
+    {"9311", PlainRecord(kDayTimeSlot, {}, {Digits(2), Digits(0, 2), Digits(2)}, 1)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 050 */ {50, WriteValuePairTable, ReadValuePairTable},
-    /* 052 */ {52, WriteDayTime, ReadDayTime},
-    /* 053 */ {53, WriteDigitTableEntry, ReadDigitTableEntry},
-    /* 057 */ {57, WriteCodedEntry, ReadCodedEntry},
-    /* 058 */ {58, WriteItemCodePair, ReadItemCodePair},
+    /* 050 */ {kValuePairSlot, WriteValuePairTable, ReadValuePairTable},
+    /* 052 */ {kDayTimeSlot, WriteDayTime, ReadDayTime},
+    /* 053 */ {kDigitListSlot, WriteDigitTableEntry, ReadDigitTableEntry},
+    /* 057 */ {kCodedEntrySlot, WriteCodedEntry, ReadCodedEntry},
+    /* 058 */ {kItemCodeSlot, WriteItemCodePair, ReadItemCodePair},
 };
-
-// Zeroes n bytes; answers whether they all read back 0.
-bool ClearBytes(std::uint8_t* bytes, unsigned n) {
-  std::fill(bytes, bytes + n, 0);
-  return std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0; });
-}
 
 }  // namespace
 
-// ---- 141, 103, 162: lists of dial numbers -----------------------------------
-// Entry at 4-5, the number from 7. 141: 32 entries of 8 bytes, 10 digits in
-// bytes 0-4; 103: 20 entries of 8 bytes, 16 digits in bytes 0-7; 162: 32
-// entries of 4 bytes, 5 digits in bytes 0-2.
 
-namespace {
 
-struct DigitList {
-  std::uint8_t* first = nullptr;  // entry 1; nullptr for an unknown kind
-  unsigned rowBytes = 0;
-  unsigned entries = 0;
-  unsigned digits = 0;
-  unsigned digitBytes = 0;
-  bool takesLeadingZero = false;
-
-  std::uint8_t* Entry(unsigned e) const { return first + rowBytes * (e - 1); }
-};
-
-DigitList ListOfKind() {
-  switch (CurrentKind()) {
-    case 1: return {g_TenDigitNumbers[0], sizeof g_TenDigitNumbers[0], 32, 10, 5, false};
-    case 2: return {g_SixteenDigitNumbers[0], sizeof g_SixteenDigitNumbers[0], 20, 16, 8, true};
-    case 3: return {g_FiveDigitNumbers[0], sizeof g_FiveDigitNumbers[0], 32, 5, 3, false};
-    default: return {};
-  }
-}
-
-}  // namespace
+// ---- 141, 103, 162 ------------------------------------------------------------
 
 std::uint8_t WriteDigitTableEntry(PortRecord& record) {
-  const DigitList list = ListOfKind();
-  if (list.first == nullptr) return 1;
+  const DigitList* list = EntryOfKind(kDigitLists, CurrentKind());
+  if (list == nullptr) return 1;
   const std::uint8_t entry =
-      ParseByteField(record, At(4), 2, 0, static_cast<std::uint8_t>(list.entries));
+      ParseByteField(record, At(4), 2, 0, static_cast<std::uint8_t>(list->entries));
   if (entry == kRefused) return 1;
 
   const unsigned p = At(7);
   if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
     // "0" alone clears the entry, or with entry 00 the whole list
     const unsigned firstEntry = entry == 0 ? 1 : entry;
-    const unsigned lastEntry = entry == 0 ? list.entries : entry;
+    const unsigned lastEntry = entry == 0 ? list->entries : entry;
     for (unsigned e = firstEntry; e <= lastEntry; ++e) {
-      std::fill_n(list.Entry(e), list.digitBytes, 0);
+      std::fill_n(list->Entry(e), list->digitBytes, 0);
     }
     return 0;
   }
   if (entry == 0) return 1;
-  if (!list.takesLeadingZero && LineCharAt(record, p) == '0') return 1;
-  return StoreDialDigits(record, list.digits, p, list.Entry(entry));
+  if (!list->takesLeadingZero && LineCharAt(record, p) == '0') return 1;
+  return StoreDialDigits(record, list->digits, p, list->Entry(entry));
 }
 
 std::uint8_t ReadDigitTableEntry(PortRecord& record) {
-  const DigitList list = ListOfKind();
-  if (list.first == nullptr) return 1;
+  const DigitList* list = EntryOfKind(kDigitLists, CurrentKind());
+  if (list == nullptr) return 1;
   const std::uint8_t entry =
-      ParseByteField(record, At(4), 2, 1, static_cast<std::uint8_t>(list.entries));
+      ParseByteField(record, At(4), 2, 1, static_cast<std::uint8_t>(list->entries));
   if (entry == kRefused) return 1;
-  AppendDialDigits(record, list.digits, list.Entry(entry));
+  AppendDialDigits(record, list->digits, list->Entry(entry));
   return 0;
 }
 
