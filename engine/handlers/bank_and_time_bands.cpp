@@ -26,34 +26,41 @@
 
 namespace {
 
+constexpr std::uint8_t kTypedEntrySlot = 188;
+constexpr std::uint8_t kTypedItemSlot = 189;
+constexpr std::uint8_t kLongNumberSlot = 191;
+constexpr std::uint8_t kFlagValueSlot = 192;
+constexpr std::uint8_t kTimeBandSlot = 207;
+
 // Kinds of slot 192.
 constexpr std::uint8_t kBankValue = 1;  // 681
 constexpr std::uint8_t kBankFlag = 2;   // 693
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 (the next digit starts a new first key); 681 and 693
-// kinds 1 and 2.
+// The data of a typed action: the type, then two parameters that may be left
+// empty.
+constexpr FieldShapes kActionData{Digits(2), Digits(0, 1), Digits(0, 1)};
+
+// chosen: 681 and 693 kinds 1 and 2.
 constexpr ProgramNumberEntry kRecords[] = {
-    // bank / type, p (0-1 digits), q (0-1 digits)
-    {"601", {kRecordPlain, 0x13, {0x22, 0x22, 0x01, 0x01}, 1, 189, 0, 0, 0}},
-    // bank, entry / type, p, q
-    {"616", {kRecordPlain, 0x23, {0x22, 0x22, 0x22, 0x01, 0x01}, 1, 188, 0, 0, 0}},
+    // bank / action
+    {"601", PlainRecord(kTypedItemSlot, {Digits(2)}, kActionData)},
+    // bank, entry / action
+    {"616", PlainRecord(kTypedEntrySlot, {Digits(2), Digits(2)}, kActionData)},
     // bank, slot, half / number of 1-12 digits
-    {"619", {kRecordPlain, 0x31, {0x22, 0x11, 0x11, 0x1C}, 1, 191, 0, 0, 0}},
-    // first bank, last bank (0-2 digits) / value or flag
-    {"681", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 192, kBankValue, 0, 0}},
-    {"693", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 192, kBankFlag, 0, 0}},
-    // table, day, band / type, x (0-1 digits), y (0-1 digits)
-    {"699", {kRecordPlain, 0x33, {0x22, 0x11, 0x11, 0x22, 0x01, 0x01}, 1, 207, 0, 0, 0}},
+    {"619", PlainRecord(kLongNumberSlot, {Digits(2), Digits(1), Digits(1)}, {Digits(1, 12)})},
+    // banks / value or flag
+    {"681", PlainRecord(kFlagValueSlot, kSpanKeys, {Digits(1)}, kBankValue)},
+    {"693", PlainRecord(kFlagValueSlot, kSpanKeys, {Digits(1)}, kBankFlag)},
+    // table, day, band / action
+    {"699", PlainRecord(kTimeBandSlot, {Digits(2), Digits(1), Digits(1)}, kActionData)},
 };
-static_assert(std::size(kRecords) == 6);
 
 constexpr SlotBinding kSlots[] = {
-    /* 188 */ {188, WriteBankTypedEntry, ReadBankTypedEntry},   // 616
-    /* 189 */ {189, WriteBankTypedItem, ReadBankTypedItem},     // 601
-    /* 191 */ {191, WriteBankLongNumber, ReadBankLongNumber},   // 619
-    /* 192 */ {192, WriteBankFlagValue, ReadBankFlagValue},     // 681, 693
-    /* 207 */ {207, WriteTimeBandAction, ReadTimeBandAction},   // 699
+    /* 188 */ {kTypedEntrySlot, WriteBankTypedEntry, ReadBankTypedEntry},   // 616
+    /* 189 */ {kTypedItemSlot, WriteBankTypedItem, ReadBankTypedItem},     // 601
+    /* 191 */ {kLongNumberSlot, WriteBankLongNumber, ReadBankLongNumber},   // 619
+    /* 192 */ {kFlagValueSlot, WriteBankFlagValue, ReadBankFlagValue},     // 681, 693
+    /* 207 */ {kTimeBandSlot, WriteTimeBandAction, ReadTimeBandAction},   // 699
 };
 
 constexpr std::uint8_t kBanks = 11;
@@ -134,12 +141,10 @@ void AppendTypedAction(PortRecord& record, TypedAction action) {
 
 // Stores a nibble and tells whether it reads back.
 bool StoreLowNibble(std::uint8_t value, std::uint8_t* byte) {
-  SetLowNibble(value, byte);
-  return GetLowNibble(byte) == value;
+  return StoreFieldBits(FieldBits::LowNibble, value, byte) == 0;
 }
 bool StoreHighNibble(std::uint8_t value, std::uint8_t* byte) {
-  SetHighNibble(value, byte);
-  return GetHighNibble(byte) == value;
+  return StoreFieldBits(FieldBits::HighNibble, value, byte) == 0;
 }
 
 // A bank action as read from its type byte and its parameter byte (p low, q
