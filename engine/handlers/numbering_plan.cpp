@@ -22,31 +22,37 @@
 
 namespace {
 
+constexpr std::uint8_t kNumberLengthSlot = 19;
+constexpr std::uint8_t kUniquePortSlot = 35;
+constexpr std::uint8_t kNumberPortSlot = 71;
+constexpr std::uint8_t kNumberAssignmentSlot = 94;
+
 // Kinds of slot 35.
 constexpr std::uint8_t kLineList4 = 1;  // 328
 constexpr std::uint8_t kPortList8 = 2;  // 727
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 (the next digit starts a new key); 328 and 727 tell
-// their lists by kind 1 and 2.
+// 351's flag bit.
+constexpr std::uint8_t kNumberPortFlag = 0x01;
+
+// chosen: 328 and 727 tell their lists by kind 1 and 2.
 constexpr ProgramNumberEntry kRecords[] = {
     // leading digit / length
-    {"080", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 19, 0, 0, 0}},
+    {"080", PlainRecord(kNumberLengthSlot, {Digits(1)}, {Digits(1)})},
     // feature, port or group / number of 1-4 digits
-    {"082", {kRecordPlain, 0x11, {0x33, 0x14}, 1, 94, 0, 0, 0}},
+    {"082", PlainRecord(kNumberAssignmentSlot, {Digits(3)}, {Digits(1, 4)})},
     // entry / port, flag (0-1 digits), number (0-4 digits); mask: the flag bit
-    {"351", {kRecordPlain, 0x13, {0x22, 0x33, 0x01, 0x04}, 1, 71, 0, 0, 0x01}},
+    {"351", PlainRecord(kNumberPortSlot, {Digits(2)}, {Digits(3), Digits(0, 1), Digits(0, 4)}, 0, 0,
+                        kNumberPortFlag)},
     // item / port
-    {"328", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 35, kLineList4, 0, 0}},
-    {"727", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 35, kPortList8, 0, 0}},
+    {"328", PlainRecord(kUniquePortSlot, {Digits(1)}, {Digits(3)}, kLineList4)},
+    {"727", PlainRecord(kUniquePortSlot, {Digits(1)}, {Digits(3)}, kPortList8)},
 };
-static_assert(std::size(kRecords) == 5);
 
 constexpr SlotBinding kSlots[] = {
-    /* 019 */ {19, WriteNumberLength, ReadNumberLength},          // 080
-    /* 035 */ {35, WriteItemPortUnique, ReadItemPortUnique},      // 328, 727
-    /* 071 */ {71, WriteNumberPortEntry, ReadNumberPortEntry},    // 351
-    /* 094 */ {94, WriteNumberAssignment, ReadNumberAssignment},  // 082
+    /* 019 */ {kNumberLengthSlot, WriteNumberLength, ReadNumberLength},          // 080
+    /* 035 */ {kUniquePortSlot, WriteItemPortUnique, ReadItemPortUnique},      // 328, 727
+    /* 071 */ {kNumberPortSlot, WriteNumberPortEntry, ReadNumberPortEntry},    // 351
+    /* 094 */ {kNumberAssignmentSlot, WriteNumberAssignment, ReadNumberAssignment},  // 082
 };
 
 // The numbering-plan byte of a leading digit character: byte d for "1"-"9",
