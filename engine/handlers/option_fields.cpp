@@ -27,27 +27,41 @@ constexpr std::uint8_t kHookNone = 0;
 constexpr std::uint8_t kHookAlways = 1;     // after the store, whatever the read-back gave
 constexpr std::uint8_t kHookOnSuccess = 2;  // only when the value read back equal
 
-// No key field, one data field of `shape`, no resume field.
+constexpr std::uint8_t kChoiceSlot = 10;
+constexpr std::uint8_t kDigitSlot = 16;
+constexpr std::uint8_t kNibbleSlot = 17;
+constexpr std::uint8_t kPairedChoiceSlot = 30;
+constexpr std::uint8_t kIndexedDigitSlot = 36;
+constexpr std::uint8_t kTwoDigitSlot = 39;
+constexpr std::uint8_t kFiveFlagSlot = 109;
+constexpr std::uint8_t kSelectorSlot = 119;
+constexpr std::uint8_t kOptionalValueSlot = 187;
+
+// No key field, one data field of `shape`.
 constexpr ProgramNumberRecord Option(std::uint8_t slot, std::uint8_t shape, std::uint8_t kind,
                                      std::uint8_t index = 0, std::uint8_t hook = kHookNone) {
-  return {kRecordPlain, 0x01, {shape}, 0, slot, kind, index, hook};
+  return PlainRecord(slot, {}, {shape}, kind, index, hook);
 }
 constexpr ProgramNumberRecord Choice(std::uint8_t kind, std::uint8_t index = 0,
                                      std::uint8_t hook = kHookNone) {
-  return Option(10, 0x11, kind, index, hook);
+  return Option(kChoiceSlot, Digits(1), kind, index, hook);
 }
 constexpr ProgramNumberRecord Digit(std::uint8_t kind, std::uint8_t index = 0,
                                     std::uint8_t hook = kHookNone) {
-  return Option(16, 0x11, kind, index, hook);
+  return Option(kDigitSlot, Digits(1), kind, index, hook);
 }
 constexpr ProgramNumberRecord Nibble(std::uint8_t kind, std::uint8_t index = 0) {
-  return Option(17, 0x11, kind, index);
+  return Option(kNibbleSlot, Digits(1), kind, index);
 }
-constexpr ProgramNumberRecord IndexedDigit(std::uint8_t kind) { return Option(36, 0x11, kind); }
+constexpr ProgramNumberRecord IndexedDigit(std::uint8_t kind) {
+  return Option(kIndexedDigitSlot, Digits(1), kind);
+}
 constexpr ProgramNumberRecord TwoDigits(std::uint8_t kind, std::uint8_t index = 0) {
-  return Option(39, 0x22, kind, index);
+  return Option(kTwoDigitSlot, Digits(2), kind, index);
 }
-constexpr ProgramNumberRecord Selector(std::uint8_t kind) { return Option(119, 0x11, kind); }
+constexpr ProgramNumberRecord Selector(std::uint8_t kind) {
+  return Option(kSelectorSlot, Digits(1), kind);
+}
 
 // Kinds of slot 17 and 36 that are not plain nibbles.
 constexpr std::uint8_t kDialDigitNibble = 10;  // 121
@@ -57,8 +71,7 @@ constexpr std::uint8_t kDigitPairKind = 4;
 // Kind of slot 119 that refuses 1 and 2.
 constexpr std::uint8_t kSelectorWithGap = 3;
 
-// chosen: the mask byte carries the hook of the number (kHook*); numbers
-// without a key field have no resume field.
+// chosen: the mask byte carries the hook of the number (kHook*).
 constexpr ProgramNumberEntry kRecords[] = {
     // slot 10: 0..4
     {"025", Choice(5)},
@@ -103,39 +116,37 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"354", Nibble(1, 21)},
     {"372", Nibble(9, 4)},
     // slot 30: item 1..6, value 0..2
-    // chosen: byte 8 = 1, the next digit starts a new item.
-    {"9260", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 30, 0, 0, 0}},
+    {"9260", PlainRecord(kPairedChoiceSlot, {Digits(1)}, {Digits(1)})},
     // slot 36: 1..9 into a nibble; 9504 is read only
     {"386", IndexedDigit(1)},
     {"610", IndexedDigit(4)},
     {"9225", IndexedDigit(5)},
     {"9286", IndexedDigit(2)},
-    {"9504", {kRecordPlain, 0x00, {}, 0, 36, kSystemInfoValue, 0, 0}},
+    {"9504", PlainRecord(kIndexedDigitSlot, {}, {}, kSystemInfoValue)},
     // slot 39: two digits
     {"154", TwoDigits(2, 25)},
     {"155", TwoDigits(1, 25)},
     {"611", TwoDigits(2, 11)},
     {"407", TwoDigits(kDigitPairKind)},
     // slot 109: five flags
-    {"9334", {kRecordPlain, 0x05, {0x11, 0x11, 0x11, 0x11, 0x11}, 0, 109, 0, 0, 0}},
+    {"9334", PlainRecord(kFiveFlagSlot, {}, {Digits(1), Digits(1), Digits(1), Digits(1), Digits(1)})},
     // slot 119: 0..6
     {"144", Selector(2)},
     {"9262", Selector(kSelectorWithGap)},
     // slot 187: one or two digits
-    {"349", Option(187, 0x12, 0)},
+    {"349", Option(kOptionalValueSlot, Digits(1, 2), 0)},
 };
-static_assert(std::size(kRecords) == 53);
 
 constexpr SlotBinding kSlots[] = {
-    /* 010 */ {10, WriteOptionChoice, ReadOptionChoice},
-    /* 016 */ {16, WriteOptionDigit, ReadOptionDigit},
-    /* 017 */ {17, WriteOptionNibble, ReadOptionNibble},
-    /* 030 */ {30, WritePairedChoices, ReadPairedChoices},
-    /* 036 */ {36, WriteIndexedDigit, ReadIndexedDigit},
-    /* 039 */ {39, WriteOptionTwoDigits, ReadOptionTwoDigits},
-    /* 109 */ {109, WriteFiveFlags, ReadFiveFlags},
-    /* 119 */ {119, WriteSystemSelector, ReadSystemSelector},
-    /* 187 */ {187, WriteOptionalValue, ReadOptionalValue},
+    /* 010 */ {kChoiceSlot, WriteOptionChoice, ReadOptionChoice},
+    /* 016 */ {kDigitSlot, WriteOptionDigit, ReadOptionDigit},
+    /* 017 */ {kNibbleSlot, WriteOptionNibble, ReadOptionNibble},
+    /* 030 */ {kPairedChoiceSlot, WritePairedChoices, ReadPairedChoices},
+    /* 036 */ {kIndexedDigitSlot, WriteIndexedDigit, ReadIndexedDigit},
+    /* 039 */ {kTwoDigitSlot, WriteOptionTwoDigits, ReadOptionTwoDigits},
+    /* 109 */ {kFiveFlagSlot, WriteFiveFlags, ReadFiveFlags},
+    /* 119 */ {kSelectorSlot, WriteSystemSelector, ReadSystemSelector},
+    /* 187 */ {kOptionalValueSlot, WriteOptionalValue, ReadOptionalValue},
 };
 
 // ---- one field of one option byte ------------------------------------------
@@ -145,14 +156,12 @@ struct OptionField {
   FieldBits bits;
 };
 
-void StoreField(const OptionField& f, std::uint8_t value) { SetFieldBits(f.bits, value, f.byte); }
 std::uint8_t LoadField(const OptionField& f) { return GetFieldBits(f.bits, f.byte); }
 
 // Stores the value, reads it back (2 when it differs) and calls the
 // character-table hook as the record's mask byte says.
 std::uint8_t StoreChecked(const OptionField& field, std::uint8_t value) {
-  StoreField(field, value);
-  const std::uint8_t result = LoadField(field) == value ? 0 : 2;
+  const std::uint8_t result = StoreFieldBits(field.bits, value, field.byte);
   const std::uint8_t hook = CurrentProgramRecord().mask;
   if (hook == kHookAlways || (hook == kHookOnSuccess && result == 0)) SendCharacterTable();
   return result;
