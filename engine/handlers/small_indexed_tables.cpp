@@ -24,11 +24,26 @@
 
 namespace {
 
-// One key field, one data field; byte 8 = 1: after a read or write the next
-// digit starts a new key.
+constexpr std::uint8_t kItemFlagSlot = 11;
+constexpr std::uint8_t kItemPortSlot = 14;
+constexpr std::uint8_t kItemTextSlot = 15;
+constexpr std::uint8_t kOneHotSlot = 18;
+constexpr std::uint8_t kMaskWordSlot = 31;
+constexpr std::uint8_t kDateSlot = 32;
+constexpr std::uint8_t kItemField3Slot = 114;
+constexpr std::uint8_t kItemField2Slot = 116;
+constexpr std::uint8_t kItemNibbleFlagSlot = 117;
+constexpr std::uint8_t kValueOrDigitsSlot = 206;
+
+// One key field, one data field.
 constexpr ProgramNumberRecord Keyed(std::uint8_t slot, std::uint8_t key, std::uint8_t data,
                                     std::uint8_t kind = 0, std::uint8_t mask = 0) {
-  return {kRecordPlain, 0x11, {key, data}, 1, slot, kind, 0, mask};
+  return PlainRecord(slot, {key}, {data}, kind, 0, mask);
+}
+// One digit each; the kind names the item field.
+constexpr ProgramNumberRecord ItemFieldRecord(std::uint8_t slot, std::uint8_t kind,
+                                        std::uint8_t mask = 0) {
+  return Keyed(slot, Digits(1), Digits(1), kind, mask);
 }
 
 // Kinds of slot 31.
@@ -50,41 +65,42 @@ constexpr std::uint8_t kHookAlways = 1;
 // (bit v - 1 for value v); 656, 732 and 9269 kinds 0, 1, 2; the item fields
 // kinds 1-10 in the order of ItemFieldKind, mask 1 for the hook of 050-052.
 constexpr ProgramNumberEntry kRecords[] = {
-    {"9223", Keyed(11, 0x11, 0x11, 0, 0x01)},
-    {"9222", Keyed(14, 0x11, 0x33)},
-    {"150", Keyed(18, 0x11, 0x11, 1)},
-    {"151", Keyed(18, 0x11, 0x11, 0)},
-    {"152", Keyed(18, 0x11, 0x11, 3, 0x07)},
-    {"153", Keyed(18, 0x11, 0x11, 2, 0x03)},
-    {"656", Keyed(31, 0x22, 0x11, kMaskWord0)},
-    {"732", Keyed(31, 0x22, 0x11, kMaskWord1)},
-    {"9269", Keyed(31, 0x22, 0x11, kCardSlotCheck)},
-    {"9309", {kRecordPlain, 0x13, {0x22, 0x22, 0x02, 0x11}, 1, 32, 0, 0, 0}},
-    {"050", Keyed(114, 0x11, 0x11, kItem050, kHookAlways)},
-    {"051", Keyed(114, 0x11, 0x11, kItem051, kHookAlways)},
-    {"052", Keyed(114, 0x11, 0x11, kItem052, kHookAlways)},
-    {"9212", Keyed(114, 0x11, 0x11, kItem9212)},
-    {"9213", Keyed(114, 0x11, 0x11, kItem9213)},
-    {"9202", Keyed(116, 0x11, 0x11, kItem9202)},
-    {"9203", Keyed(117, 0x11, 0x11, kItem9203)},
-    {"9204", Keyed(117, 0x11, 0x11, kItem9204)},
-    {"9208", Keyed(117, 0x11, 0x11, kItem9208)},
-    {"9209", Keyed(117, 0x11, 0x11, kItem9209)},
-    {"422", {kRecordPlain, 0x12, {0x11, 0x11, 0x14}, 1, 206, 0, 0, 0}},
+    {"9223", Keyed(kItemFlagSlot, Digits(1), Digits(1), 0, 0x01)},
+    {"9222", Keyed(kItemPortSlot, Digits(1), Digits(3))},
+    {"150", Keyed(kOneHotSlot, Digits(1), Digits(1), 1)},
+    {"151", Keyed(kOneHotSlot, Digits(1), Digits(1), 0)},
+    {"152", Keyed(kOneHotSlot, Digits(1), Digits(1), 3, 0x07)},
+    {"153", Keyed(kOneHotSlot, Digits(1), Digits(1), 2, 0x03)},
+    {"656", Keyed(kMaskWordSlot, Digits(2), Digits(1), kMaskWord0)},
+    {"732", Keyed(kMaskWordSlot, Digits(2), Digits(1), kMaskWord1)},
+    {"9269", Keyed(kMaskWordSlot, Digits(2), Digits(1), kCardSlotCheck)},
+    // entry / month, day (0-2 digits), flag
+    {"9309", PlainRecord(kDateSlot, {Digits(2)}, {Digits(2), Digits(0, 2), Digits(1)})},
+    {"050", ItemFieldRecord(kItemField3Slot, kItem050, kHookAlways)},
+    {"051", ItemFieldRecord(kItemField3Slot, kItem051, kHookAlways)},
+    {"052", ItemFieldRecord(kItemField3Slot, kItem052, kHookAlways)},
+    {"9212", ItemFieldRecord(kItemField3Slot, kItem9212)},
+    {"9213", ItemFieldRecord(kItemField3Slot, kItem9213)},
+    {"9202", ItemFieldRecord(kItemField2Slot, kItem9202)},
+    {"9203", ItemFieldRecord(kItemNibbleFlagSlot, kItem9203)},
+    {"9204", ItemFieldRecord(kItemNibbleFlagSlot, kItem9204)},
+    {"9208", ItemFieldRecord(kItemNibbleFlagSlot, kItem9208)},
+    {"9209", ItemFieldRecord(kItemNibbleFlagSlot, kItem9209)},
+    // item / type, value of 1-4 digits
+    {"422", PlainRecord(kValueOrDigitsSlot, {Digits(1)}, {Digits(1), Digits(1, 4)})},
 };
-static_assert(std::size(kRecords) == 21);
 
 constexpr SlotBinding kSlots[] = {
-    /* 011 */ {11, WriteItemFlag, ReadItemFlag},
-    /* 014 */ {14, WriteItemPort, ReadItemPort},
-    /* 015 */ {15, WriteItemText, ReadItemText},
-    /* 018 */ {18, WriteOneHotItem, ReadOneHotItem},
-    /* 031 */ {31, WriteItemMask16, ReadItemMask16},
-    /* 032 */ {32, WriteDateEntry, ReadDateEntry},
-    /* 114 */ {114, WriteItemField3, ReadItemField3},
-    /* 116 */ {116, WriteItemField2, ReadItemField2},
-    /* 117 */ {117, WriteItemNibbleFlag, ReadItemNibbleFlag},
-    /* 206 */ {206, WriteValueOrDigits, ReadValueOrDigits},
+    /* 011 */ {kItemFlagSlot, WriteItemFlag, ReadItemFlag},
+    /* 014 */ {kItemPortSlot, WriteItemPort, ReadItemPort},
+    /* 015 */ {kItemTextSlot, WriteItemText, ReadItemText},
+    /* 018 */ {kOneHotSlot, WriteOneHotItem, ReadOneHotItem},
+    /* 031 */ {kMaskWordSlot, WriteItemMask16, ReadItemMask16},
+    /* 032 */ {kDateSlot, WriteDateEntry, ReadDateEntry},
+    /* 114 */ {kItemField3Slot, WriteItemField3, ReadItemField3},
+    /* 116 */ {kItemField2Slot, WriteItemField2, ReadItemField2},
+    /* 117 */ {kItemNibbleFlagSlot, WriteItemNibbleFlag, ReadItemNibbleFlag},
+    /* 206 */ {kValueOrDigitsSlot, WriteValueOrDigits, ReadValueOrDigits},
 };
 
 // ---- g_OptionBytes32 entries 0..4: byte 9 / 10, then 8 + 4i / 9 + 4i --------
@@ -168,8 +184,7 @@ std::uint8_t WriteItemField(const PortRecord& record) {
       ParseByteField(record, At(6), 1, field->minimum, field->maximum);
   if (item == kRefused || value == kRefused) return 1;
   std::uint8_t* byte = ItemFieldByte(r.kind, item);
-  SetFieldBits(field->bits, value, byte);
-  const std::uint8_t result = GetFieldBits(field->bits, byte) == value ? 0 : 2;
+  const std::uint8_t result = StoreFieldBits(field->bits, value, byte);
   if (r.mask == kHookAlways) SendCharacterTable();
   return result;
 }
