@@ -48,9 +48,7 @@ bool ParseClockTime(const PortRecord& record, unsigned p, ClockTime& time) {
 }
 
 // The clearing form: "00" and nothing after it.
-bool IsClearing(const PortRecord& record, unsigned p) {
-  return DigitFieldLength(record, p) == 2 && !FieldHasNonZero(record, p, 2);
-}
+bool IsClearing(const PortRecord& record, unsigned p) { return IsZeroField(record, p, 2); }
 
 // ---- 085 ----------------------------------------------------------------------
 
