@@ -10,17 +10,18 @@
 
 namespace {
 
-// Byte 8 = 1: the next digit starts a new day (085) or table (698).
+constexpr std::uint8_t kWeeklySlot = 103;
+
 // chosen: kind 0 for both; the handler goes by the number's first digit.
 constexpr ProgramNumberEntry kRecords[] = {
     // day 1 / first time 2-4, second time 4, mode 1
-    {"085", {kRecordPlain, 0x13, {0x11, 0x24, 0x44, 0x11}, 1, 103, 0, 0, 0}},
+    {"085", PlainRecord(kWeeklySlot, {Digits(1)}, {Digits(2, 4), Digits(4), Digits(1)})},
     // table 2, day 1, band 1 / start time 2-4, end time 4
-    {"698", {kRecordPlain, 0x32, {0x22, 0x11, 0x11, 0x24, 0x44}, 1, 103, 0, 0, 0}},
+    {"698", PlainRecord(kWeeklySlot, {Digits(2), Digits(1), Digits(1)}, {Digits(2, 4), Digits(4)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 103 */ {103, WriteWeeklyTimeTable, ReadWeeklyTimeTable},  // 085, 698
+    /* 103 */ {kWeeklySlot, WriteWeeklyTimeTable, ReadWeeklyTimeTable},  // 085, 698
 };
 
 constexpr unsigned kDays = 7;
@@ -176,7 +177,7 @@ std::uint8_t WriteBandTimes(PortRecord& record) {
   ClockTime start, end;
   if (band == 0 || !ParseClockTime(record, 11, start) || !ParseClockTime(record, 16, end)) return 1;
   const bool endValid = end.Hour() <= 23 || end.IsMidnightEnd();
-  const bool startValid = start.Hour() <= 23 || (start.IsMidnightEnd() && end.IsMidnightEnd());
+  const bool startValid = start.Hour() <= 23 || start.IsMidnightEnd();
   if (!endValid || !startValid || end.Minutes() < start.Minutes()) return 1;
 
   const std::uint8_t times[kTimeBytes] = {
