@@ -25,44 +25,63 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
+constexpr std::uint8_t kLineStatusSlot = 34;
+constexpr std::uint8_t kPortListSlot = 55;
+constexpr std::uint8_t kPortSelectionSlot = 56;
+constexpr std::uint8_t kSystemClearSlot = 61;
+constexpr std::uint8_t kValueFlagModeSlot = 63;
+constexpr std::uint8_t kAccessCodeSlot = 64;
+constexpr std::uint8_t kNumberCodeSlot = 65;
+constexpr std::uint8_t kSixDigitSlot = 66;
+constexpr std::uint8_t kPortStatusSlot = 67;
+
+// Kinds of slots 65 (number codes), 34 (line status) and 55 (port lists).
+constexpr std::uint8_t kNumberCode9300 = 1;
+constexpr std::uint8_t kNumberCode164 = 2;
+constexpr std::uint8_t kNumberCode163 = 3;
+constexpr std::uint8_t kLineStatus014 = 1;
+constexpr std::uint8_t kLinePort015 = 2;
+constexpr std::uint8_t kBankStatus099 = 3;
+constexpr std::uint8_t kPortList335 = 1;
+constexpr std::uint8_t kLinePortList098 = 2;
+
 // chosen: the read-only numbers with a key field (012, 014, 015, 099) and
-// the port lists resume at that key field (byte 8 = 1).
+// the port lists resume at that key field.
 constexpr ProgramNumberEntry kRecords[] = {
     // access code
-    {"000", {kRecordPlain, 0x01, {0x14}, 0, 64, 1, 0, 0}},
-    {"083", {kRecordPlain, 0x01, {0x14}, 0, 64, 2, 0, 0}},
+    {"000", PlainRecord(kAccessCodeSlot, {}, {Digits(1, 4)}, 1)},
+    {"083", PlainRecord(kAccessCodeSlot, {}, {Digits(1, 4)}, 2)},
     // number code
-    {"9300", {kRecordPlain, 0x01, {0x55}, 0, 65, 1, 0, 0}},
-    {"164", {kRecordPlain, 0x01, {0x15}, 0, 65, 2, 0, 0}},
-    {"163", {kRecordPlain, 0x01, {0x15}, 0, 65, 3, 0, 0}},
+    {"9300", PlainRecord(kNumberCodeSlot, {}, {Digits(5)}, kNumberCode9300)},
+    {"164", PlainRecord(kNumberCodeSlot, {}, {Digits(1, 5)}, kNumberCode164)},
+    {"163", PlainRecord(kNumberCodeSlot, {}, {Digits(1, 5)}, kNumberCode163)},
     // value
-    {"9336", {kRecordPlain, 0x01, {0x66}, 0, 66, 1, 0, 0}},
+    {"9336", PlainRecord(kSixDigitSlot, {}, {Digits(6)}, 1)},
     // value, flag, mode
-    {"9337", {kRecordPlain, 0x03, {0x33, 0x01, 0x11}, 0, 63, 1, 0, 0}},
+    {"9337", PlainRecord(kValueFlagModeSlot, {}, {Digits(3), Digits(0, 1), Digits(1)}, 1)},
     // port number / read only
-    {"012", {kRecordPlain, 0x10, {0x33}, 1, 67, 0, 0, 0}},
+    {"012", PlainRecord(kPortStatusSlot, {Digits(3)}, {})},
     // line (099: bank) / read only
-    {"014", {kRecordPlain, 0x10, {0x22}, 1, 34, 1, 0, 0}},
-    {"015", {kRecordPlain, 0x10, {0x22}, 1, 34, 2, 0, 0}},
-    {"099", {kRecordPlain, 0x10, {0x22}, 1, 34, 3, 0, 0}},
+    {"014", PlainRecord(kLineStatusSlot, {Digits(2)}, {}, kLineStatus014)},
+    {"015", PlainRecord(kLineStatusSlot, {Digits(2)}, {}, kLinePort015)},
+    {"099", PlainRecord(kLineStatusSlot, {Digits(2)}, {}, kBankStatus099)},
     // entry / port number
-    {"335", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 55, 1, 0, 0}},
-    {"098", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 55, 2, 0, 0}},
+    {"335", PlainRecord(kPortListSlot, {Digits(1)}, {Digits(3)}, kPortList335)},
+    {"098", PlainRecord(kPortListSlot, {Digits(1)}, {Digits(3)}, kLinePortList098)},
     // port number
-    {"850", {kRecordPlain, 0x01, {0x33}, 0, 56, 2, 0, 0}},
+    {"850", PlainRecord(kPortSelectionSlot, {}, {Digits(3)}, 2)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 034 */ {34, nullptr, ReadLineStatus},
-    /* 055 */ {55, WritePortList, ReadPortList},
-    /* 056 */ {56, WritePortSelection, ReadPortSelection},
-    /* 061 */ {61, WriteSystemClear, nullptr},
-    /* 063 */ {63, WriteValueFlagMode, ReadValueFlagMode},
-    /* 064 */ {64, WriteAccessCode, ReadAccessCode},
-    /* 065 */ {65, WriteNumberCode, ReadNumberCode},
-    /* 066 */ {66, WriteSixDigitNumber, ReadSixDigitNumber},
-    /* 067 */ {67, nullptr, ReadPortStatus},
+    /* 034 */ {kLineStatusSlot, nullptr, ReadLineStatus},
+    /* 055 */ {kPortListSlot, WritePortList, ReadPortList},
+    /* 056 */ {kPortSelectionSlot, WritePortSelection, ReadPortSelection},
+    /* 061 */ {kSystemClearSlot, WriteSystemClear, nullptr},
+    /* 063 */ {kValueFlagModeSlot, WriteValueFlagMode, ReadValueFlagMode},
+    /* 064 */ {kAccessCodeSlot, WriteAccessCode, ReadAccessCode},
+    /* 065 */ {kNumberCodeSlot, WriteNumberCode, ReadNumberCode},
+    /* 066 */ {kSixDigitSlot, WriteSixDigitNumber, ReadSixDigitNumber},
+    /* 067 */ {kPortStatusSlot, nullptr, ReadPortStatus},
 };
 
 }  // namespace
@@ -137,9 +156,9 @@ struct NumberCode {
 
 NumberCode NumberCodeOfKind() {
   switch (CurrentKind()) {
-    case 1: return {&g_SystemValues[13], 5};
-    case 2: return {g_NumberCode164, 4};
-    case 3: return {&g_ExtraOptionBytes[31], 5};
+    case kNumberCode9300: return {&g_SystemValues[13], 5};
+    case kNumberCode164: return {g_NumberCode164, 4};
+    case kNumberCode163: return {&g_ExtraOptionBytes[31], 5};
     default: return {nullptr, 0};
   }
 }
@@ -152,7 +171,7 @@ std::uint8_t WriteNumberCode(PortRecord& record) {
   if (code.stored == nullptr) return 1;
   const bool leadingZero = LineCharAt(record, p) == '0';
   switch (CurrentKind()) {
-    case 1: {
+    case kNumberCode9300: {
       // Five digits; a leading "0" only as "00000", which is stored as digits.
       if (leadingZero && FieldHasNonZero(record, p, 5)) return 1;
       if (StoreDialDigits(record, 5, p, code.stored) != 0) return 2;
@@ -160,7 +179,7 @@ std::uint8_t WriteNumberCode(PortRecord& record) {
       g_NumberCodeNotice |= 0x01;
       return 0;
     }
-    case 2: {
+    case kNumberCode164: {
       // Up to four digits are stored (the blanks behind them end the number);
       // five digits only as "00000", which empties the code.
       if (LineCharAt(record, p + 4) == ' ') {
@@ -260,20 +279,20 @@ std::uint8_t ReadPortStatus(PortRecord& record) {
 
 std::uint8_t ReadLineStatus(PortRecord& record) {
   const std::uint8_t kind = CurrentKind();
-  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, kind == 3 ? 11 : 12);
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, kind == kBankStatus099 ? 11 : 12);
   if (n == kRefused) return 1;
   switch (kind) {
-    case 1:
+    case kLineStatus014:
       AppendLineChar(record, NibbleToHexChar(GetLowNibble(&g_LineRows12[n - 1][0])));
       return 0;
-    case 2: {
+    case kLinePort015: {
       const std::uint8_t serving = g_LinePortTable[n - 1];
       // A record number past g_PortRecords names no port either.
       if (serving == 0 || serving > std::size(g_PortRecords)) return 1;
       AppendPortNumber(record, g_PortRecords[serving - 1].portCode);
       return 0;
     }
-    case 3: {
+    case kBankStatus099: {
       const std::uint8_t flags = g_BankRows24[n][16];
       AppendDigit(record, (flags & 0x40) != 0);
       AppendLineChar(record, ',');
@@ -296,8 +315,8 @@ struct PortList {
 
 PortList PortListOfKind() {
   switch (CurrentKind()) {
-    case 1: return {&g_SystemOptions[34], 0};
-    case 2: return {&g_ExtraOptionBytes[0], 1};
+    case kPortList335: return {&g_SystemOptions[34], 0};
+    case kLinePortList098: return {&g_ExtraOptionBytes[0], 1};
     default: return {nullptr, 0};
   }
 }
@@ -305,7 +324,7 @@ PortList PortListOfKind() {
 // The port code of the list's kind, kRefused when refused.
 std::uint8_t ListPortCode(const PortRecord& record) {
   const unsigned p = At(6);
-  if (CurrentKind() == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  if (CurrentKind() == kLinePortList098) return PortCodeFromPosition(ParseLinePortNumber(record, p));
   return ParseWidePortCodeNoLastFour(record, p);
 }
 
