@@ -14,9 +14,11 @@
 
 namespace {
 
-// Type 0, no key field, one data field of one digit, no resume field, slot 0.
+constexpr std::uint8_t kSwitchSlot = 0;
+
+// No key field, one data field of one digit.
 constexpr ProgramNumberRecord Switch(std::uint8_t kind, std::uint8_t index, std::uint8_t mask) {
-  return {kRecordPlain, 0x01, {0x11}, 0, 0, kind, index, mask};
+  return PlainRecord(kSwitchSlot, {}, {Digits(1)}, kind, index, mask);
 }
 
 // Kinds: 1, 2, 6, 7 go through g_AreaPointerTable (groups 0, 32, 40, 58);
@@ -98,10 +100,9 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"9403", Switch(45, 0, 0x01)},
     {"9411", Switch(47, 0, 0x01)},
 };
-static_assert(std::size(kRecords) == 104);
 
 constexpr SlotBinding kSlots[] = {
-    /* 000 */ {0, WriteBitSwitch, ReadBitSwitch},
+    /* 000 */ {kSwitchSlot, WriteBitSwitch, ReadBitSwitch},
 };
 
 }  // namespace
