@@ -46,6 +46,11 @@ void SetLongValue(std::uint32_t value, std::uint8_t* word) {
   for (int i = 0; i < 4; ++i) word[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+std::uint8_t StoreByteValue(std::uint8_t value, std::uint8_t* byte) {
+  SetByteValue(value, byte);
+  return GetByteValue(byte) == value ? 0 : 2;
+}
+
 std::uint8_t StoreWordValue(std::uint16_t value, std::uint8_t* word) {
   SetWordValue(value, word);
   return GetWordValue(word) == value ? 0 : 2;

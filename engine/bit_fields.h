@@ -22,7 +22,9 @@ void SetLowNibble(std::uint8_t value, std::uint8_t* byte);
 void SetByteValue(std::uint8_t value, std::uint8_t* byte);
 void SetWordValue(std::uint16_t value, std::uint8_t* word);
 void SetLongValue(std::uint32_t value, std::uint8_t* word);
-// SetWordValue / SetLongValue, then 0 when the value reads back, else 2.
+// SetByteValue / SetWordValue / SetLongValue, then 0 when the value reads
+// back, else 2.
+std::uint8_t StoreByteValue(std::uint8_t value, std::uint8_t* byte);
 std::uint8_t StoreWordValue(std::uint16_t value, std::uint8_t* word);
 std::uint8_t StoreLongValue(std::uint32_t value, std::uint8_t* word);
 // Zeroes n bytes; true when they all read back 0.

@@ -47,6 +47,19 @@ void EraseSeparator(PortRecord& r) {
   r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
 }
 
+// Backspace at the start of a field: back to the program number from the
+// first field, else to the end of the previous one (a key field again when
+// it is the last key field).
+void BackToPreviousField(PortRecord& r) {
+  if (r.field <= 1) {
+    BackToProgramNumber(r);
+    return;
+  }
+  --r.field;
+  EraseSeparator(r);
+  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
+}
+
 // The WRITE: on success "P", and g_KeyResult 2 unless a handler set its own.
 void WriteEntry(PortRecord& r) {
   if (!Succeeded(r, DispatchWrite(r))) return;
@@ -217,15 +230,7 @@ void ReadOnlyConfirm(PortRecord& r) {
   ResumeOrEnd(r, CurrentProgramRecord(), StateIdle);
 }
 
-void ReadOnlyBackspace(PortRecord& r) {
-  if (r.field <= 1) {
-    BackToProgramNumber(r);
-    return;
-  }
-  --r.field;
-  EraseSeparator(r);
-  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
-}
+void ReadOnlyBackspace(PortRecord& r) { BackToPreviousField(r); }
 
 // ---- the state table ----------------------------------------------------------------
 
@@ -337,13 +342,7 @@ void DataFieldBackspace(PortRecord& r) {
     EraseLastChar(r);
     return;
   }
-  if (r.field <= 1) {
-    BackToProgramNumber(r);
-    return;
-  }
-  --r.field;
-  EraseSeparator(r);
-  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
+  BackToPreviousField(r);
 }
 
 unsigned CountTrailingDigits(const PortRecord& r) {

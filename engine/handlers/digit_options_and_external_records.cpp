@@ -421,8 +421,7 @@ std::uint8_t WriteExternalDestination(PortRecord& record) {
   if (target.isPort) {
     const std::uint8_t code = ParseDestinationPort(record, p);
     if (code == kRefused) return 1;
-    *target.bytes = code;
-    return *target.bytes == code ? 0 : 2;
+    return StoreByteValue(code, target.bytes);
   }
   if (ParseWordField(record, p, 3, 0, 0) == 0 && LineCharAt(record, p + 3) == ' ') {
     // "000" clears the number, stopping at a byte that stays set

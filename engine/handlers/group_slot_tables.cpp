@@ -148,8 +148,7 @@ std::uint8_t WriteGroupSlotMember(PortRecord& record) {
   // A slot stands in one member position of the two lists at most.
   if (slot != 0) ReleaseSlot(keys.group, slot);
   std::uint8_t& entry = list[keys.second - 1];
-  entry = slot;
-  return entry == slot ? 0 : 2;
+  return StoreByteValue(slot, &entry);
 }
 
 std::uint8_t ReadGroupSlotMember(PortRecord& record) {
@@ -223,8 +222,7 @@ std::uint8_t WriteGroupSlotValue(PortRecord& record) {
     }
     ReleaseSlot(keys.group, s);
   }
-  own[s - 1] = value;
-  return own[s - 1] == value ? 0 : 2;
+  return StoreByteValue(value, &own[s - 1]);
 }
 
 std::uint8_t ReadGroupSlotValue(PortRecord& record) {

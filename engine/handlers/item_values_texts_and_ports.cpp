@@ -299,8 +299,7 @@ std::uint8_t WriteItemPortAssign(PortRecord& record) {
     }
   }
   std::uint8_t& port = AssignedPort(n);
-  port = code;
-  return port == code ? 0 : 2;
+  return StoreByteValue(code, &port);
 }
 
 std::uint8_t ReadItemPortAssign(PortRecord& record) {

@@ -274,22 +274,9 @@ std::uint8_t ReadHexLists(PortRecord& record) {
 // ---- 026: the 12-bit map ---------------------------------------------------------------
 
 std::uint8_t WriteItemBit(PortRecord& record) {
-  KeySpan span;
-  if (!ParseKeySpan(record, kLines, span)) return 1;
-  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == kRefused) return 1;
-  for (unsigned n = span.first; n <= span.last; ++n) {
-    SetArrayBit(n - 1, flag, g_ItemBitMap12);
-    if (CheckArrayBit(n - 1, flag, g_ItemBitMap12) != 0) return 2;
-  }
-  return 0;
+  return WriteSpanFlags(record, kLines, g_ItemBitMap12);
 }
 
-std::uint8_t ReadItemBit(PortRecord& record) {
-  const std::uint8_t entry = ParseSingleKey(record, kLines);
-  if (entry == 0) return 1;
-  AppendArrayBit(record, entry - 1, g_ItemBitMap12);
-  return 0;
-}
+std::uint8_t ReadItemBit(PortRecord& record) { return ReadSpanFlag(record, kLines, g_ItemBitMap12); }
 
 extern const HandlerFamily g_ItemAndListFamily = {"items and lists", kRecords, kSlots};

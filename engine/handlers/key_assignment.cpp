@@ -60,12 +60,6 @@ constexpr unsigned kFreeKeysOfOtherTypes = 30;
 // The other types' fixed keys 31 and 32.
 bool IsFixedKeyOfOtherTypes(unsigned key) { return key > kFreeKeysOfOtherTypes && key <= kKeysPerPort; }
 
-// Bit n - 1 of the line bit map.
-std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
-std::uint8_t LineBitmapMask(unsigned line) {
-  return static_cast<std::uint8_t>(1u << ((line - 1) % 8));
-}
-
 }  // namespace
 
 extern const HandlerFamily g_KeyAssignmentFamily = {"key assignment", kRecords, kSlots};
@@ -174,20 +168,7 @@ std::uint8_t ReadPortCount(PortRecord& record) { return ReadPortValue(record, kP
 // ---- 9290 -----------------------------------------------------------------
 
 std::uint8_t WriteBitMap12(PortRecord& record) {
-  KeySpan lines;
-  if (!ParseKeySpan(record, kLines, lines)) return 1;
-  const std::uint8_t flag = ParseByteField(record, lines.data, 1, 0, 1);
-  if (flag == kRefused) return 1;
-
-  for (unsigned n = lines.first; n <= lines.last; ++n) {
-    if (StoreMaskBits(flag != 0, LineBitmapMask(n), &LineBitmapByte(n)) != 0) return 2;
-  }
-  return 0;
+  return WriteSpanFlags(record, kLines, g_LineBitmap12);
 }
 
-std::uint8_t ReadBitMap12(PortRecord& record) {
-  const std::uint8_t line = ParseSingleKey(record, kLines);
-  if (line == 0) return 1;
-  AppendDigit(record, (LineBitmapByte(line) & LineBitmapMask(line)) != 0);
-  return 0;
-}
+std::uint8_t ReadBitMap12(PortRecord& record) { return ReadSpanFlag(record, kLines, g_LineBitmap12); }

@@ -1,5 +1,6 @@
 #include "engine/handlers/key_spans.h"
 
+#include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/image.h"
@@ -23,4 +24,23 @@ bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, KeySpan& span,
 std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum, SpanEnd end) {
   KeySpan span;
   return ParseKeySpan(record, maximum, span, end) && span.single ? span.first : 0;
+}
+
+std::uint8_t WriteSpanFlags(PortRecord& record, std::uint8_t maximum, std::uint8_t* bits) {
+  KeySpan span;
+  if (!ParseKeySpan(record, maximum, span)) return 1;
+  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
+  if (flag == kRefused) return 1;
+  for (unsigned k = span.first; k <= span.last; ++k) {
+    SetArrayBit(k - 1, flag, bits);
+    if (CheckArrayBit(k - 1, flag, bits) != 0) return 2;
+  }
+  return 0;
+}
+
+std::uint8_t ReadSpanFlag(PortRecord& record, std::uint8_t maximum, const std::uint8_t* bits) {
+  const std::uint8_t key = ParseSingleKey(record, maximum);
+  if (key == 0) return 1;
+  AppendArrayBit(record, key - 1u, bits);
+  return 0;
 }

@@ -114,8 +114,7 @@ std::uint8_t* Feature6(unsigned o) { return &g_FeatureNumbers[kFeature6Base + 2 
 
 // The one-byte number of a 7oo feature or of 821.
 std::uint8_t StoreFeatureByte(std::uint8_t& stored, std::uint8_t value) {
-  stored = value;
-  return stored == value ? 0 : 2;
+  return StoreByteValue(value, &stored);
 }
 
 
@@ -321,8 +320,7 @@ std::uint8_t WriteItemPortUnique(PortRecord& record) {
     list.codes[i] = 0;
     if (list.codes[i] != 0) return 2;
   }
-  list.codes[item - 1] = code;
-  return list.codes[item - 1] == code ? 0 : 2;
+  return StoreByteValue(code, &list.codes[item - 1]);
 }
 
 std::uint8_t ReadItemPortUnique(PortRecord& record) {

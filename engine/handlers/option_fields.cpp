@@ -452,8 +452,7 @@ std::uint8_t WriteOptionalValue(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
   if (value == kRefused) return 1;
   byte |= kValueSetBit;
-  SetLowNibble(value, &byte);
-  return GetLowNibble(&byte) == value ? 0 : 2;
+  return StoreFieldBits(FieldBits::LowNibble, value, &byte);
 }
 
 std::uint8_t ReadOptionalValue(PortRecord& record) {

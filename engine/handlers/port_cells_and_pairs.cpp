@@ -62,8 +62,7 @@ std::uint8_t WriteCellPortUnique(PortRecord& record) {
       }
     }
   }
-  *cell = code;
-  return *cell == code ? 0 : 2;
+  return StoreByteValue(code, cell);
 }
 
 std::uint8_t ReadCellPortUnique(PortRecord& record) {

@@ -252,8 +252,7 @@ std::uint8_t WriteLinkedPort(PortRecord& record) {
   if (!keys.valid || link == kRefused || IsLastFourPortCode(link)) return 1;
   return WalkPorts(kFirstSet, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* row = PortSettingsRow(code);
-    row[kLinkByte] = link;
-    return row[kLinkByte] == link ? 0 : 2;
+    return StoreByteValue(link, &row[kLinkByte]);
   });
 }
 

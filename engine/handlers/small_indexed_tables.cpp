@@ -231,8 +231,7 @@ std::uint8_t WriteItemPort(PortRecord& record) {
   const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, At(6)));
   if (entry == kRefused || code == kNotAPort || IsLastFourPortCode(code)) return 1;
   std::uint8_t& byte = EntryPortByte(entry);
-  byte = code;
-  return byte == code ? 0 : 2;
+  return StoreByteValue(code, &byte);
 }
 
 std::uint8_t ReadItemPort(PortRecord& record) {

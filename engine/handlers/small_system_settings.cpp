@@ -166,8 +166,7 @@ std::uint8_t WriteItemLinePort(PortRecord& record) {
   std::uint8_t* target = LinePortTarget(record);
   const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, At(6)));
   if (target == nullptr || code == kRefused) return 1;
-  *target = code;
-  return *target == code ? 0 : 2;
+  return StoreByteValue(code, target);
 }
 
 std::uint8_t ReadItemLinePort(PortRecord& record) {

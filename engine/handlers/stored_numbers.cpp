@@ -264,8 +264,7 @@ std::uint8_t WriteExternalNibble(PortRecord& record) {
   }
   const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
   if (value == kRefused) return 1;
-  SetHighNibble(value, byte);
-  return GetHighNibble(byte) == value ? 0 : 2;
+  return StoreFieldBits(FieldBits::HighNibble, value, byte);
 }
 
 std::uint8_t ReadExternalNibble(PortRecord& record) {

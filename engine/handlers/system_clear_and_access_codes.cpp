@@ -346,8 +346,7 @@ std::uint8_t WritePortList(PortRecord& record) {
     }
     return 0;
   }
-  list.entries[i - 1] = code;
-  return list.entries[i - 1] == code ? 0 : 2;
+  return StoreByteValue(code, &list.entries[i - 1]);
 }
 
 std::uint8_t ReadPortList(PortRecord& record) {
@@ -375,8 +374,7 @@ std::uint8_t WritePortSelection(PortRecord& record) {
   const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, At(4)));
   if (code == kNotAPort || !IsSelectablePort(code)) return 1;
   std::uint8_t& selected = g_OptionBytes40[6];
-  selected = code;
-  return selected == code ? 0 : 2;
+  return StoreByteValue(code, &selected);
 }
 
 std::uint8_t ReadPortSelection(PortRecord& record) {
