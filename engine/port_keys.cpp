@@ -176,17 +176,12 @@ constexpr std::array<KeyFunctionRecord, kKeyFunctionRecords> BuildSet(const Name
   return set;
 }
 
-bool IsKeyOfTable(unsigned c, unsigned k) {
-  return c >= 1 && c <= std::size(g_PortKeyTables) && k >= 1 && k <= kKeysPerPort;
-}
-
-std::uint8_t* KeyEntry(unsigned c, unsigned k) { return &g_PortKeyTables[c - 1][2 * (k - 1)]; }
-
 // The key entries (two bytes a key) come first, then the lamp bytes of the
 // function ids 1..192.
 constexpr unsigned kFirstLampByte = 2 * kKeysPerPort;
-std::uint8_t& LampByte(unsigned c, unsigned id) {
-  return g_PortKeyTables[c - 1][kFirstLampByte + id - 1];
+
+bool IsKeyOfTable(unsigned c, unsigned k) {
+  return c >= 1 && c <= std::size(g_PortKeyTables) && k >= 1 && k <= kKeysPerPort;
 }
 
 std::uint8_t LampValueOfKey(unsigned k) { return g_KeyLampTable[k][3]; }
@@ -250,6 +245,12 @@ const std::uint8_t g_KeyLampTable[kKeysPerPort + 1][4] = {
     /* 32 */ {0x13, 0, 0, 0x9E},
 };
 // clang-format on
+
+std::uint8_t* KeyEntry(unsigned c, unsigned k) { return &g_PortKeyTables[c - 1][2 * (k - 1)]; }
+
+std::uint8_t& LampByte(unsigned c, unsigned id) {
+  return g_PortKeyTables[c - 1][kFirstLampByte + id - 1];
+}
 
 const KeyFunctionRecord* FindKeyFunction(unsigned set, unsigned d) {
   const unsigned index = RecordIndex(d);

@@ -49,6 +49,11 @@ extern const std::uint8_t g_KeyLampTable[kKeysPerPort + 1][4];
 inline constexpr unsigned kDefaultKeyPorts = 64;
 void InitPortKeyDefaults();
 
+// The two bytes of key k (1..32) of port code c (1..128), and the lamp byte
+// of function id 1..192 (after the keys' 64 bytes).
+std::uint8_t* KeyEntry(unsigned c, unsigned k);
+std::uint8_t& LampByte(unsigned c, unsigned id);
+
 // Function b (four BCD digits) onto key k of port code c, after taking the
 // key's old function and lamp away. The key-table functions act only on
 // port codes 1..128 and keys 1..32; anything else is left alone.

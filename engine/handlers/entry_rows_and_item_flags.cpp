@@ -82,8 +82,11 @@ constexpr unsigned kEntryDigits = 12;
 
 // ---- slot 132 -------------------------------------------------------------------
 
+// Columns 1-3 from byte 8 of the entry's row.
+constexpr unsigned kFirstColumnWord = 8;
+
 std::uint8_t* EntryWord(unsigned entry, unsigned column) {
-  return &g_EntryRows64[entry - 1][6 + 2 * column];
+  return &g_EntryRows64[entry - 1][kFirstColumnWord + 2 * (column - 1)];
 }
 
 // The word that a 9315 entry names, nullptr when a key field is invalid.

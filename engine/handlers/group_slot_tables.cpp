@@ -55,17 +55,19 @@ std::uint8_t* ValueRow(std::uint8_t kind, unsigned g) {
   return nullptr;
 }
 
+// Item i's mask word, at the start of its six-byte row.
+constexpr unsigned kMaskRowBytes = 6;
+std::uint8_t* MaskWord(unsigned item) { return &g_ItemGroupMasks[kMaskRowBytes * (item - 1)]; }
+
 // Bit g of item i's mask word; the setters answer whether it reads back.
-bool MaskBit(unsigned item, unsigned g) {
-  return (GetWordValue(&g_ItemGroupMasks[6 * (item - 1)]) >> g & 1) != 0;
-}
+bool MaskBit(unsigned item, unsigned g) { return (GetWordValue(MaskWord(item)) >> g & 1) != 0; }
 bool SetMaskBit(unsigned item, unsigned g) {
-  std::uint8_t* word = &g_ItemGroupMasks[6 * (item - 1)];
+  std::uint8_t* word = MaskWord(item);
   SetWordValue(static_cast<std::uint16_t>(GetWordValue(word) | 1u << g), word);
   return MaskBit(item, g);
 }
 bool ClearMaskBit(unsigned item, unsigned g) {
-  std::uint8_t* word = &g_ItemGroupMasks[6 * (item - 1)];
+  std::uint8_t* word = MaskWord(item);
   SetWordValue(static_cast<std::uint16_t>(GetWordValue(word) & ~(1u << g)), word);
   return !MaskBit(item, g);
 }

@@ -123,7 +123,7 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
   // a function, and the write refuses them alike.
   if (key > kKeysPerPort) return 1;
 
-  const std::uint8_t* entry = &g_PortKeyTables[c - 1][2 * (key - 1)];
+  const std::uint8_t* entry = KeyEntry(c, key);
   switch (entry[0]) {
     case FunctionKeyByte(8):
       AppendLineChar(record, '8');

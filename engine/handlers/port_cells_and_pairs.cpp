@@ -91,7 +91,7 @@ constexpr unsigned kOptionByte = 16;
 // chosen: the value 50 is decimal (0x32), the BCD digits of function 932,
 // whose lamp (id 82) is byte 145, the value byte of key 73.
 constexpr std::uint8_t kPairedKeyValue = 50;
-constexpr unsigned kKey73ValueByte = 2 * 73 - 1;
+constexpr unsigned kLampOf932 = 82;
 
 std::uint8_t* Settings(std::uint8_t code) { return g_PortSettings[code - 1]; }
 
@@ -108,17 +108,17 @@ void FreeEntry(unsigned n) {
 }
 
 // In port code's key table, the first of keys 1-32 holding function 932
-// becomes "no function", and the lamp byte of key 73 is cleared.
+// becomes "no function", and the lamp byte of function 932 is cleared.
 void DropPairedKey(std::uint8_t code) {
-  std::uint8_t* keys = g_PortKeyTables[code - 1];
-  for (unsigned k = 0; k < kKeysPerPort; ++k) {
-    if (keys[2 * k] == FunctionKeyByte(9) && keys[2 * k + 1] == kPairedKeyValue) {
-      keys[2 * k] = FunctionKeyByte(0);
-      keys[2 * k + 1] = 0;
+  for (unsigned k = 1; k <= kKeysPerPort; ++k) {
+    std::uint8_t* key = KeyEntry(code, k);
+    if (key[0] == FunctionKeyByte(9) && key[1] == kPairedKeyValue) {
+      key[0] = FunctionKeyByte(0);
+      key[1] = 0;
       break;
     }
   }
-  keys[kKey73ValueByte] = 0;
+  LampByte(code, kLampOf932) = 0;
 }
 
 }  // namespace
