@@ -100,7 +100,9 @@ std::uint8_t ParsePortNumberNoGroup(const PortRecord& record, unsigned p) {
   return ParseExtendedPortNumber(record, p);
 }
 
-bool IsLastFourPortCode(std::uint8_t code) { return InRange(code, 21, 24) || InRange(code, 85, 88); }
+bool IsLastFourPortCode(std::uint8_t code) {
+  return InRange(code, 21, 24) || InRange(code, 85, 88);
+}
 
 std::uint8_t ParseWidePortCodeNoLastFour(const PortRecord& record, unsigned p) {
   const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));

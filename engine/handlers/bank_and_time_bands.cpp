@@ -56,11 +56,11 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 188 */ {kTypedEntrySlot, WriteBankTypedEntry, ReadBankTypedEntry},   // 616
+    /* 188 */ {kTypedEntrySlot, WriteBankTypedEntry, ReadBankTypedEntry},  // 616
     /* 189 */ {kTypedItemSlot, WriteBankTypedItem, ReadBankTypedItem},     // 601
-    /* 191 */ {kLongNumberSlot, WriteBankLongNumber, ReadBankLongNumber},   // 619
+    /* 191 */ {kLongNumberSlot, WriteBankLongNumber, ReadBankLongNumber},  // 619
     /* 192 */ {kFlagValueSlot, WriteBankFlagValue, ReadBankFlagValue},     // 681, 693
-    /* 207 */ {kTimeBandSlot, WriteTimeBandAction, ReadTimeBandAction},   // 699
+    /* 207 */ {kTimeBandSlot, WriteTimeBandAction, ReadTimeBandAction},    // 699
 };
 
 constexpr std::uint8_t kBanks = 11;

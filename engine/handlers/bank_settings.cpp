@@ -86,7 +86,7 @@ constexpr SlotBinding kSlots[] = {
     /* 163 */ {kBankFieldSlot, WriteBankField, ReadBankField},              // a bit field per bank
     /* 164 */ {kBankDigitPairSlot, WriteBankDigitPair, ReadBankDigitPair},  // sub-entry codes
     /* 165 */ {kBankValueSlot, WriteBankValue, ReadBankValue},              // a code or a value
-    /* 166 */ {kBankCodeSlot, WriteBankCode, ReadBankCode},                 // codes and values by kind
+    /* 166 */ {kBankCodeSlot, WriteBankCode, ReadBankCode},  // codes and values by kind
 };
 
 std::uint8_t ParseBank(const PortRecord& record) { return ParseByteField(record, At(4), 2, 1, 11); }
@@ -310,7 +310,8 @@ std::uint8_t WriteBankDigitPair(PortRecord& record) {
   const unsigned first = sub == 4 ? 0 : sub, last = sub == 4 ? 3 : sub;
   std::uint8_t result = 0;
   for (unsigned s = first; s <= last; ++s) {
-    if (StoreDigitPair(record, At(9), g_BankRecords262[bank][codes->firstByte + s]) != 0) result = 2;
+    std::uint8_t& stored = g_BankRecords262[bank][codes->firstByte + s];
+    if (StoreDigitPair(record, At(9), stored) != 0) result = 2;
   }
   return result;
 }

@@ -56,12 +56,12 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},               // value
-    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},               // class
-    /* 172 */ {kNibbleSlot, WriteCircuitNibble, ReadCircuitNibble},            // nibble choices
-    /* 173 */ {kChoiceSlot, WriteCircuitChoice, ReadCircuitChoice},            // two-bit choices
-    /* 175 */ {kNumberSlot, WriteCircuitNumber, ReadCircuitNumber},            // number
-    /* 179 */ {kFourDigitCodeSlot, WriteFourDigitCode, ReadFourDigitCode},     // four-digit codes
+    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},            // value
+    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},            // class
+    /* 172 */ {kNibbleSlot, WriteCircuitNibble, ReadCircuitNibble},         // nibble choices
+    /* 173 */ {kChoiceSlot, WriteCircuitChoice, ReadCircuitChoice},         // two-bit choices
+    /* 175 */ {kNumberSlot, WriteCircuitNumber, ReadCircuitNumber},         // number
+    /* 179 */ {kFourDigitCodeSlot, WriteFourDigitCode, ReadFourDigitCode},  // four-digit codes
 };
 
 constexpr std::uint8_t kValueBits = 0x1F;

@@ -221,7 +221,9 @@ constexpr unsigned kTypedDigits = 12;
 int ParseSystemEntry(const PortRecord& record) {
   const std::uint16_t entry = ParseWordField(record, At(4), 3, 0, 999);
   const std::uint8_t code = SpeedDialSizeCode();
-  if (entry == kRefusedWord || code == 0 || entry >= SpeedDialLayoutOf(code).systemEntries) return -1;
+  if (entry == kRefusedWord || code == 0 || entry >= SpeedDialLayoutOf(code).systemEntries) {
+    return -1;
+  }
   return entry;
 }
 

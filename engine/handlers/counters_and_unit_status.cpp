@@ -41,10 +41,10 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 073 */ {kCountersSlot, WritePortCounters, ReadPortCounters},    // port counters
-    /* 096 */ {kCardInfoSlot, nullptr, ReadSlotCardInfo},              // card slot (read only)
-    /* 097 */ {kRecordFlagSlot, WriteRecordFlag16, ReadRecordFlag16},    // record flags
-    /* 098 */ {kStatusBitsSlot, nullptr, ReadPortStatusBits},            // unit status (read only)
+    /* 073 */ {kCountersSlot, WritePortCounters, ReadPortCounters},        // port counters
+    /* 096 */ {kCardInfoSlot, nullptr, ReadSlotCardInfo},                  // card slot (read only)
+    /* 097 */ {kRecordFlagSlot, WriteRecordFlag16, ReadRecordFlag16},      // record flags
+    /* 098 */ {kStatusBitsSlot, nullptr, ReadPortStatusBits},  // unit status (read only)
     /* 099 */ {kStatusFlagSlot, WritePortStatusFlag, ReadPortStatusFlag},  // unit status flag
 };
 

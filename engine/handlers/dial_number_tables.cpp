@@ -95,10 +95,10 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 100 */ {kSystemInfoSlot, nullptr, ReadSystemInfo},                            // system information
-    /* 102 */ {kNumberTableSlot, WriteNumberTableEntry, ReadNumberTableEntry},       // dial-number tables
-    /* 106 */ {kDigitNibbleSlot, WriteDigitNibble, ReadDigitNibble},                 // digit nibbles
-    /* 107 */ {kStatusInfoSlot, nullptr, ReadStatusInfo},                            // status, system mode
+    /* 100 */ {kSystemInfoSlot, nullptr, ReadSystemInfo},  // system information
+    /* 102 */ {kNumberTableSlot, WriteNumberTableEntry, ReadNumberTableEntry},  // number tables
+    /* 106 */ {kDigitNibbleSlot, WriteDigitNibble, ReadDigitNibble},  // digit nibbles
+    /* 107 */ {kStatusInfoSlot, nullptr, ReadStatusInfo},  // status, system mode
     /* 108 */ {kFourDigitEntrySlot, WriteFourDigitEntries8, ReadFourDigitEntries8},  // 9306 codes
 };
 

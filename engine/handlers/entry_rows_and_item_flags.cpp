@@ -69,11 +69,11 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 132 */ {kWordsSlot, WriteThreeDigitWords, ReadThreeDigitWords},    // three-digit words
-    /* 133 */ {kValueDigitsSlot, WriteValueAndDigits64, ReadValueAndDigits64},  // value and dial digits
-    /* 135 */ {kLineNibbleSlot, WriteLineNibble, ReadLineNibble},              // line nibbles
-    /* 136 */ {kLinePortSlot, WriteLinePortUnique, ReadLinePortUnique},      // one port per line
-    /* 137 */ {kItemFlagSlot, WriteItemFlag48, ReadItemFlag48},              // item flags
+    /* 132 */ {kWordsSlot, WriteThreeDigitWords, ReadThreeDigitWords},          // three-digit words
+    /* 133 */ {kValueDigitsSlot, WriteValueAndDigits64, ReadValueAndDigits64},  // value, digits
+    /* 135 */ {kLineNibbleSlot, WriteLineNibble, ReadLineNibble},               // line nibbles
+    /* 136 */ {kLinePortSlot, WriteLinePortUnique, ReadLinePortUnique},         // one port per line
+    /* 137 */ {kItemFlagSlot, WriteItemFlag48, ReadItemFlag48},                 // item flags
 };
 
 constexpr std::uint8_t kEntryRows = 64;

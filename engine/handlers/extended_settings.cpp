@@ -96,8 +96,8 @@ std::uint8_t WriteExtPortFields(PortRecord& record) {
   const std::uint8_t flag1 = ParseByteField(record, ports.data + 2, 1, 0, 1);
   const std::uint8_t flag2 = ParseByteField(record, ports.data + 4, 1, 0, 1);
   if (value == kRefused || flag1 == kRefused || flag2 == kRefused) return 1;
-  const auto fields =
-      static_cast<std::uint8_t>(value | (flag1 == 1 ? kPortFlag1 : 0) | (flag2 == 1 ? kPortFlag2 : 0));
+  const auto fields = static_cast<std::uint8_t>(value | (flag1 == 1 ? kPortFlag1 : 0) |
+                                                (flag2 == 1 ? kPortFlag2 : 0));
   ForEachSecondSetCode(ports, [fields](std::uint8_t code) {
     PortFields(code) = fields;
     return true;

@@ -71,9 +71,9 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 195 */ {kAddressSlot, WriteIpAddress, ReadIpAddress},        // addresses, 9419 selector
+    /* 195 */ {kAddressSlot, WriteIpAddress, ReadIpAddress},           // addresses, 9419 selector
     /* 196 */ {kPortNumberSlot, WriteIpPortNumber, ReadIpPortNumber},  // network port numbers
-    /* 197 */ {kTripletSlot, nullptr, ReadTripletRecord},           // 860
+    /* 197 */ {kTripletSlot, nullptr, ReadTripletRecord},              // 860
 };
 
 constexpr unsigned kOctets = 4;

@@ -92,7 +92,9 @@ SettingField ItemRecordNibble(unsigned n) {
 SettingField ItemRowNibble(unsigned n) {
   return {&g_ItemRows4[n - 1][0], FieldBits::LowNibble, 0, 7};
 }
-SettingField ItemValueByte(unsigned n) { return {&g_ItemRecords[n - 1][6], FieldBits::Byte, 1, 12}; }
+SettingField ItemValueByte(unsigned n) {
+  return {&g_ItemRecords[n - 1][6], FieldBits::Byte, 1, 12};
+}
 
 // Slot 143 by kind; nullptr for an unknown kind.
 ItemFieldOf ItemNibbleOfKind(std::uint8_t kind) {
@@ -277,6 +279,8 @@ std::uint8_t WriteItemBit(PortRecord& record) {
   return WriteSpanFlags(record, kLines, g_ItemBitMap12);
 }
 
-std::uint8_t ReadItemBit(PortRecord& record) { return ReadSpanFlag(record, kLines, g_ItemBitMap12); }
+std::uint8_t ReadItemBit(PortRecord& record) {
+  return ReadSpanFlag(record, kLines, g_ItemBitMap12);
+}
 
 extern const HandlerFamily g_ItemAndListFamily = {"items and lists", kRecords, kSlots};

@@ -36,8 +36,8 @@ constexpr ProgramNumberEntry kRecords[] = {
 
 constexpr SlotBinding kSlots[] = {
     /* 160 */ {kKeyAssignmentSlot, WriteKeyAssignment, ReadKeyAssignment},  // key assignment
-    /* 167 */ {kPortCountSlot, WritePortCount, ReadPortCount},          // per-port counts
-    /* 168 */ {kLineBitmapSlot, WriteBitMap12, ReadBitMap12},            // line bit map
+    /* 167 */ {kPortCountSlot, WritePortCount, ReadPortCount},              // per-port counts
+    /* 168 */ {kLineBitmapSlot, WriteBitMap12, ReadBitMap12},               // line bit map
 };
 
 struct FunctionRange {
@@ -58,7 +58,9 @@ constexpr unsigned kKeyOf99 = 31;
 constexpr unsigned kFreeKeysOfOtherTypes = 30;
 
 // The other types' fixed keys 31 and 32.
-bool IsFixedKeyOfOtherTypes(unsigned key) { return key > kFreeKeysOfOtherTypes && key <= kKeysPerPort; }
+bool IsFixedKeyOfOtherTypes(unsigned key) {
+  return key > kFreeKeysOfOtherTypes && key <= kKeysPerPort;
+}
 
 }  // namespace
 
@@ -171,4 +173,6 @@ std::uint8_t WriteBitMap12(PortRecord& record) {
   return WriteSpanFlags(record, kLines, g_LineBitmap12);
 }
 
-std::uint8_t ReadBitMap12(PortRecord& record) { return ReadSpanFlag(record, kLines, g_LineBitmap12); }
+std::uint8_t ReadBitMap12(PortRecord& record) {
+  return ReadSpanFlag(record, kLines, g_LineBitmap12);
+}

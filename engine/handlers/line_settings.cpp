@@ -51,15 +51,16 @@ constexpr ProgramNumberEntry kRecords[] = {
     // slot 89; chosen: kind 0 (the slot serves 300 alone)
     {"300", LinePair(kValue5PairSlot, 0, true, 0)},
     // slot 152: mask = the flag bit
-    {"600", LinePair(kFlagPairSlot, 1, true, 0x01)}, {"331", LinePair(kFlagPairSlot, 2, false, 0x08)},
+    {"600", LinePair(kFlagPairSlot, 1, true, 0x01)},
+    {"331", LinePair(kFlagPairSlot, 2, false, 0x08)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 013 */ {kValuePairSlot, WriteLineValuePair, ReadLineValuePair},    // two-bit pairs
-    /* 083 */ {kLineBitSlot, WriteLineBit, ReadLineBit},                  // ON/OFF bits
-    /* 086 */ {kLineModeSlot, WriteLineMode, ReadLineMode},               // mode 0-2
+    /* 013 */ {kValuePairSlot, WriteLineValuePair, ReadLineValuePair},     // two-bit pairs
+    /* 083 */ {kLineBitSlot, WriteLineBit, ReadLineBit},                   // ON/OFF bits
+    /* 086 */ {kLineModeSlot, WriteLineMode, ReadLineMode},                // mode 0-2
     /* 089 */ {kValue5PairSlot, WriteLineValue5Pair, ReadLineValue5Pair},  // three-bit pairs
-    /* 152 */ {kFlagPairSlot, WriteLineFlagPairB, ReadLineFlagPairB},     // flag pairs
+    /* 152 */ {kFlagPairSlot, WriteLineFlagPairB, ReadLineFlagPairB},      // flag pairs
 };
 
 constexpr std::uint8_t kNoLine = 0;

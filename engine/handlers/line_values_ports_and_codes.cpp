@@ -64,12 +64,12 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 090 */ {kItemBitsSlot, WriteLineItemBits, ReadLineItemBits},    // item bits
+    /* 090 */ {kItemBitsSlot, WriteLineItemBits, ReadLineItemBits},  // item bits
     /* 091 */ {kChoiceSlot, WriteLineChoice, ReadLineChoice},        // a choice
-    /* 092 */ {kValueSlot, WriteLineValue, ReadLineValue},          // small values
-    /* 095 */ {kPortsSlot, WriteLinePorts, ReadLinePorts},          // two ports
+    /* 092 */ {kValueSlot, WriteLineValue, ReadLineValue},           // small values
+    /* 095 */ {kPortsSlot, WriteLinePorts, ReadLinePorts},           // two ports
     /* 141 */ {kOddFlagSlot, WriteOddLineFlag, ReadOddLineFlag},     // odd-line flag
-    /* 142 */ {kOddCodesSlot, WriteOddLineCodes, ReadOddLineCodes},   // odd-line codes
+    /* 142 */ {kOddCodesSlot, WriteOddLineCodes, ReadOddLineCodes},  // odd-line codes
 };
 
 std::uint8_t* Record20(unsigned line) { return g_LineRecords20[line - 1]; }

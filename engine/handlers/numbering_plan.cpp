@@ -49,9 +49,9 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 019 */ {kNumberLengthSlot, WriteNumberLength, ReadNumberLength},          // 080
-    /* 035 */ {kUniquePortSlot, WriteItemPortUnique, ReadItemPortUnique},      // 328, 727
-    /* 071 */ {kNumberPortSlot, WriteNumberPortEntry, ReadNumberPortEntry},    // 351
+    /* 019 */ {kNumberLengthSlot, WriteNumberLength, ReadNumberLength},              // 080
+    /* 035 */ {kUniquePortSlot, WriteItemPortUnique, ReadItemPortUnique},            // 328, 727
+    /* 071 */ {kNumberPortSlot, WriteNumberPortEntry, ReadNumberPortEntry},          // 351
     /* 094 */ {kNumberAssignmentSlot, WriteNumberAssignment, ReadNumberAssignment},  // 082
 };
 

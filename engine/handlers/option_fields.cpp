@@ -129,7 +129,8 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"611", TwoDigits(2, 11)},
     {"407", TwoDigits(kDigitPairKind)},
     // slot 109: five flags
-    {"9334", PlainRecord(kFiveFlagSlot, {}, {Digits(1), Digits(1), Digits(1), Digits(1), Digits(1)})},
+    {"9334",
+     PlainRecord(kFiveFlagSlot, {}, {Digits(1), Digits(1), Digits(1), Digits(1), Digits(1)})},
     // slot 119: 0..6
     {"144", Selector(2)},
     {"9262", Selector(kSelectorWithGap)},
@@ -380,7 +381,8 @@ std::uint8_t WriteOptionTwoDigits(PortRecord& record) {
   if (r.kind == kDigitPairKind) {
     // 407: a digit pair, first digit 1..4, second 0..4.
     const unsigned p = At(4);
-    if (ParseByteField(record, p, 1, 1, 4) == kRefused || ParseByteField(record, p + 1, 1, 0, 4) == kRefused) {
+    if (ParseByteField(record, p, 1, 1, 4) == kRefused ||
+        ParseByteField(record, p + 1, 1, 0, 4) == kRefused) {
       return 1;
     }
     return StoreDigitPair(record, p, g_MiscOptionBytes[8]);

@@ -38,8 +38,9 @@ namespace {
 
 // ---- 9301 and slot 149 -------------------------------------------------------------
 
-constexpr PortValueField kRowValue9301{.form = kNoGroupWide, .digits = 2, .minimum = 0, .maximum = 7,
-                                   .row = PortRow12, .offset = 7, .bits = FieldBits::Byte};
+constexpr PortValueField kRowValue9301{.form = kNoGroupWide, .digits = 2, .minimum = 0,
+                                       .maximum = 7, .row = PortRow12, .offset = 7,
+                                       .bits = FieldBits::Byte};
 
 // By kind 1..7.
 constexpr PortValueField kBitFields[] = {
@@ -98,9 +99,8 @@ std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   return WalkPorts(kWide, keys, RangeWalk::StopAtDifference,
                    [&](std::uint8_t code) -> std::uint8_t {
                      for (unsigned k = first; k <= last; ++k) {
-                       if (StoreFieldBits(DigitKeyBits(k), digit, DigitKeyByte(code, *block, k)) != 0) {
-                         return 2;
-                       }
+                       std::uint8_t* byte = DigitKeyByte(code, *block, k);
+                       if (StoreFieldBits(DigitKeyBits(k), digit, byte) != 0) return 2;
                      }
                      return 0;
                    });
@@ -173,13 +173,13 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 147 */ {kOwnerSlot, WritePortOwner, ReadPortOwner},                      // owners
-    /* 148 */ {kRowValueSlot, WritePortRowValue, ReadPortRowValue},             // a value 0-7
-    /* 149 */ {kBitFieldSlot, WritePortBitField, ReadPortBitField},             // bit fields
-    /* 182 */ {kKeyValuesSlot, WritePortKeyValues, ReadPortKeyValues},          // key values
-    /* 183 */ {kDigitKeys12Slot, WritePortDigitKeys12, ReadPortDigitKeys12},    // 12 digit keys
-    /* 184 */ {kDigitKeys48Slot, WritePortDigitKeys48, ReadPortDigitKeys48},    // 48 digit keys
-    /* 204 */ {kCodeSlot, WritePortCode, ReadPortCode},                         // four-digit code
+    /* 147 */ {kOwnerSlot, WritePortOwner, ReadPortOwner},                    // owners
+    /* 148 */ {kRowValueSlot, WritePortRowValue, ReadPortRowValue},           // a value 0-7
+    /* 149 */ {kBitFieldSlot, WritePortBitField, ReadPortBitField},           // bit fields
+    /* 182 */ {kKeyValuesSlot, WritePortKeyValues, ReadPortKeyValues},        // key values
+    /* 183 */ {kDigitKeys12Slot, WritePortDigitKeys12, ReadPortDigitKeys12},  // 12 digit keys
+    /* 184 */ {kDigitKeys48Slot, WritePortDigitKeys48, ReadPortDigitKeys48},  // 48 digit keys
+    /* 204 */ {kCodeSlot, WritePortCode, ReadPortCode},                       // four-digit code
 };
 
 // ---- 831 ---------------------------------------------------------------------------

@@ -50,14 +50,18 @@ struct ItemBits {
   bool readsAll;       // item 0 reads the whole set of a range
 };
 
-constexpr ItemBits k113{.form = kNoGroupWide, .itemDigits = 1, .maxItem = 6, .row = PortSettingsRow,
-                       .offset = 4, .bitOfItem1 = 0, .allFirst = 0, .allLast = 7, .readsAll = false};
-constexpr ItemBits k642{.form = kFirstSet, .itemDigits = 2, .maxItem = 11, .row = PortSettingsRow,
-                       .offset = 5, .bitOfItem1 = 1, .allFirst = 1, .allLast = 15, .readsAll = false};
-constexpr ItemBits k366{.form = kWide, .itemDigits = 2, .maxItem = 48, .row = PortRow120,
-                       .offset = 1, .bitOfItem1 = 0, .allFirst = 0, .allLast = 47, .readsAll = true};
-constexpr ItemBits k180{.form = kNoGroupWide, .itemDigits = 2, .maxItem = 12, .row = PortSettingsRow,
-                       .offset = 7, .bitOfItem1 = 0, .allFirst = 0, .allLast = 11, .readsAll = true};
+constexpr ItemBits k113{.form = kNoGroupWide, .itemDigits = 1, .maxItem = 6,
+                        .row = PortSettingsRow, .offset = 4, .bitOfItem1 = 0,
+                        .allFirst = 0, .allLast = 7, .readsAll = false};
+constexpr ItemBits k642{.form = kFirstSet, .itemDigits = 2, .maxItem = 11,
+                        .row = PortSettingsRow, .offset = 5, .bitOfItem1 = 1,
+                        .allFirst = 1, .allLast = 15, .readsAll = false};
+constexpr ItemBits k366{.form = kWide, .itemDigits = 2, .maxItem = 48,
+                        .row = PortRow120, .offset = 1, .bitOfItem1 = 0,
+                        .allFirst = 0, .allLast = 47, .readsAll = true};
+constexpr ItemBits k180{.form = kNoGroupWide, .itemDigits = 2, .maxItem = 12,
+                        .row = PortSettingsRow, .offset = 7, .bitOfItem1 = 0,
+                        .allFirst = 0, .allLast = 11, .readsAll = true};
 
 unsigned BitOfItem(const ItemBits& bits, unsigned item) { return item - 1 + bits.bitOfItem1; }
 

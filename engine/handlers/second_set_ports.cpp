@@ -43,10 +43,10 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 174 */ {kHexWordSlot, WriteHexWord, ReadHexWord},                    // hex values
+    /* 174 */ {kHexWordSlot, WriteHexWord, ReadHexWord},                   // hex values
     /* 176 */ {kNumberSlot, WriteSecondPortNumber, ReadSecondPortNumber},  // 9-digit numbers
     /* 177 */ {kDigitsSlot, WriteSecondPortDigits, ReadSecondPortDigits},  // 5-digit codes
-    /* 178 */ {kCodeSlot, WriteSecondPortCode, ReadSecondPortCode},      // two-digit codes
+    /* 178 */ {kCodeSlot, WriteSecondPortCode, ReadSecondPortCode},        // two-digit codes
 };
 
 constexpr std::uint32_t kLargestNumber = 268435455;

@@ -44,9 +44,9 @@ constexpr ProgramNumberEntry kRecords[] = {
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 153 */ {kSixWaySlot, WriteSixWayOption, ReadSixWayOption},            // six-way options
-    /* 154 */ {kItemNibbleSlot, WriteItemNibblePair, ReadItemNibblePair},    // 9230 items
-    /* 155 */ {kLineClassSlot, WriteLineClassFields, ReadLineClassFields},   // line class fields
+    /* 153 */ {kSixWaySlot, WriteSixWayOption, ReadSixWayOption},           // six-way options
+    /* 154 */ {kItemNibbleSlot, WriteItemNibblePair, ReadItemNibblePair},   // 9230 items
+    /* 155 */ {kLineClassSlot, WriteLineClassFields, ReadLineClassFields},  // line class fields
 };
 
 // ---- slot 154 -------------------------------------------------------------------

@@ -297,7 +297,8 @@ std::uint8_t WriteItemMask16(PortRecord& record) {
     // 9269: only checks that the number names a card slot.
     // chosen: the flag is checked as well, like every field.
     const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
-    if (number == kRefused || flag == kRefused || CardSlotFromNumber(number) >= kNoCardSlot) return 1;
+    if (number == kRefused || flag == kRefused) return 1;
+    if (CardSlotFromNumber(number) >= kNoCardSlot) return 1;
     return 0;
   }
   const std::uint8_t item = ParseByteField(record, At(4), 2, 0, 8);

@@ -324,7 +324,9 @@ PortList PortListOfKind() {
 // The port code of the list's kind, kRefused when refused.
 std::uint8_t ListPortCode(const PortRecord& record) {
   const unsigned p = At(6);
-  if (CurrentKind() == kLinePortList098) return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  if (CurrentKind() == kLinePortList098) {
+    return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  }
   return ParseWidePortCodeNoLastFour(record, p);
 }
 

@@ -92,7 +92,9 @@ std::uint8_t WriteWeekdayTimes(PortRecord& record) {
   }
   ClockTime one, two;
   const std::uint8_t mode = ParseByteField(record, 16, 1, 1, 3);
-  if (!ParseClockTime(record, 6, one) || !ParseClockTime(record, 11, two) || mode == kRefused) return 1;
+  if (!ParseClockTime(record, 6, one) || !ParseClockTime(record, 11, two) || mode == kRefused) {
+    return 1;
+  }
   if (one.Hour() > 23 || two.Hour() > 23) return 1;
 
   for (unsigned d = first; d <= last; ++d) {
@@ -158,7 +160,10 @@ std::uint8_t WriteBandTimes(PortRecord& record) {
   unsigned firstTable, lastTable;
   const std::uint8_t day = ParseByteField(record, 7, 1, 0, kEveryDay);
   const std::uint8_t band = ParseByteField(record, 9, 1, 0, kBands);
-  if (!ParseBandTable(record, true, firstTable, lastTable) || day == kRefused || band == kRefused) return 1;
+  if (!ParseBandTable(record, true, firstTable, lastTable) || day == kRefused ||
+      band == kRefused) {
+    return 1;
+  }
   const unsigned firstDay = day == kEveryDay ? 0 : day;
   const unsigned lastDay = day == kEveryDay ? kDays - 1 : day;
 
