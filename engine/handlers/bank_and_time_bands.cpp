@@ -15,7 +15,6 @@
 #include "engine/handlers/bank_and_time_bands.h"
 
 #include <initializer_list>
-#include <iterator>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"

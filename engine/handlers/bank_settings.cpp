@@ -14,8 +14,6 @@
 
 #include "engine/handlers/bank_settings.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"

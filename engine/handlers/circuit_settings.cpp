@@ -13,7 +13,6 @@
 
 #include "engine/handlers/circuit_settings.h"
 
-#include <iterator>
 #include <string_view>
 
 #include "engine/bit_fields.h"

@@ -5,7 +5,6 @@
 #include "engine/handlers/dial_number_tables.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "engine/bit_fields.h"

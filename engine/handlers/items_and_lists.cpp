@@ -16,7 +16,6 @@
 #include "engine/handlers/items_and_lists.h"
 
 #include <cstring>
-#include <iterator>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"

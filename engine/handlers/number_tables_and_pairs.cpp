@@ -90,8 +90,6 @@ constexpr SlotBinding kSlots[] = {
 
 }  // namespace
 
-
-
 // ---- 141, 103, 162 ------------------------------------------------------------
 
 std::uint8_t WriteDigitTableEntry(PortRecord& record) {

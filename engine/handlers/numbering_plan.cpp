@@ -117,7 +117,6 @@ std::uint8_t StoreFeatureByte(std::uint8_t& stored, std::uint8_t value) {
   return StoreByteValue(value, &stored);
 }
 
-
 }  // namespace
 
 std::uint8_t WriteNumberAssignment(PortRecord& record) {

@@ -10,7 +10,6 @@
 
 #include "engine/handlers/option_fields.h"
 
-#include <iterator>
 #include <string_view>
 
 #include "engine/bit_fields.h"

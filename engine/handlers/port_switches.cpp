@@ -8,8 +8,6 @@
 
 #include "engine/handlers/port_switches.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"

@@ -23,8 +23,8 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/code_maps.h"
 #include "engine/handlers/circuit_settings.h"
+#include "engine/handlers/code_maps.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 

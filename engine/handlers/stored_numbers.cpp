@@ -3,7 +3,6 @@
 #include "engine/handlers/stored_numbers.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
 #include "engine/bit_fields.h"

@@ -5,8 +5,6 @@
 
 #include "engine/handlers/system_switches.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"

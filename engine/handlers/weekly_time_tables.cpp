@@ -2,8 +2,6 @@
 
 #include "engine/handlers/weekly_time_tables.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/fields.h"
 #include "engine/image.h"
