@@ -114,13 +114,13 @@ std::uint8_t WriteFeatureNumber(PortRecord& record) {
   PackDialDigits(record, 2, At(7), &packed);
 
   if (entry == kClearEntry) {
-    RemoveNumberReferences(packed, 0, digits, 1);
+    RemoveNumberReferences(packed, 0, digits, kRemoveBut7xxNumbers);
     return 0;
   }
   if (!IsFeatureEntry(entry)) return 1;
   if (digits != g_NumberingPlanLengths[KeyDigitValue(typed[0])] + 1u) return 1;
 
-  RemoveNumberReferences(packed, 0, digits, 3);
+  RemoveNumberReferences(packed, 0, digits, kRemoveFromAll);
   return StoreDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
 }
 

@@ -102,8 +102,6 @@ namespace {
 
 constexpr unsigned kFeature6Base = 104;
 constexpr unsigned kFeature821 = 245;
-constexpr unsigned kRemoveFromAll = 3;
-constexpr unsigned kRemoveButFeatureCodes = 2;
 
 // The 7oo numbers that exist.
 bool IsFeature7(unsigned o) {
