@@ -12,6 +12,7 @@
 
 #include "directory/data_file_format.h"
 #include "directory/speed_dial_store.h"
+#include "engine/fields.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
 #include "platform/clock.h"
@@ -102,8 +103,6 @@ class LineReader {
   std::size_t limit_;
   std::size_t place_ = 0;
 };
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of up to four leading decimal digits, -1 without one.
 int LeadingNumber(std::string_view line) {

@@ -39,8 +39,6 @@ constexpr int kOneTouchFields = 2;     // letter, value
 // after them whose names share this many first characters.
 constexpr std::size_t kGroupFamilyLength = 5;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The keys a data field takes: digits, and "A"-"F" in hexadecimal fields.
 bool IsDataKey(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 

@@ -46,6 +46,29 @@ void SetLongValue(std::uint32_t value, std::uint8_t* word) {
   for (int i = 0; i < 4; ++i) word[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+std::uint8_t StoreByteValue(std::uint8_t value, std::uint8_t* byte) {
+  SetByteValue(value, byte);
+  return GetByteValue(byte) == value ? 0 : 2;
+}
+
+std::uint8_t StoreWordValue(std::uint16_t value, std::uint8_t* word) {
+  SetWordValue(value, word);
+  return GetWordValue(word) == value ? 0 : 2;
+}
+
+std::uint8_t StoreLongValue(std::uint32_t value, std::uint8_t* word) {
+  SetLongValue(value, word);
+  return GetLongValue(word) == value ? 0 : 2;
+}
+
+bool ClearBytes(std::uint8_t* bytes, unsigned n) {
+  for (unsigned i = 0; i < n; ++i) bytes[i] = 0;
+  for (unsigned i = 0; i < n; ++i) {
+    if (bytes[i] != 0) return false;
+  }
+  return true;
+}
+
 void SetOneHot(std::uint8_t n, std::uint8_t* byte) {
   *byte = n >= 1 && n <= 8 ? static_cast<std::uint8_t>(1u << (n - 1)) : 0;
 }
@@ -86,4 +109,57 @@ std::uint8_t GetOneHot(const std::uint8_t* byte) {
   std::uint8_t n = 0;
   for (std::uint8_t b = *byte; b != 0; b >>= 1) ++n;
   return n;
+}
+
+namespace {
+
+void SetSingleBit(unsigned bit, std::uint8_t value, std::uint8_t* byte) {
+  if (value == 1) SetMaskBits(true, static_cast<std::uint8_t>(1u << bit), byte);
+  if (value == 0) SetMaskBits(false, static_cast<std::uint8_t>(1u << bit), byte);
+}
+
+}  // namespace
+
+void SetFieldBits(FieldBits bits, std::uint8_t value, std::uint8_t* byte) {
+  switch (bits) {
+    case FieldBits::Bit0: SetSingleBit(0, value, byte); break;
+    case FieldBits::Bit1: SetSingleBit(1, value, byte); break;
+    case FieldBits::Bits10: SetBits10(value, byte); break;
+    case FieldBits::Bits21: SetBits21(value, byte); break;
+    case FieldBits::Bits32: SetBits32(value, byte); break;
+    case FieldBits::Bits43: SetBits43(value, byte); break;
+    case FieldBits::Bits54: SetBits54(value, byte); break;
+    case FieldBits::Bits76: SetBits76(value, byte); break;
+    case FieldBits::Bits210: SetBits210(value, byte); break;
+    case FieldBits::Bits654: SetBits654(value, byte); break;
+    case FieldBits::Bits765: SetBits765(value, byte); break;
+    case FieldBits::LowNibble: SetLowNibble(value, byte); break;
+    case FieldBits::HighNibble: SetHighNibble(value, byte); break;
+    case FieldBits::Byte: SetByteValue(value, byte); break;
+  }
+}
+
+std::uint8_t GetFieldBits(FieldBits bits, const std::uint8_t* byte) {
+  switch (bits) {
+    case FieldBits::Bit0: return GetField(byte, 0, 1);
+    case FieldBits::Bit1: return GetField(byte, 1, 1);
+    case FieldBits::Bits10: return GetBits10(byte);
+    case FieldBits::Bits21: return GetBits21(byte);
+    case FieldBits::Bits32: return GetBits32(byte);
+    case FieldBits::Bits43: return GetBits43(byte);
+    case FieldBits::Bits54: return GetBits54(byte);
+    case FieldBits::Bits76: return GetBits76(byte);
+    case FieldBits::Bits210: return GetBits210(byte);
+    case FieldBits::Bits654: return GetBits654(byte);
+    case FieldBits::Bits765: return GetBits765(byte);
+    case FieldBits::LowNibble: return GetLowNibble(byte);
+    case FieldBits::HighNibble: return GetHighNibble(byte);
+    case FieldBits::Byte: return GetByteValue(byte);
+  }
+  return 0;
+}
+
+std::uint8_t StoreFieldBits(FieldBits bits, std::uint8_t value, std::uint8_t* byte) {
+  SetFieldBits(bits, value, byte);
+  return GetFieldBits(bits, byte) == value ? 0 : 2;
 }

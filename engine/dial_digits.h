@@ -50,6 +50,28 @@ void PackDigitPair(const PortRecord& record, unsigned p, std::uint8_t& stored);
 std::uint8_t VerifyDigitPair(const PortRecord& record, unsigned p, std::uint8_t stored);
 void AppendDigitPair(PortRecord& record, std::uint8_t stored);
 
+// Pack, then Verify: the write of a digit field (0, or 2 when it does not
+// read back).
+inline std::uint8_t StoreDialDigits(const PortRecord& record, unsigned n, unsigned p,
+                                    std::uint8_t* stored) {
+  PackDialDigits(record, n, p, stored);
+  return VerifyDialDigits(record, n, p, stored);
+}
+inline std::uint8_t StoreDialDigitsLow(const PortRecord& record, unsigned n, unsigned p,
+                                       std::uint8_t* stored) {
+  PackDialDigitsLow(record, n, p, stored);
+  return VerifyDialDigitsLow(record, n, p, stored);
+}
+inline std::uint8_t StoreHexDigits(const PortRecord& record, unsigned n, unsigned p,
+                                   std::uint8_t* stored) {
+  PackHexDigits(record, n, p, stored);
+  return VerifyHexDigits(record, n, p, stored);
+}
+inline std::uint8_t StoreDigitPair(const PortRecord& record, unsigned p, std::uint8_t& stored) {
+  PackDigitPair(record, p, stored);
+  return VerifyDigitPair(record, p, stored);
+}
+
 // Bit i of a byte array: bit i mod 8 of byte i div 8. Value 1 sets, 0
 // clears, any other value leaves the bit.
 void SetArrayBit(unsigned i, std::uint8_t value, std::uint8_t* array);

@@ -55,10 +55,23 @@ extern const std::array<std::uint8_t*, kAreaPointerCount> g_AreaPointerTable;
 // Entry (group base + index), or nullptr when the index runs past the group.
 std::uint8_t* AreaPointer(std::size_t groupBase, std::uint8_t index);
 
-// The record of the number being handled (set by the dispatcher).
+// The record of the number being handled (set by the dispatcher), and its
+// kind.
 inline const ProgramNumberRecord& CurrentProgramRecord() {
   return g_ProgramNumberTable[g_CurrentProgramIndex];
 }
+inline std::uint8_t CurrentKind() { return CurrentProgramRecord().kind; }
+
+// The entry of a table by kind (kind 1 is entry 0); nullptr for a kind
+// outside the table.
+template <class T, std::size_t N>
+const T* EntryOfKind(const T (&table)[N], std::uint8_t kind) {
+  return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
+}
+
+// Line position p of a three-digit number's layout for the number being
+// handled: one higher for a four-digit number.
+inline unsigned At(unsigned p) { return p + g_FourDigitShift; }
 
 // Sets the change flag of row n's block of 50 (rows 1..250); other rows are
 // ignored.

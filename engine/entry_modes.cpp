@@ -12,12 +12,6 @@ namespace {
 
 constexpr unsigned kLastCell = PortRecord::kLineCells - 1;
 
-char KeyChar() { return static_cast<char>(g_KeyCode); }
-
-void PutLineChar(PortRecord& r, unsigned position, char c) {
-  if (position < PortRecord::kLineCells) r.line[position] = c;
-}
-
 void AppendText(PortRecord& r, const char* text) {
   for (; *text != 0; ++text) AppendLineChar(r, *text);
 }
@@ -53,11 +47,7 @@ namespace {
 void WriteText(PortRecord& r, bool padToWidth) {
   unsigned end = r.length;
   if (padToWidth) end = r.length - r.digitCount + LineProgramRecord(r).FieldMaximum(r.field);
-  std::uint8_t result = DispatchWrite(r);
-  if (result != 0) {
-    ShowEntryError(r, result);
-    return;
-  }
+  if (!Succeeded(r, DispatchWrite(r))) return;
   r.length = static_cast<std::uint8_t>(end < PortRecord::kLineCells ? end : PortRecord::kLineCells);
   AppendLineChar(r, 'P');
   g_KeyResult = 2;
@@ -66,12 +56,8 @@ void WriteText(PortRecord& r, bool padToWidth) {
 
 void ReadText(PortRecord& r) {
   unsigned start = r.length;
-  std::uint8_t result = DispatchRead(r);
-  if (result != 0) {
-    ShowEntryError(r, result);
-    return;
-  }
-  if (r.length - start < 20) AppendLineChar(r, 'c');
+  if (!Succeeded(r, DispatchRead(r))) return;
+  if (r.length - start < PortRecord::kShownCells) AppendLineChar(r, 'c');
   ResumeOrEnd(r, CurrentProgramRecord(), StateIdle);
 }
 
@@ -146,11 +132,7 @@ void ClearAnswerDigit(PortRecord& r) {
 }
 
 void ClearAnswerConfirm(PortRecord& r) {
-  std::uint8_t result = DispatchWrite(r);
-  if (result != 0) {
-    ShowEntryError(r, result);
-    return;
-  }
+  if (!Succeeded(r, DispatchWrite(r))) return;
   AppendLineChar(r, 'P');
   r.state = StateIdle;
 }

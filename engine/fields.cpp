@@ -7,8 +7,6 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // The exact value of n decimal characters from p (saturating far above any
 // 32-bit bound), or nothing when one of them is not a digit.
 bool ParseDecimal(const PortRecord& record, unsigned p, unsigned n, std::uint64_t& value) {
@@ -44,17 +42,24 @@ void AppendDigits(PortRecord& record, std::uint64_t value, unsigned n, unsigned 
 
 std::uint8_t ParseByteField(const PortRecord& record, unsigned p, unsigned n,
                             std::uint8_t minimum, std::uint8_t maximum) {
-  return ParseField<std::uint8_t>(record, p, n, minimum, maximum, 0xFF);
+  return ParseField<std::uint8_t>(record, p, n, minimum, maximum, kRefused);
 }
 
 std::uint16_t ParseWordField(const PortRecord& record, unsigned p, unsigned n,
                              std::uint16_t minimum, std::uint16_t maximum) {
-  return ParseField<std::uint16_t>(record, p, n, minimum, maximum, 0xFFFF);
+  return ParseField<std::uint16_t>(record, p, n, minimum, maximum, kRefusedWord);
 }
 
 std::uint32_t ParseLongField(const PortRecord& record, unsigned p, unsigned n,
                              std::uint32_t minimum, std::uint32_t maximum) {
-  return ParseField<std::uint32_t>(record, p, n, minimum, maximum, 0xFFFFFFFF);
+  return ParseField<std::uint32_t>(record, p, n, minimum, maximum, kRefusedLong);
+}
+
+ValuePair ParseValuePair(const PortRecord& record, unsigned p, std::uint8_t minimum,
+                         std::uint8_t maximum) {
+  const std::uint8_t first = ParseByteField(record, p, 1, minimum, maximum);
+  const bool secondBlank = LineCharAt(record, p + 2) == ' ';
+  return {first, secondBlank ? first : ParseByteField(record, p + 2, 1, minimum, maximum)};
 }
 
 void AppendNumber(PortRecord& record, std::uint16_t value, unsigned n, unsigned radix) {
@@ -107,7 +112,7 @@ std::uint8_t DigitFieldLength(const PortRecord& record, unsigned p) {
     if (!IsDigit(c)) nonDigit = true;
   }
   if (length == 1) return 1;
-  return nonDigit ? 255 : static_cast<std::uint8_t>(length);
+  return nonDigit ? kRefused : static_cast<std::uint8_t>(length);
 }
 
 bool FieldHasNonZero(const PortRecord& record, unsigned p, unsigned n) {

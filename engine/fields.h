@@ -10,11 +10,21 @@
 #include "engine/port_record.h"
 
 // The answer of every byte parser of the engine (decimal fields, port
-// numbers) for a refused field.
+// numbers) for a refused field, and those of the word and long parsers.
 inline constexpr std::uint8_t kRefused = 255;
+inline constexpr std::uint16_t kRefusedWord = 0xFFFF;
+inline constexpr std::uint32_t kRefusedLong = 0xFFFFFFFF;
+
+// "0"-"9".
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// minimum <= value <= maximum.
+constexpr bool InRange(unsigned value, unsigned minimum, unsigned maximum) {
+  return value >= minimum && value <= maximum;
+}
 
 // Decimal fields of n characters from position p. The answer is the value, or
-// the refusal value (255, 0xFFFF, 0xFFFFFFFF) when it lies outside
+// the refusal value (kRefused, kRefusedWord, kRefusedLong) when it lies outside
 // [minimum, maximum] or when any of the characters is not a digit. The value
 // is computed exactly, so "700" is refused by a byte field, not taken as 188.
 std::uint8_t ParseByteField(const PortRecord& record, unsigned p, unsigned n,
@@ -24,11 +34,25 @@ std::uint16_t ParseWordField(const PortRecord& record, unsigned p, unsigned n,
 std::uint32_t ParseLongField(const PortRecord& record, unsigned p, unsigned n,
                              std::uint32_t minimum, std::uint32_t maximum);
 
+// A one-digit value at p and a second one at p + 2, which may be left blank
+// and then takes the first's value; each is kRefused outside [minimum,
+// maximum].
+struct ValuePair {
+  std::uint8_t first;
+  std::uint8_t second;
+};
+ValuePair ParseValuePair(const PortRecord& record, unsigned p, std::uint8_t minimum,
+                         std::uint8_t maximum);
+
 // Appends exactly n characters at the line length: the value in radix r with
 // leading zeros. A value with more digits than n puts its whole leading
 // quotient into the first character (through NibbleToHexChar).
 void AppendNumber(PortRecord& record, std::uint16_t value, unsigned n, unsigned radix);
 void AppendNumber32(PortRecord& record, std::uint32_t value, unsigned n, unsigned radix);
+// AppendNumber of one decimal digit: a flag, a choice, a small value.
+inline void AppendDigit(PortRecord& record, unsigned value) {
+  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
+}
 // Appends exactly n characters: those of the stored text up to its first 0 or
 // 0xFF, then blanks, so that no 0 byte ever reaches the display line.
 void AppendPaddedText(PortRecord& record, const std::uint8_t* text, unsigned n);
@@ -50,6 +74,11 @@ std::uint8_t DigitFieldLength(const PortRecord& record, unsigned p);
 // Whether any of the n characters from p is not "0" / not a blank.
 bool FieldHasNonZero(const PortRecord& record, unsigned p, unsigned n);
 bool FieldHasNonBlank(const PortRecord& record, unsigned p, unsigned n);
+// Exactly n "0" characters from p, then a blank: the clearing form of many
+// fields.
+inline bool IsZeroField(const PortRecord& record, unsigned p, unsigned n) {
+  return DigitFieldLength(record, p) == n && !FieldHasNonZero(record, p, n);
+}
 
 // 0..9 -> "0"-"9"; any value above 9 -> the character value + 55 ("A" for 10).
 char NibbleToHexChar(unsigned value);

@@ -5,24 +5,16 @@
 #include <iterator>
 
 #include "engine/dispatch.h"
-#include "engine/image.h"
 #include "engine/entry_modes.h"
+#include "engine/fields.h"
+#include "engine/image.h"
 
 namespace {
 
 constexpr std::uint8_t kValueShown = 0xFF;
 constexpr unsigned kPortCount = 132;
 
-char KeyChar() { return static_cast<char>(g_KeyCode); }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsSeparator(char c) { return c == ',' || c == '-' || c == '='; }
-
-// Writes one cell; a position past the line is dropped.
-void PutLineChar(PortRecord& r, unsigned position, char c) {
-  if (position < PortRecord::kLineCells) r.line[position] = c;
-}
 
 void BlankFrom(PortRecord& r, unsigned position) {
   for (unsigned p = position; p < PortRecord::kLineCells; ++p) r.line[p] = ' ';
@@ -55,13 +47,22 @@ void EraseSeparator(PortRecord& r) {
   r.digitCount = static_cast<std::uint8_t>(CountTrailingDigits(r));
 }
 
-// The WRITE: on success "P", and g_KeyResult 2 unless a handler set its own.
-void WriteEntry(PortRecord& r) {
-  std::uint8_t result = DispatchWrite(r);
-  if (result != 0) {
-    ShowEntryError(r, result);
+// Backspace at the start of a field: back to the program number from the
+// first field, else to the end of the previous one (a key field again when
+// it is the last key field).
+void BackToPreviousField(PortRecord& r) {
+  if (r.field <= 1) {
+    BackToProgramNumber(r);
     return;
   }
+  --r.field;
+  EraseSeparator(r);
+  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
+}
+
+// The WRITE: on success "P", and g_KeyResult 2 unless a handler set its own.
+void WriteEntry(PortRecord& r) {
+  if (!Succeeded(r, DispatchWrite(r))) return;
   AppendLineChar(r, 'P');
   if (g_KeyResult == 1) g_KeyResult = 2;
   ResumeOrEnd(r, CurrentProgramRecord(), StateIdle);
@@ -206,12 +207,8 @@ void ConfirmDataEntry(PortRecord& r) {
   }
   if (r.digitCount > 0 || r.field != rec.KeyFieldCount() + 1) return;
   unsigned start = r.length;
-  std::uint8_t result = DispatchRead(r);
-  if (result != 0) {
-    ShowEntryError(r, result);
-    return;
-  }
-  if (r.length - start < 20) {
+  if (!Succeeded(r, DispatchRead(r))) return;
+  if (r.length - start < PortRecord::kShownCells) {
     AppendLineChar(r, 'c');
   } else {
     PutLineChar(r, r.length, 'c');
@@ -228,24 +225,12 @@ void CompleteDataBackspace(PortRecord& r) { BackIntoLastField(r, StateDataField)
 // Numbers without data fields, every blank number among them: "#" reads.
 
 void ReadOnlyConfirm(PortRecord& r) {
-  std::uint8_t result = DispatchRead(r);
-  if (result != 0) {
-    ShowEntryError(r, result);
-    return;
-  }
+  if (!Succeeded(r, DispatchRead(r))) return;
   AppendLineChar(r, 'c');
   ResumeOrEnd(r, CurrentProgramRecord(), StateIdle);
 }
 
-void ReadOnlyBackspace(PortRecord& r) {
-  if (r.field <= 1) {
-    BackToProgramNumber(r);
-    return;
-  }
-  --r.field;
-  EraseSeparator(r);
-  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
-}
+void ReadOnlyBackspace(PortRecord& r) { BackToPreviousField(r); }
 
 // ---- the state table ----------------------------------------------------------------
 
@@ -318,6 +303,8 @@ void StartProgramEntry(PortRecord& r) {
   r.state = StateProgramNumber;
 }
 
+char KeyChar() { return static_cast<char>(g_KeyCode); }
+
 void RejectKey(PortRecord&) {
   g_KeyAccepted = 0;
   g_KeyResult = 0;
@@ -355,13 +342,7 @@ void DataFieldBackspace(PortRecord& r) {
     EraseLastChar(r);
     return;
   }
-  if (r.field <= 1) {
-    BackToProgramNumber(r);
-    return;
-  }
-  --r.field;
-  EraseSeparator(r);
-  if (r.field == LineProgramRecord(r).KeyFieldCount()) r.state = StateKeyField;
+  BackToPreviousField(r);
 }
 
 unsigned CountTrailingDigits(const PortRecord& r) {
@@ -384,6 +365,12 @@ void ShowEntryError(PortRecord& r, std::uint8_t result) {
   r.state = StateIdle;
 }
 
+bool Succeeded(PortRecord& r, std::uint8_t result) {
+  if (result == 0) return true;
+  ShowEntryError(r, result);
+  return false;
+}
+
 void ProcessProgrammingKey() {
   if (g_CurrentPort < 1 || g_CurrentPort > kPortCount) {
     g_KeyAccepted = 0;
@@ -395,7 +382,7 @@ void ProcessProgrammingKey() {
   g_KeyAccepted = 1;
   g_KeyResult = 1;
   cell(r);
-  r.scroll = r.length > 20 ? r.length - 20 : 0;
+  r.scroll = r.length > PortRecord::kShownCells ? r.length - PortRecord::kShownCells : 0;
 }
 
 std::uint8_t FeedKey(std::uint8_t key) {

@@ -54,6 +54,9 @@ std::uint8_t FeedKey(std::uint8_t key);
 
 // Ends the entry: the line becomes "--P" for result 1, "--c" for any other.
 void ShowEntryError(PortRecord& record, std::uint8_t result);
+// The answer of a dispatched read or write: true for 0, else false after
+// ShowEntryError.
+bool Succeeded(PortRecord& record, std::uint8_t result);
 
 // Hands every entry of g_CharacterTable with its character code (32..255) to
 // SendCharacterEntry, the character-generator output, which does nothing here.
@@ -63,6 +66,9 @@ void SendCharacterEntry(std::uint8_t code, std::uint8_t entry);
 // ---- building blocks of the cells, also for the special entries ----------
 
 using KeypadCell = void (*)(PortRecord& record);
+
+// The key being taken, as a character.
+char KeyChar();
 
 // "*" in every state: clears the line and starts a program number.
 void StartProgramEntry(PortRecord& record);

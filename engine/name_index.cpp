@@ -348,15 +348,15 @@ void RemoveNumberReferences(std::uint8_t first, std::uint8_t second, unsigned d,
                              static_cast<std::uint8_t>(second >> 4),
                              static_cast<std::uint8_t>(second & 0x0F)};
 
-  if (choice == 1 || choice == 3) {
+  if (choice == kRemoveBut7xxNumbers || choice == kRemoveFromAll) {
     for (unsigned i = 0; i < 54; ++i) RemoveIfClashing(&g_FeatureCodes[i], 1, n, d);
   }
-  if (choice == 2 || choice == 3) {
+  if (choice == kRemoveButFeatureCodes || choice == kRemoveFromAll) {
     for (unsigned i = 0; i < 104; ++i) RemoveIfClashing(&g_FeatureNumbers[i], 1, n, d);
   }
   for (unsigned i = 0; i < 100; ++i) RemoveIfClashing(&g_FeatureNumbers[224 + i], 1, n, d);
 
-  if (d >= 3 || choice == 2 || choice == 3) {
+  if (d >= 3 || choice == kRemoveButFeatureCodes || choice == kRemoveFromAll) {
     for (unsigned i = 0; i < 48; ++i) RemoveIfClashing(&g_FeatureNumbers[104 + 2 * i], 2, n, d);
     for (unsigned c = 1; c <= 128; ++c) {
       if (!RemoveIfClashing(g_PortDialNumbers[c - 1], 2, n, d)) continue;

@@ -70,5 +70,8 @@ void UpdatePortNumberOrder(unsigned c);
 //                       port numbers and the group numbers
 // A port losing its number also loses the copy in g_PortGroupRows, is flagged
 // changed and re-filed in the number order; a group row is flagged changed.
+inline constexpr unsigned kRemoveBut7xxNumbers = 1;      // choice 1
+inline constexpr unsigned kRemoveButFeatureCodes = 2;    // choice 2
+inline constexpr unsigned kRemoveFromAll = 3;            // choice 3
 void RemoveNumberReferences(std::uint8_t first, std::uint8_t second, unsigned d,
                             unsigned choice);

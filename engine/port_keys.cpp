@@ -176,14 +176,13 @@ constexpr std::array<KeyFunctionRecord, kKeyFunctionRecords> BuildSet(const Name
   return set;
 }
 
+// The key entries (two bytes a key) come first, then the lamp bytes of the
+// function ids 1..192.
+constexpr unsigned kFirstLampByte = 2 * kKeysPerPort;
+
 bool IsKeyOfTable(unsigned c, unsigned k) {
   return c >= 1 && c <= std::size(g_PortKeyTables) && k >= 1 && k <= kKeysPerPort;
 }
-
-std::uint8_t* KeyEntry(unsigned c, unsigned k) { return &g_PortKeyTables[c - 1][2 * (k - 1)]; }
-
-// Lamp byte of function id 1..192.
-std::uint8_t& LampByte(unsigned c, unsigned id) { return g_PortKeyTables[c - 1][63 + id]; }
 
 std::uint8_t LampValueOfKey(unsigned k) { return g_KeyLampTable[k][3]; }
 
@@ -247,6 +246,12 @@ const std::uint8_t g_KeyLampTable[kKeysPerPort + 1][4] = {
 };
 // clang-format on
 
+std::uint8_t* KeyEntry(unsigned c, unsigned k) { return &g_PortKeyTables[c - 1][2 * (k - 1)]; }
+
+std::uint8_t& LampByte(unsigned c, unsigned id) {
+  return g_PortKeyTables[c - 1][kFirstLampByte + id - 1];
+}
+
 const KeyFunctionRecord* FindKeyFunction(unsigned set, unsigned d) {
   const unsigned index = RecordIndex(d);
   if (set > 1 || index >= kKeyFunctionRecords) return nullptr;
@@ -254,6 +259,13 @@ const KeyFunctionRecord* FindKeyFunction(unsigned set, unsigned d) {
 }
 
 void InitPortKeyDefaults() {
+  // Keys 1-12 carry functions 1-12 and show their lamps (ids 1-12); the
+  // lamps of the ids up to 80 are cleared.
+  constexpr unsigned kNumberedKeys = 12;
+  constexpr unsigned kClearedLampIds = 80;
+  // Key 31 carries function 980.
+  constexpr unsigned kKey980 = 31;
+  constexpr std::uint8_t kFunction980[2] = {FunctionKeyByte(9), 0x80};
   // Lamp ids that the keys 25, 26, 28, 29 and 31 show by default.
   struct DefaultLamp {
     unsigned id;
@@ -261,15 +273,17 @@ void InitPortKeyDefaults() {
   };
   constexpr DefaultLamp kDefaultLamps[] = {{131, 26}, {147, 25}, {151, 28}, {152, 31}, {153, 29}};
 
-  for (unsigned c = 1; c <= 64; ++c) {
+  for (unsigned c = 1; c <= kDefaultKeyPorts; ++c) {
     for (unsigned k = 1; k <= kKeysPerPort; ++k) {
       std::uint8_t* entry = KeyEntry(c, k);
-      entry[0] = 0x0C;
-      entry[1] = k <= 12 ? static_cast<std::uint8_t>((k / 10) << 4 | k % 10) : 0;
+      entry[0] = FunctionKeyByte(0);
+      entry[1] = k <= kNumberedKeys ? static_cast<std::uint8_t>((k / 10) << 4 | k % 10) : 0;
     }
-    KeyEntry(c, 31)[0] = 0x9C;  // function 980
-    KeyEntry(c, 31)[1] = 0x80;
-    for (unsigned id = 1; id <= 80; ++id) LampByte(c, id) = id <= 12 ? LampValueOfKey(id) : 0;
+    KeyEntry(c, kKey980)[0] = kFunction980[0];
+    KeyEntry(c, kKey980)[1] = kFunction980[1];
+    for (unsigned id = 1; id <= kClearedLampIds; ++id) {
+      LampByte(c, id) = id <= kNumberedKeys ? LampValueOfKey(id) : 0;
+    }
     for (const DefaultLamp& lamp : kDefaultLamps) LampByte(c, lamp.id) = LampValueOfKey(lamp.key);
   }
 }
@@ -284,7 +298,7 @@ void SetKeyFunction(unsigned c, unsigned k, std::uint16_t b) {
   const unsigned id = FunctionId(c, d);
   if (id != 0) LampByte(c, id) = LampValueOfKey(k);
   std::uint8_t* entry = KeyEntry(c, k);
-  entry[0] = static_cast<std::uint8_t>((b >> 8 & 0xF) << 4 | 0xC);
+  entry[0] = FunctionKeyByte(b >> 8 & 0xF);
   entry[1] = static_cast<std::uint8_t>(b & 0xFF);
 }
 
@@ -297,12 +311,13 @@ void ClearKeyFunction(unsigned c, unsigned k) {
     default: break;
   }
   std::uint8_t* entry = KeyEntry(c, k);
-  if (entry[0] == 0x0C || entry[0] == 0x8C || entry[0] == 0x9C) {
+  if (entry[0] == FunctionKeyByte(0) || entry[0] == FunctionKeyByte(8) ||
+      entry[0] == FunctionKeyByte(9)) {
     const unsigned d = (entry[0] >> 4) * 100u + (entry[1] >> 4) * 10u + (entry[1] & 0xF);
     const unsigned id = FunctionId(c, d);
     if (id != 0) LampByte(c, id) = 0;
   }
-  entry[0] = 0x0C;
+  entry[0] = FunctionKeyByte(0);
   entry[1] = 0x00;
 }
 

@@ -6,10 +6,18 @@
 //   byte 0: hundreds digit in the high nibble, 0xC in the low nibble
 //   byte 1: tens and units as two BCD digits
 // Other low nibbles of byte 0 are other key types; types 10, 11 and 13 keep
-// their assignment when function 00 is assigned.
+// their assignment when function 00 is assigned. A key without a function
+// holds 0C 00.
 
 #include <array>
 #include <cstdint>
+
+// The low nibble of byte 0 of a key entry that holds a function number, and
+// byte 0 of function number h00-h99.
+inline constexpr std::uint8_t kFunctionKeyType = 0x0C;
+constexpr std::uint8_t FunctionKeyByte(unsigned hundreds) {
+  return static_cast<std::uint8_t>(hundreds << 4 | kFunctionKeyType);
+}
 
 // KeyFunctionRecord: 61 bytes.
 //
@@ -37,8 +45,14 @@ const KeyFunctionRecord* FindKeyFunction(unsigned set, unsigned d);
 inline constexpr unsigned kKeysPerPort = 32;
 extern const std::uint8_t g_KeyLampTable[kKeysPerPort + 1][4];
 
-// The default key tables of port codes 1..64.
+// The default key tables of port codes 1..kDefaultKeyPorts.
+inline constexpr unsigned kDefaultKeyPorts = 64;
 void InitPortKeyDefaults();
+
+// The two bytes of key k (1..32) of port code c (1..128), and the lamp byte
+// of function id 1..192 (after the keys' 64 bytes).
+std::uint8_t* KeyEntry(unsigned c, unsigned k);
+std::uint8_t& LampByte(unsigned c, unsigned id);
 
 // Function b (four BCD digits) onto key k of port code c, after taking the
 // key's old function and lamp away. The key-table functions act only on

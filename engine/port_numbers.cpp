@@ -15,8 +15,6 @@ struct PortDigits {
   std::uint8_t value;
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 PortDigits ReadPortDigits(const PortRecord& record, unsigned p) {
   const char c0 = LineCharAt(record, p);
   const char c1 = LineCharAt(record, p + 1);
@@ -24,8 +22,6 @@ PortDigits ReadPortDigits(const PortRecord& record, unsigned p) {
   return {IsDigit(c0) && IsDigit(c1) && IsDigit(c2), static_cast<std::uint8_t>(c0 - '0'),
           static_cast<std::uint8_t>(10 * (c1 - '0') + (c2 - '0'))};
 }
-
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 enum class PortForm { FirstSet, Circuit, BothSets, BothSetsAndGroups };
 
@@ -104,9 +100,13 @@ std::uint8_t ParsePortNumberNoGroup(const PortRecord& record, unsigned p) {
   return ParseExtendedPortNumber(record, p);
 }
 
+bool IsLastFourPortCode(std::uint8_t code) {
+  return InRange(code, 21, 24) || InRange(code, 85, 88);
+}
+
 std::uint8_t ParseWidePortCodeNoLastFour(const PortRecord& record, unsigned p) {
   const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
-  return InRange(code, 21, 24) || InRange(code, 85, 88) ? kNotAPort : code;
+  return IsLastFourPortCode(code) ? kNotAPort : code;
 }
 
 void AppendPortNumber(PortRecord& record, std::uint8_t code) {

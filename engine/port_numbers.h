@@ -22,6 +22,10 @@
 #include "engine/port_record.h"
 
 inline constexpr std::uint8_t kNotAPort = 255;
+// The second set: positions 37-68, codes from 65 on.
+inline constexpr std::uint8_t kFirstSecondSetPosition = 37;
+inline constexpr std::uint8_t kLastSecondSetPosition = 68;
+inline constexpr std::uint8_t kFirstSecondSetCode = 65;
 inline constexpr std::uint8_t kFirstGroupCode = 129;
 inline constexpr std::uint8_t kCircuitCount = 26;
 // The marker of a circuit that has no number and takes no part in the
@@ -52,9 +56,11 @@ std::uint8_t ParsePortNumberWide(const PortRecord& record, unsigned p);
 std::uint8_t ParseExtendedPortNumber(const PortRecord& record, unsigned p);
 // 255 when the first character is "8", else ParseExtendedPortNumber.
 std::uint8_t ParsePortNumberNoGroup(const PortRecord& record, unsigned p);
+// The last four ports of either set: "129"-"132" (codes 21-24) and
+// "165"-"168" (codes 85-88).
+bool IsLastFourPortCode(std::uint8_t code);
 // The code of ParsePortNumberWide's port, 0 for "000"; 255 for an invalid
-// number and for the last four ports of either set ("129"-"132", codes
-// 21-24, and "165"-"168", codes 85-88).
+// number and for the last four ports of either set.
 std::uint8_t ParseWidePortCodeNoLastFour(const PortRecord& record, unsigned p);
 
 // Appends the code's three-character port number to the display line.

@@ -17,7 +17,7 @@
 //      8   20 not used
 //     28    1 KeypadState
 //     29    1 not used
-//     30    1 scroll position: line length - 20 when the line is longer than 20, else 0
+//     30    1 scroll position: line length - kShownCells when the line is longer, else 0
 //     31    1 line length: the cell the next character goes to
 //     32   27 display line, cells 0..26
 //     59    1 0, cleared by "*"
@@ -28,6 +28,8 @@
 //     64   16 not used
 struct PortRecord {
   static constexpr std::size_t kLineCells = 27;
+  // The cells the display shows at a time.
+  static constexpr std::size_t kShownCells = 20;
 
   std::uint8_t terminalStatus;         // 0
   std::uint8_t status;                 // 1
@@ -61,6 +63,11 @@ inline void AppendLineChar(PortRecord& record, char c) {
     record.line[record.length] = c;
     ++record.length;
   }
+}
+
+// Writes one cell; a position past the last cell is dropped.
+inline void PutLineChar(PortRecord& record, std::size_t position, char c) {
+  if (position < PortRecord::kLineCells) record.line[position] = c;
 }
 
 // The character at a line position; a blank past the last cell.

@@ -14,9 +14,7 @@
 
 #include "engine/handlers/bank_and_time_bands.h"
 
-#include <cstring>
 #include <initializer_list>
-#include <iterator>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
@@ -27,42 +25,47 @@
 
 namespace {
 
+constexpr std::uint8_t kTypedEntrySlot = 188;
+constexpr std::uint8_t kTypedItemSlot = 189;
+constexpr std::uint8_t kLongNumberSlot = 191;
+constexpr std::uint8_t kFlagValueSlot = 192;
+constexpr std::uint8_t kTimeBandSlot = 207;
+
 // Kinds of slot 192.
 constexpr std::uint8_t kBankValue = 1;  // 681
 constexpr std::uint8_t kBankFlag = 2;   // 693
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 (the next digit starts a new first key); 681 and 693
-// kinds 1 and 2.
+// The data of a typed action: the type, then two parameters that may be left
+// empty.
+constexpr FieldShapes kActionData{Digits(2), Digits(0, 1), Digits(0, 1)};
+
+// chosen: 681 and 693 kinds 1 and 2.
 constexpr ProgramNumberEntry kRecords[] = {
-    // bank / type, p (0-1 digits), q (0-1 digits)
-    {"601", {kRecordPlain, 0x13, {0x22, 0x22, 0x01, 0x01}, 1, 189, 0, 0, 0}},
-    // bank, entry / type, p, q
-    {"616", {kRecordPlain, 0x23, {0x22, 0x22, 0x22, 0x01, 0x01}, 1, 188, 0, 0, 0}},
+    // bank / action
+    {"601", PlainRecord(kTypedItemSlot, {Digits(2)}, kActionData)},
+    // bank, entry / action
+    {"616", PlainRecord(kTypedEntrySlot, {Digits(2), Digits(2)}, kActionData)},
     // bank, slot, half / number of 1-12 digits
-    {"619", {kRecordPlain, 0x31, {0x22, 0x11, 0x11, 0x1C}, 1, 191, 0, 0, 0}},
-    // first bank, last bank (0-2 digits) / value or flag
-    {"681", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 192, kBankValue, 0, 0}},
-    {"693", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 192, kBankFlag, 0, 0}},
-    // table, day, band / type, x (0-1 digits), y (0-1 digits)
-    {"699", {kRecordPlain, 0x33, {0x22, 0x11, 0x11, 0x22, 0x01, 0x01}, 1, 207, 0, 0, 0}},
+    {"619", PlainRecord(kLongNumberSlot, {Digits(2), Digits(1), Digits(1)}, {Digits(1, 12)})},
+    // banks / value or flag
+    {"681", PlainRecord(kFlagValueSlot, kSpanKeys, {Digits(1)}, kBankValue)},
+    {"693", PlainRecord(kFlagValueSlot, kSpanKeys, {Digits(1)}, kBankFlag)},
+    // table, day, band / action
+    {"699", PlainRecord(kTimeBandSlot, {Digits(2), Digits(1), Digits(1)}, kActionData)},
 };
-static_assert(std::size(kRecords) == 6);
 
 constexpr SlotBinding kSlots[] = {
-    /* 188 */ {188, WriteBankTypedEntry, ReadBankTypedEntry},   // 616
-    /* 189 */ {189, WriteBankTypedItem, ReadBankTypedItem},     // 601
-    /* 191 */ {191, WriteBankLongNumber, ReadBankLongNumber},   // 619
-    /* 192 */ {192, WriteBankFlagValue, ReadBankFlagValue},     // 681, 693
-    /* 207 */ {207, WriteTimeBandAction, ReadTimeBandAction},   // 699
+    /* 188 */ {kTypedEntrySlot, WriteBankTypedEntry, ReadBankTypedEntry},  // 616
+    /* 189 */ {kTypedItemSlot, WriteBankTypedItem, ReadBankTypedItem},     // 601
+    /* 191 */ {kLongNumberSlot, WriteBankLongNumber, ReadBankLongNumber},  // 619
+    /* 192 */ {kFlagValueSlot, WriteBankFlagValue, ReadBankFlagValue},     // 681, 693
+    /* 207 */ {kTimeBandSlot, WriteTimeBandAction, ReadTimeBandAction},    // 699
 };
 
 constexpr std::uint8_t kBanks = 11;
 
-unsigned Shift() { return g_FourDigitShift; }
-
 std::uint8_t ParseBank(const PortRecord& record) {
-  return ParseByteField(record, 4 + Shift(), 2, 1, kBanks);
+  return ParseByteField(record, At(4), 2, 1, kBanks);
 }
 
 // ---- typed actions --------------------------------------------------------------
@@ -130,19 +133,17 @@ bool ParseTypedAction(const PortRecord& record, unsigned at, const ActionShape (
 void AppendTypedAction(PortRecord& record, TypedAction action) {
   AppendNumber(record, action.type, 2, 10);
   AppendLineChar(record, ',');
-  if (action.shape.x != Role::None) AppendNumber(record, action.Value(action.shape.x), 1, 10);
+  if (action.shape.x != Role::None) AppendDigit(record, action.Value(action.shape.x));
   AppendLineChar(record, ',');
-  if (action.shape.y != Role::None) AppendNumber(record, action.Value(action.shape.y), 1, 10);
+  if (action.shape.y != Role::None) AppendDigit(record, action.Value(action.shape.y));
 }
 
 // Stores a nibble and tells whether it reads back.
 bool StoreLowNibble(std::uint8_t value, std::uint8_t* byte) {
-  SetLowNibble(value, byte);
-  return GetLowNibble(byte) == value;
+  return StoreFieldBits(FieldBits::LowNibble, value, byte) == 0;
 }
 bool StoreHighNibble(std::uint8_t value, std::uint8_t* byte) {
-  SetHighNibble(value, byte);
-  return GetHighNibble(byte) == value;
+  return StoreFieldBits(FieldBits::HighNibble, value, byte) == 0;
 }
 
 // A bank action as read from its type byte and its parameter byte (p low, q
@@ -173,7 +174,7 @@ constexpr unsigned kBankParameterCopy = 76;
 std::uint8_t WriteBankTypedItem(PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
   TypedAction action;
-  if (bank == kRefused || !ParseTypedAction(record, 7 + Shift(), kBankShapes, action)) return 1;
+  if (bank == kRefused || !ParseTypedAction(record, At(7), kBankShapes, action)) return 1;
   std::uint8_t* row = g_BankRecords84[bank];
   bool same = StoreLowNibble(action.type, &row[0]);
   for (std::uint8_t* parameters : {&row[1], &row[kBankParameterCopy]}) {
@@ -203,7 +204,7 @@ constexpr unsigned kBankEntries = 20;
 // The entry typed at 7, or nullptr.
 std::uint8_t* ParseBankEntry(const PortRecord& record) {
   const std::uint8_t bank = ParseBank(record);
-  const std::uint8_t entry = ParseByteField(record, 7 + Shift(), 2, 1, kBankEntries);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 1, kBankEntries);
   if (bank == kRefused || entry == kRefused) return nullptr;
   return &g_BankRecords262[bank][22 + 12 * (entry - 1)];
 }
@@ -213,7 +214,7 @@ std::uint8_t* ParseBankEntry(const PortRecord& record) {
 std::uint8_t WriteBankTypedEntry(PortRecord& record) {
   std::uint8_t* entry = ParseBankEntry(record);
   TypedAction action;
-  if (entry == nullptr || !ParseTypedAction(record, 10 + Shift(), kBankShapes, action)) return 1;
+  if (entry == nullptr || !ParseTypedAction(record, At(10), kBankShapes, action)) return 1;
   bool same = StoreLowNibble(action.type, &entry[8]);
   same = StoreLowNibble(action.p, &entry[9]) && same;
   same = StoreHighNibble(action.q, &entry[9]) && same;
@@ -244,53 +245,41 @@ std::uint8_t* NumberSlot(unsigned bank, unsigned slot) {
   return &g_BankRecords84[bank][2 + kSlotBytes * (slot - 1)];
 }
 
-// Zeroes n bytes; false when one stays non-zero.
-bool ZeroBytes(std::uint8_t* bytes, unsigned n) {
-  std::memset(bytes, 0, n);
-  for (unsigned i = 0; i < n; ++i) {
-    if (bytes[i] != 0) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::uint8_t WriteBankLongNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned numberAt = 11 + s;
+  const unsigned numberAt = At(11);
   const std::uint8_t bank = ParseBank(record);
-  const std::uint8_t slot = ParseByteField(record, 7 + s, 1, 0, kNumberSlots);
-  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 2);
+  const std::uint8_t slot = ParseByteField(record, At(7), 1, 0, kNumberSlots);
+  const std::uint8_t half = ParseByteField(record, At(9), 1, 0, 2);
   if (bank == kRefused || slot == kRefused || half == kRefused) return 1;
 
   const bool zeroAlone =
       LineCharAt(record, numberAt) == '0' && LineCharAt(record, numberAt + 1) == ' ';
   if (zeroAlone && slot == 0 && half == 0) {
-    return ZeroBytes(NumberSlot(bank, 1), kSlotBytes * kNumberSlots) ? 0 : 2;
+    return ClearBytes(NumberSlot(bank, 1), kSlotBytes * kNumberSlots) ? 0 : 2;
   }
   if (zeroAlone && slot != 0 && half == 1) {
-    return ZeroBytes(NumberSlot(bank, slot), kSlotBytes) ? 0 : 2;
+    return ClearBytes(NumberSlot(bank, slot), kSlotBytes) ? 0 : 2;
   }
   if (slot == 0 || half == 0) return 1;
 
   std::uint8_t* number = NumberSlot(bank, slot);
   if (half == 1) {
     PackDialDigits(record, kHalfDigits, numberAt, number);
-    const bool cleared = ZeroBytes(number + kHalfBytes, kHalfBytes);
+    const bool cleared = ClearBytes(number + kHalfBytes, kHalfBytes);
     const std::uint8_t result = VerifyDialDigits(record, kHalfDigits, numberAt, number);
     return cleared ? result : 2;
   }
   // The second half only follows a full first half (its 12th digit set).
   if (GetLowNibble(&number[kHalfBytes - 1]) == 0) return 1;
-  PackDialDigits(record, kHalfDigits, numberAt, number + kHalfBytes);
-  return VerifyDialDigits(record, kHalfDigits, numberAt, number + kHalfBytes);
+  return StoreDialDigits(record, kHalfDigits, numberAt, number + kHalfBytes);
 }
 
 std::uint8_t ReadBankLongNumber(PortRecord& record) {
-  const unsigned s = Shift();
   const std::uint8_t bank = ParseBank(record);
-  const std::uint8_t slot = ParseByteField(record, 7 + s, 1, 1, kNumberSlots);
-  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 1, 2);
+  const std::uint8_t slot = ParseByteField(record, At(7), 1, 1, kNumberSlots);
+  const std::uint8_t half = ParseByteField(record, At(9), 1, 1, 2);
   if (bank == kRefused || slot == kRefused || half == kRefused) return 1;
   AppendDialDigits(record, kHalfDigits, NumberSlot(bank, slot) + kHalfBytes * (half - 1));
   return 0;
@@ -307,7 +296,7 @@ constexpr std::uint8_t kBankFlagBit = 0x08;
 }  // namespace
 
 std::uint8_t WriteBankFlagValue(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   KeySpan span;
   if (!ParseKeySpan(record, kBanks, span)) return 1;
   switch (kind) {
@@ -334,11 +323,11 @@ std::uint8_t WriteBankFlagValue(PortRecord& record) {
 std::uint8_t ReadBankFlagValue(PortRecord& record) {
   const std::uint8_t bank = ParseSingleKey(record, kBanks);
   if (bank == 0) return 1;
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case kBankFlag:
-      AppendLineChar(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0 ? '1' : '0');
+      AppendDigit(record, (g_LineRows4[bank][0] & kBankFlagBit) != 0);
       return 0;
-    case kBankValue: AppendNumber(record, GetHighNibble(&g_LineRows4[bank][2]), 1, 10); return 0;
+    case kBankValue: AppendDigit(record, GetHighNibble(&g_LineRows4[bank][2])); return 0;
     default: return 1;
   }
 }
@@ -382,13 +371,12 @@ bool StoreCellAction(std::uint8_t* cell, TypedAction action) {
 }  // namespace
 
 std::uint8_t WriteTimeBandAction(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t table = ParseByteField(record, 4 + s, 2, 0, kTables);
-  const std::uint8_t day = ParseByteField(record, 7 + s, 1, 0, kAllDays);
-  const std::uint8_t band = ParseByteField(record, 9 + s, 1, 0, 4);
+  const std::uint8_t table = ParseByteField(record, At(4), 2, 0, kTables);
+  const std::uint8_t day = ParseByteField(record, At(7), 1, 0, kAllDays);
+  const std::uint8_t band = ParseByteField(record, At(9), 1, 0, 4);
   TypedAction action;
   if (table == kRefused || day == kRefused || band == kRefused ||
-      !ParseTypedAction(record, 11 + s, kTimeBandShapes, action)) {
+      !ParseTypedAction(record, At(11), kTimeBandShapes, action)) {
     return 1;
   }
   const Selection tables = Select(table, 0, 1, kTables);
@@ -406,10 +394,9 @@ std::uint8_t WriteTimeBandAction(PortRecord& record) {
 
 // Any stored type is shown; one outside 1..11 with no parameters.
 std::uint8_t ReadTimeBandAction(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t table = ParseByteField(record, 4 + s, 2, 1, kTables);
-  const std::uint8_t day = ParseByteField(record, 7 + s, 1, 0, 6);
-  const std::uint8_t band = ParseByteField(record, 9 + s, 1, 1, 4);
+  const std::uint8_t table = ParseByteField(record, At(4), 2, 1, kTables);
+  const std::uint8_t day = ParseByteField(record, At(7), 1, 0, 6);
+  const std::uint8_t band = ParseByteField(record, At(9), 1, 1, 4);
   if (table == kRefused || day == kRefused || band == kRefused) return 1;
   const std::uint8_t* cell = g_TimeBandTable[table][day][band - 1];
   TypedAction action{};

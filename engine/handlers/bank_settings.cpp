@@ -1,5 +1,6 @@
 // Bank settings: slots 162-166 and their 29 numbers. The kind (record byte
 // 10) chooses the field; slot 162 takes its bits from the mask (byte 12).
+// chosen: a record whose kind names no field is refused, read and write.
 // Bank b (1..11) is row b of each bank table.
 //
 // Line layouts (three-digit positions; the four-digit numbers are one higher):
@@ -13,71 +14,78 @@
 
 #include "engine/handlers/bank_settings.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/codes_and_feature_numbers.h"
 #include "engine/image.h"
 
 namespace {
 
-// chosen: byte 8 = 1 throughout: after a read or write the next digit starts
-// a new first key field (a new bank, entry or record).
-constexpr ProgramNumberRecord Record(std::uint8_t slot, std::uint8_t kind, std::uint8_t data,
-                                     std::uint8_t mask = 0) {
-  return {kRecordPlain, 0x11, {0x22, data}, 1, slot, kind, 0, mask};
+constexpr std::uint8_t kBankBitSlot = 162;
+constexpr std::uint8_t kBankFieldSlot = 163;
+constexpr std::uint8_t kBankDigitPairSlot = 164;
+constexpr std::uint8_t kBankValueSlot = 165;
+constexpr std::uint8_t kBankCodeSlot = 166;
+
+// Bank (2 digits) / one data field.
+constexpr ProgramNumberRecord BankRecord(std::uint8_t slot, std::uint8_t kind, std::uint8_t data,
+                                         std::uint8_t mask = 0) {
+  return PlainRecord(slot, {Digits(2)}, {data}, kind, 0, mask);
+}
+// Bank, sub-entry (1 digit) / a code (2 digits).
+constexpr ProgramNumberRecord SubEntryCode(std::uint8_t kind) {
+  return PlainRecord(kBankDigitPairSlot, {Digits(2), Digits(1)}, {Digits(2)}, kind);
 }
 
 constexpr ProgramNumberEntry kRecords[] = {
     // 162: one bit per bank
-    {"400", Record(162, 1, 0x11, 0x02)},  // g_BankRecords20 byte 0
-    {"627", Record(162, 2, 0x11, 0x04)},  // g_LineRows4 byte 2
-    {"390", Record(162, 3, 0x11, 0x08)},  // g_BankRows24 byte 17
-    {"608", Record(162, 4, 0x11, 0x01)},  // g_BankRecords262 byte 14
+    {"400", BankRecord(kBankBitSlot, 1, Digits(1), 0x02)},  // g_BankRecords20 byte 0
+    {"627", BankRecord(kBankBitSlot, 2, Digits(1), 0x04)},  // g_LineRows4 byte 2
+    {"390", BankRecord(kBankBitSlot, 3, Digits(1), 0x08)},  // g_BankRows24 byte 17
+    {"608", BankRecord(kBankBitSlot, 4, Digits(1), 0x01)},  // g_BankRecords262 byte 14
     // 163: a bit field per bank
-    {"382", Record(163, 1, 0x11)},
-    {"384", Record(163, 2, 0x11)},
-    {"391", Record(163, 3, 0x11)},
-    {"385", Record(163, 4, 0x11)},
-    {"606", Record(163, 5, 0x11)},
-    {"403", Record(163, 6, 0x11)},
-    {"686", Record(163, 7, 0x11)},
-    {"680", Record(163, 8, 0x11)},
-    {"394", Record(163, 9, 0x11)},
-    {"404", {kRecordPlain, 0x13, {0x22, 0x11, 0x11, 0x11}, 1, 163, 10, 0, 0}},
+    {"382", BankRecord(kBankFieldSlot, 1, Digits(1))},
+    {"384", BankRecord(kBankFieldSlot, 2, Digits(1))},
+    {"391", BankRecord(kBankFieldSlot, 3, Digits(1))},
+    {"385", BankRecord(kBankFieldSlot, 4, Digits(1))},
+    {"606", BankRecord(kBankFieldSlot, 5, Digits(1))},
+    {"403", BankRecord(kBankFieldSlot, 6, Digits(1))},
+    {"686", BankRecord(kBankFieldSlot, 7, Digits(1))},
+    {"680", BankRecord(kBankFieldSlot, 8, Digits(1))},
+    {"394", BankRecord(kBankFieldSlot, 9, Digits(1))},
+    // bank / three flags
+    {"404", PlainRecord(kBankFieldSlot, {Digits(2)}, {Digits(1), Digits(1), Digits(1)}, 10)},
     // 164: codes of four sub-entries per bank
-    {"396", {kRecordPlain, 0x21, {0x22, 0x11, 0x22}, 1, 164, 1, 0, 0}},
-    {"395", {kRecordPlain, 0x21, {0x22, 0x11, 0x22}, 1, 164, 2, 0, 0}},
-    {"687", {kRecordPlain, 0x21, {0x22, 0x11, 0x22}, 1, 164, 3, 0, 0}},
+    {"396", SubEntryCode(1)},
+    {"395", SubEntryCode(2)},
+    {"687", SubEntryCode(3)},
     // 165: a code or a small value per bank
-    {"340", Record(165, 1, 0x22)},
-    {"504", Record(165, 3, 0x22)},
-    {"393", Record(165, 5, 0x11)},
-    {"401", Record(165, 6, 0x11)},
+    {"340", BankRecord(kBankValueSlot, 1, Digits(2))},
+    {"504", BankRecord(kBankValueSlot, 3, Digits(2))},
+    {"393", BankRecord(kBankValueSlot, 5, Digits(1))},
+    {"401", BankRecord(kBankValueSlot, 6, Digits(1))},
     // 166: bank codes and other small tables
-    {"383", Record(166, 1, 0x22)},
-    {"605", Record(166, 2, 0x22)},
-    {"402", Record(166, 7, 0x22)},
-    {"381", Record(166, 8, 0x22)},
-    {"9318", Record(166, 3, 0x22)},
-    {"9303", {kRecordPlain, 0x21, {0x11, 0x11, 0x22}, 1, 166, 5, 0, 0}},
-    {"9237", {kRecordPlain, 0x21, {0x11, 0x11, 0x12}, 1, 166, 10, 0, 0}},
-    {"9243", {kRecordPlain, 0x11, {0x11, 0x22}, 1, 166, 11, 0, 0}},
+    {"383", BankRecord(kBankCodeSlot, 1, Digits(2))},
+    {"605", BankRecord(kBankCodeSlot, 2, Digits(2))},
+    {"402", BankRecord(kBankCodeSlot, 7, Digits(2))},
+    {"381", BankRecord(kBankCodeSlot, 8, Digits(2))},
+    {"9318", BankRecord(kBankCodeSlot, 3, Digits(2))},
+    // a, b / value
+    {"9303", PlainRecord(kBankCodeSlot, {Digits(1), Digits(1)}, {Digits(2)}, 5)},
+    // record, i / one or two dial digits
+    {"9237", PlainRecord(kBankCodeSlot, {Digits(1), Digits(1)}, {Digits(1, 2)}, 10)},
+    // record / code
+    {"9243", PlainRecord(kBankCodeSlot, {Digits(1)}, {Digits(2)}, 11)},
 };
-static_assert(std::size(kRecords) == 29);
 
 constexpr SlotBinding kSlots[] = {
-    /* 162 */ {162, WriteBankBit, ReadBankBit},              // one bit per bank
-    /* 163 */ {163, WriteBankField, ReadBankField},          // a bit field per bank
-    /* 164 */ {164, WriteBankDigitPair, ReadBankDigitPair},  // sub-entry codes
-    /* 165 */ {165, WriteBankValue, ReadBankValue},          // a code or a value
-    /* 166 */ {166, WriteBankCode, ReadBankCode},            // codes and values by kind
+    /* 162 */ {kBankBitSlot, WriteBankBit, ReadBankBit},                    // one bit per bank
+    /* 163 */ {kBankFieldSlot, WriteBankField, ReadBankField},              // a bit field per bank
+    /* 164 */ {kBankDigitPairSlot, WriteBankDigitPair, ReadBankDigitPair},  // sub-entry codes
+    /* 165 */ {kBankValueSlot, WriteBankValue, ReadBankValue},              // a code or a value
+    /* 166 */ {kBankCodeSlot, WriteBankCode, ReadBankCode},  // codes and values by kind
 };
-
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
 
 std::uint8_t ParseBank(const PortRecord& record) { return ParseByteField(record, At(4), 2, 1, 11); }
 
@@ -99,56 +107,7 @@ std::uint8_t* ByteOf(BankByte at, std::uint8_t bank) {
   return nullptr;
 }
 
-// The entry of a table by kind 1..N, nullptr for any other kind.
-// chosen: a record whose kind names no field is refused, read and write.
-template <typename T, std::size_t N>
-const T* ByKind(const T (&table)[N]) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
-}
-
-// A two-digit code: the bounds, the map that must list it, and codes the map
-// lists that the number refuses all the same (0xFF pads).
-struct CodeCheck {
-  std::uint8_t minimum;
-  std::uint8_t maximum;
-  std::span<const std::uint8_t> map;
-  std::uint8_t refused[4];
-};
-
-constexpr CodeCheck kCodeA{0, 44, g_CodeValidMapA, {0xFF, 0xFF, 0xFF, 0xFF}};
-
-// The code of two digits at p, or kRefused.
-std::uint8_t ParseCode(const PortRecord& record, unsigned p, const CodeCheck& check) {
-  const std::uint8_t code = ParseByteField(record, p, 2, check.minimum, check.maximum);
-  if (code == kRefused || !CodeListed(check.map, code)) return kRefused;
-  for (std::uint8_t refused : check.refused) {
-    if (code == refused) return kRefused;
-  }
-  return code;
-}
-
-// The two characters at p as a digit pair, verified.
-std::uint8_t StorePair(const PortRecord& record, unsigned p, std::uint8_t& byte) {
-  PackDigitPair(record, p, byte);
-  return VerifyDigitPair(record, p, byte);
-}
-
-struct FieldAccess {
-  void (*set)(std::uint8_t value, std::uint8_t* byte);
-  std::uint8_t (*get)(const std::uint8_t* byte);
-};
-
-constexpr FieldAccess kBits10{SetBits10, GetBits10};
-constexpr FieldAccess kBits32{SetBits32, GetBits32};
-constexpr FieldAccess kBits54{SetBits54, GetBits54};
-constexpr FieldAccess kBits210{SetBits210, GetBits210};
-constexpr FieldAccess kHighNibble{SetHighNibble, GetHighNibble};
-
-std::uint8_t StoreField(const FieldAccess& field, std::uint8_t value, std::uint8_t* byte) {
-  field.set(value, byte);
-  return field.get(byte) == value ? 0 : 2;
-}
+constexpr CodeCheck kCodeA{0, 44, g_CodeValidMapA};
 
 // ---- 162: one bit per bank ----------------------------------------------------
 
@@ -164,23 +123,23 @@ constexpr BankByte kBits162[] = {
 
 struct BankField {
   BankByte at;
-  FieldAccess field;
+  FieldBits bits;
   std::uint8_t minimum;
   std::uint8_t maximum;
 };
 
 // By kind 1..10; kind 10 (404) takes three flags into bits 2-0.
 constexpr BankField kFields163[] = {
-    {{Table::Records20, 4}, kBits32, 0, 3},        // 382
-    {{Table::Records20, 5}, kBits54, 0, 3},        // 384
-    {{Table::Records20, 1}, kBits32, 0, 3},        // 391
-    {{Table::Records262, 14}, kHighNibble, 1, 9},  // 385
-    {{Table::Records20, 9}, kBits54, 0, 3},        // 606
-    {{Table::LineRows4, 2}, kBits10, 0, 3},        // 403
-    {{Table::Records84, 78}, kBits10, 0, 3},       // 686
-    {{Table::Records84, 80}, kBits10, 0, 3},       // 680
-    {{Table::Records84, 77}, kBits10, 0, 3},       // 394
-    {{Table::Records262, 19}, kBits210, 0, 1},     // 404
+    {{Table::Records20, 4}, FieldBits::Bits32, 0, 3},        // 382
+    {{Table::Records20, 5}, FieldBits::Bits54, 0, 3},        // 384
+    {{Table::Records20, 1}, FieldBits::Bits32, 0, 3},        // 391
+    {{Table::Records262, 14}, FieldBits::HighNibble, 1, 9},  // 385
+    {{Table::Records20, 9}, FieldBits::Bits54, 0, 3},        // 606
+    {{Table::LineRows4, 2}, FieldBits::Bits10, 0, 3},        // 403
+    {{Table::Records84, 78}, FieldBits::Bits10, 0, 3},       // 686
+    {{Table::Records84, 80}, FieldBits::Bits10, 0, 3},       // 680
+    {{Table::Records84, 77}, FieldBits::Bits10, 0, 3},       // 394
+    {{Table::Records262, 19}, FieldBits::Bits210, 0, 1},     // 404
 };
 constexpr std::uint8_t kThreeFlagsKind = 10;
 
@@ -193,9 +152,9 @@ struct SubEntryCodes {
 };
 
 constexpr SubEntryCodes kCodes164[] = {
-    {6, true, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},     // 396
-    {2, false, {9, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}}},    // 395
-    {15, false, {10, 46, g_CodeValidMapC, {0xFF, 0xFF, 0xFF, 0xFF}}},  // 687
+    {6, true, {9, 44, g_CodeValidMapB}},     // 396
+    {2, false, {9, 44, g_CodeValidMapB}},    // 395
+    {15, false, {10, 46, g_CodeValidMapC}},  // 687
 };
 
 // ---- 165: a code or a value per bank ------------------------------------------
@@ -223,10 +182,12 @@ const CodeOrValue* CodeOrValueOf(std::uint8_t kind) {
 
 // ---- 166: codes and values by kind --------------------------------------------
 
-constexpr CodeCheck kCode383{0, 44, g_CodeValidMapB, {10, 20, 30, 40}};
-constexpr CodeCheck kCode402{10, 44, g_CodeValidMapB, {0xFF, 0xFF, 0xFF, 0xFF}};
-constexpr CodeCheck kCode381{0, 44, g_CodeValidMapB, {7, 8, 0xFF, 0xFF}};
-constexpr CodeCheck kCode9243{0, 44, g_CodeValidMapB, {7, 8, 9, 0xFF}};
+constexpr std::uint8_t kCodes7And8[] = {7, 8};
+constexpr std::uint8_t kCodes7To9[] = {7, 8, 9};
+constexpr CodeCheck kCode383{0, 44, g_CodeValidMapB, kTensCodes};
+constexpr CodeCheck kCode402{10, 44, g_CodeValidMapB};
+constexpr CodeCheck kCode381{0, 44, g_CodeValidMapB, kCodes7And8};
+constexpr CodeCheck kCode9243{0, 44, g_CodeValidMapB, kCodes7To9};
 
 enum class Form : std::uint8_t { Pair, Value, DialDigits };
 
@@ -244,7 +205,7 @@ Target166 TargetOf166(const PortRecord& record) {
     if (bank == kRefused) return Target166{};
     return Target166{&g_BankRecords262[bank][byte], Form::Pair, At(7), &check};
   };
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: return bankCode(1, kCode383);   // 383
     case 2: return bankCode(13, kCode383);  // 605
     case 7: return bankCode(11, kCode402);  // 402
@@ -282,7 +243,7 @@ extern const HandlerFamily g_BankSettingFamily = {"bank settings", kRecords, kSl
 // ---- 162 ------------------------------------------------------------------------
 
 std::uint8_t WriteBankBit(PortRecord& record) {
-  const BankByte* at = ByKind(kBits162);
+  const BankByte* at = EntryOfKind(kBits162, CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (at == nullptr || bank == kRefused || flag == kRefused) return 1;
@@ -291,21 +252,21 @@ std::uint8_t WriteBankBit(PortRecord& record) {
 }
 
 std::uint8_t ReadBankBit(PortRecord& record) {
-  const BankByte* at = ByKind(kBits162);
+  const BankByte* at = EntryOfKind(kBits162, CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (at == nullptr || bank == kRefused) return 1;
-  AppendLineChar(record, (*ByteOf(*at, bank) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (*ByteOf(*at, bank) & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
 // ---- 163 ------------------------------------------------------------------------
 
 std::uint8_t WriteBankField(PortRecord& record) {
-  const BankField* f = ByKind(kFields163);
+  const BankField* f = EntryOfKind(kFields163, CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (f == nullptr || bank == kRefused) return 1;
   std::uint8_t value;
-  if (CurrentProgramRecord().kind == kThreeFlagsKind) {
+  if (CurrentKind() == kThreeFlagsKind) {
     value = 0;
     for (unsigned i = 0; i < 3; ++i) {
       const std::uint8_t flag = ParseByteField(record, At(7 + 2 * i), 1, 0, 1);
@@ -316,21 +277,21 @@ std::uint8_t WriteBankField(PortRecord& record) {
     value = ParseByteField(record, At(7), 1, f->minimum, f->maximum);
     if (value == kRefused) return 1;
   }
-  return StoreField(f->field, value, ByteOf(f->at, bank));
+  return StoreFieldBits(f->bits, value, ByteOf(f->at, bank));
 }
 
 std::uint8_t ReadBankField(PortRecord& record) {
-  const BankField* f = ByKind(kFields163);
+  const BankField* f = EntryOfKind(kFields163, CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (f == nullptr || bank == kRefused) return 1;
-  const std::uint8_t value = f->field.get(ByteOf(f->at, bank));
-  if (CurrentProgramRecord().kind != kThreeFlagsKind) {
-    AppendNumber(record, value, 1, 10);
+  const std::uint8_t value = GetFieldBits(f->bits, ByteOf(f->at, bank));
+  if (CurrentKind() != kThreeFlagsKind) {
+    AppendDigit(record, value);
     return 0;
   }
   for (unsigned i = 0; i < 3; ++i) {
     if (i > 0) AppendLineChar(record, ',');
-    AppendLineChar(record, (value >> i & 1) != 0 ? '1' : '0');
+    AppendDigit(record, (value >> i & 1) != 0);
   }
   return 0;
 }
@@ -338,7 +299,7 @@ std::uint8_t ReadBankField(PortRecord& record) {
 // ---- 164 ------------------------------------------------------------------------
 
 std::uint8_t WriteBankDigitPair(PortRecord& record) {
-  const SubEntryCodes* codes = ByKind(kCodes164);
+  const SubEntryCodes* codes = EntryOfKind(kCodes164, CurrentKind());
   if (codes == nullptr) return 1;
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t sub = ParseByteField(record, At(7), 1, 0, codes->allForm ? 4 : 3);
@@ -347,13 +308,14 @@ std::uint8_t WriteBankDigitPair(PortRecord& record) {
   const unsigned first = sub == 4 ? 0 : sub, last = sub == 4 ? 3 : sub;
   std::uint8_t result = 0;
   for (unsigned s = first; s <= last; ++s) {
-    if (StorePair(record, At(9), g_BankRecords262[bank][codes->firstByte + s]) != 0) result = 2;
+    std::uint8_t& stored = g_BankRecords262[bank][codes->firstByte + s];
+    if (StoreDigitPair(record, At(9), stored) != 0) result = 2;
   }
   return result;
 }
 
 std::uint8_t ReadBankDigitPair(PortRecord& record) {
-  const SubEntryCodes* codes = ByKind(kCodes164);
+  const SubEntryCodes* codes = EntryOfKind(kCodes164, CurrentKind());
   if (codes == nullptr) return 1;
   const std::uint8_t bank = ParseBank(record);
   const std::uint8_t sub = ParseByteField(record, At(7), 1, 0, 3);
@@ -365,28 +327,28 @@ std::uint8_t ReadBankDigitPair(PortRecord& record) {
 // ---- 165 ------------------------------------------------------------------------
 
 std::uint8_t WriteBankValue(PortRecord& record) {
-  const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
+  const CodeOrValue* target = CodeOrValueOf(CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (target == nullptr || bank == kRefused) return 1;
   std::uint8_t* byte = ByteOf(target->at, bank);
   if (target->code) {
     if (ParseCode(record, At(7), kCodeA) == kRefused) return 1;
-    return StorePair(record, At(7), *byte);
+    return StoreDigitPair(record, At(7), *byte);
   }
   const std::uint8_t value = ParseByteField(record, At(7), 1, target->minimum, target->maximum);
   if (value == kRefused) return 1;
-  return StoreField(kBits210, value, byte);
+  return StoreFieldBits(FieldBits::Bits210, value, byte);
 }
 
 std::uint8_t ReadBankValue(PortRecord& record) {
-  const CodeOrValue* target = CodeOrValueOf(CurrentProgramRecord().kind);
+  const CodeOrValue* target = CodeOrValueOf(CurrentKind());
   const std::uint8_t bank = ParseBank(record);
   if (target == nullptr || bank == kRefused) return 1;
   const std::uint8_t* byte = ByteOf(target->at, bank);
   if (target->code) {
     AppendDigitPair(record, *byte);
   } else {
-    AppendNumber(record, GetBits210(byte), 1, 10);
+    AppendDigit(record, GetBits210(byte));
   }
   return 0;
 }
@@ -399,17 +361,15 @@ std::uint8_t WriteBankCode(PortRecord& record) {
   switch (t.form) {
     case Form::Pair:
       if (ParseCode(record, t.dataAt, *t.check) == kRefused) return 1;
-      return StorePair(record, t.dataAt, *t.byte);
+      return StoreDigitPair(record, t.dataAt, *t.byte);
     case Form::Value: {
       const std::uint8_t value = ParseByteField(record, t.dataAt, 2, 0, 99);
       if (value == kRefused) return 1;
-      SetByteValue(value, t.byte);
-      return GetByteValue(t.byte) == value ? 0 : 2;
+      return StoreFieldBits(FieldBits::Byte, value, t.byte);
     }
     case Form::DialDigits:
       // A single digit leaves code 0 (the blank behind it) in the low nibble.
-      PackDialDigits(record, 2, t.dataAt, t.byte);
-      return VerifyDialDigits(record, 2, t.dataAt, t.byte);
+      return StoreDialDigits(record, 2, t.dataAt, t.byte);
   }
   return 1;
 }

@@ -13,7 +13,6 @@
 
 #include "engine/handlers/circuit_settings.h"
 
-#include <iterator>
 #include <string_view>
 
 #include "engine/bit_fields.h"
@@ -26,47 +25,49 @@
 
 namespace {
 
-constexpr std::uint8_t kValueSlot = 170;  // 9500
-constexpr std::uint8_t kClassSlot = 171;  // 9501
+constexpr std::uint8_t kValueSlot = 170;   // 9500
+constexpr std::uint8_t kClassSlot = 171;   // 9501
+constexpr std::uint8_t kNibbleSlot = 172;  // 9510-9513
+constexpr std::uint8_t kChoiceSlot = 173;  // 9514-9518
+constexpr std::uint8_t kNumberSlot = 175;  // 9502
 
-// A first circuit of three digits and a last one of none or three.
-// chosen: byte 8 = 1 for all: the next digit after a read or write starts a
-// new first circuit.
+// A first circuit of three digits and a last one of none or three: the keys
+// of a port range.
 constexpr ProgramNumberRecord CircuitRange(std::uint8_t slot, std::uint8_t data,
-                                           std::uint8_t kind) {
-  return {kRecordPlain, 0x21, {0x33, 0x03, data}, 1, slot, kind, 0, 0};
+                                           std::uint8_t kind = 0) {
+  return PlainRecord(slot, kPortKeys, {data}, kind);
 }
 
 constexpr ProgramNumberEntry kRecords[] = {
-    {"9500", CircuitRange(kValueSlot, 0x22, 0)},
-    {"9501", CircuitRange(kClassSlot, 0x11, 0)},
-    {"9502", {kRecordPlain, 0x11, {0x33, 0x22}, 1, 175, 0, 0, 0}},
-    {"9510", CircuitRange(172, 0x11, 0)},
-    {"9511", CircuitRange(172, 0x11, 1)},
-    {"9512", CircuitRange(172, 0x11, 2)},
-    {"9513", CircuitRange(172, 0x11, 3)},
-    {"9514", CircuitRange(173, 0x11, 0)},
-    {"9515", CircuitRange(173, 0x11, 1)},
-    {"9516", CircuitRange(173, 0x11, 2)},
-    {"9517", CircuitRange(173, 0x11, 3)},
-    {"9518", CircuitRange(173, 0x11, 4)},
-    {"9519", CircuitRange(179, 0x14, 0)},
+    {"9500", CircuitRange(kValueSlot, Digits(2))},
+    {"9501", CircuitRange(kClassSlot, Digits(1))},
+    {"9502", PlainRecord(kNumberSlot, {Digits(3)}, {Digits(2)})},
+    {"9510", CircuitRange(kNibbleSlot, Digits(1), 0)},
+    {"9511", CircuitRange(kNibbleSlot, Digits(1), 1)},
+    {"9512", CircuitRange(kNibbleSlot, Digits(1), 2)},
+    {"9513", CircuitRange(kNibbleSlot, Digits(1), 3)},
+    {"9514", CircuitRange(kChoiceSlot, Digits(1), 0)},
+    {"9515", CircuitRange(kChoiceSlot, Digits(1), 1)},
+    {"9516", CircuitRange(kChoiceSlot, Digits(1), 2)},
+    {"9517", CircuitRange(kChoiceSlot, Digits(1), 3)},
+    {"9518", CircuitRange(kChoiceSlot, Digits(1), 4)},
+    {"9519", CircuitRange(kFourDigitCodeSlot, Digits(1, 4), kCircuitCodeKind)},
 };
-static_assert(std::size(kRecords) == 13);
 
 constexpr SlotBinding kSlots[] = {
-    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},  // value
-    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},  // class
-    /* 172 */ {172, WriteCircuitNibble, ReadCircuitNibble},       // nibble choices
-    /* 173 */ {173, WriteCircuitChoice, ReadCircuitChoice},       // two-bit choices
-    /* 175 */ {175, WriteCircuitNumber, ReadCircuitNumber},       // number
-    /* 179 */ {179, WriteFourDigitCode, ReadFourDigitCode},       // four-digit codes
+    /* 170 */ {kValueSlot, WriteCircuitValue, ReadCircuitValue},            // value
+    /* 171 */ {kClassSlot, WriteCircuitClass, ReadCircuitClass},            // class
+    /* 172 */ {kNibbleSlot, WriteCircuitNibble, ReadCircuitNibble},         // nibble choices
+    /* 173 */ {kChoiceSlot, WriteCircuitChoice, ReadCircuitChoice},         // two-bit choices
+    /* 175 */ {kNumberSlot, WriteCircuitNumber, ReadCircuitNumber},         // number
+    /* 179 */ {kFourDigitCodeSlot, WriteFourDigitCode, ReadFourDigitCode},  // four-digit codes
 };
 
 constexpr std::uint8_t kValueBits = 0x1F;
 constexpr std::uint8_t kClassBits = 0xE0;
-
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
+constexpr unsigned kCodeByte = 6;  // of a circuit's row
+// The circuits of the card form: "113" and "121".
+constexpr std::uint8_t kCardCircuits[] = {11, 19};
 
 bool IsCircuit(std::uint8_t circuit) { return circuit != 0 && circuit != kRefused; }
 
@@ -97,34 +98,29 @@ std::uint8_t ReadCircuit(const PortRecord& record, Conversion conversion) {
   return c.single && c.valid ? c.first : 0;
 }
 
-struct FieldAccess {
-  void (*set)(std::uint8_t value, std::uint8_t* byte);
-  std::uint8_t (*get)(const std::uint8_t* byte);
-};
-
 struct CircuitField {
   std::uint8_t byte;
-  FieldAccess field;
+  FieldBits bits;
 };
 
 // 172 and 173 by kind 0..
 constexpr CircuitField kNibbles[] = {
-    {2, {SetHighNibble, GetHighNibble}},  // 9510
-    {2, {SetLowNibble, GetLowNibble}},    // 9511
-    {3, {SetHighNibble, GetHighNibble}},  // 9512
-    {3, {SetLowNibble, GetLowNibble}},    // 9513
+    {2, FieldBits::HighNibble},  // 9510
+    {2, FieldBits::LowNibble},   // 9511
+    {3, FieldBits::HighNibble},  // 9512
+    {3, FieldBits::LowNibble},   // 9513
 };
 constexpr CircuitField kChoices[] = {
-    {4, {SetHighNibble, GetHighNibble}},  // 9514
-    {4, {SetLowNibble, GetLowNibble}},    // 9515
-    {5, {SetBits76, GetBits76}},          // 9516
-    {5, {SetBits54, GetBits54}},          // 9517
-    {5, {SetLowNibble, GetLowNibble}},    // 9518
+    {4, FieldBits::HighNibble},  // 9514
+    {4, FieldBits::LowNibble},   // 9515
+    {5, FieldBits::Bits76},      // 9516
+    {5, FieldBits::Bits54},      // 9517
+    {5, FieldBits::LowNibble},   // 9518
 };
 
 template <std::size_t N>
 const CircuitField* FieldOfKind(const CircuitField (&fields)[N]) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   return kind < N ? &fields[kind] : nullptr;
 }
 
@@ -136,9 +132,9 @@ std::uint8_t WriteField(PortRecord& record, const CircuitField* f, std::uint8_t 
   if (f == nullptr || !c.valid || value == kRefused) return 1;
   std::uint8_t result = 0;
   for (unsigned l = c.first; l <= c.last; ++l) {
-    std::uint8_t* byte = CircuitRow(static_cast<std::uint8_t>(l)) + f->byte;
-    f->field.set(value, byte);
-    if (f->field.get(byte) != value) result = 2;
+    if (StoreFieldBits(f->bits, value, CircuitRow(static_cast<std::uint8_t>(l)) + f->byte) != 0) {
+      result = 2;
+    }
   }
   return result;
 }
@@ -146,14 +142,15 @@ std::uint8_t WriteField(PortRecord& record, const CircuitField* f, std::uint8_t 
 std::uint8_t ReadField(PortRecord& record, const CircuitField* f) {
   const std::uint8_t l = ReadCircuit(record, CircuitFromCardPortNumber);
   if (f == nullptr || l == 0) return 1;
-  AppendNumber(record, f->field.get(CircuitRow(l) + f->byte), 1, 16);
+  AppendNumber(record, GetFieldBits(f->bits, CircuitRow(l) + f->byte), 1, 16);
   return 0;
 }
 
 // Whether another unmarked circuit holds the pair: the single form tests the
 // one circuit, the range form each circuit by the range rule.
-bool PairTaken(const Circuits& c, std::uint8_t l, std::uint8_t a, std::uint8_t b) {
-  return c.single ? CircuitValueTakenSingle(l, a, b) : CircuitValueTaken(l, a, b);
+bool PairTaken(const Circuits& c, LowerCircuitMatch rule, std::uint8_t l, std::uint8_t a,
+               std::uint8_t b) {
+  return c.single ? CircuitValueTakenSingle(l, a, b) : CircuitValueTaken(l, a, b, rule);
 }
 
 struct Pair {
@@ -166,12 +163,12 @@ struct Pair {
 // store(row) writes each circuit, marked ones too, and the first that does
 // not read back answers 2.
 template <typename PairOf, typename Store>
-std::uint8_t CheckThenStore(const Circuits& c, PairOf pairOf, Store store) {
+std::uint8_t CheckThenStore(const Circuits& c, LowerCircuitMatch rule, PairOf pairOf, Store store) {
   for (unsigned l = c.first; l <= c.last; ++l) {
     const auto circuit = static_cast<std::uint8_t>(l);
     if (CircuitMarker(circuit) == kCircuitUnnumbered) continue;
     const Pair pair = pairOf(CircuitRow(circuit));
-    if (PairTaken(c, circuit, pair.a, pair.b)) return 1;
+    if (PairTaken(c, rule, circuit, pair.a, pair.b)) return 1;
   }
   for (unsigned l = c.first; l <= c.last; ++l) {
     if (!store(CircuitRow(static_cast<std::uint8_t>(l)))) return 2;
@@ -186,7 +183,7 @@ std::uint8_t WriteCircuitCode(PortRecord& record) {
   if (!c.valid) return 1;
   const bool clear = IsSingleZero(record, c.dataAt);
   for (unsigned l = c.first; l <= c.last; ++l) {
-    std::uint8_t* code = CircuitRow(static_cast<std::uint8_t>(l)) + 6;
+    std::uint8_t* code = CircuitRow(static_cast<std::uint8_t>(l)) + kCodeByte;
     if (StoreFourDigitCode(record, c.dataAt, clear, code) != 0) return 2;
   }
   return 0;
@@ -195,7 +192,7 @@ std::uint8_t WriteCircuitCode(PortRecord& record) {
 std::uint8_t ReadCircuitCode(PortRecord& record) {
   const std::uint8_t l = ReadCircuit(record, CircuitFromCardPortNumber);
   if (l == 0) return 1;
-  AppendDialDigits(record, 4, CircuitRow(l) + 6);
+  AppendDialDigits(record, 4, CircuitRow(l) + kCodeByte);
   return 0;
 }
 
@@ -211,23 +208,20 @@ std::uint8_t CircuitFromPortNumber(const PortRecord& record, unsigned p) {
 std::uint8_t CircuitFromCardPortNumber(const PortRecord& record, unsigned p) {
   const std::uint8_t circuit = CircuitFromPortNumber(record, p);
   if (circuit == kRefused) return kRefused;
-  return circuit == 11 || circuit == 19 ? circuit : 0;
+  return circuit == kCardCircuits[0] || circuit == kCardCircuits[1] ? circuit : 0;
 }
 
-bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b) {
-  const std::uint8_t slot = CurrentProgramRecord().slot;
+bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b, LowerCircuitMatch rule) {
   for (std::uint8_t position = 1; position <= PortPositionCount(); ++position) {
     const std::uint8_t c = CircuitOfPosition(position);
     if (c == 0 || c == l || CircuitMarker(c) == kCircuitUnnumbered) continue;
     const std::uint8_t* row = CircuitRow(c);
-    bool match;
-    if (c < l && slot == kValueSlot) {
-      match = row[1] == a;
-    } else if (c < l && slot == kClassSlot) {
-      match = (row[1] & kValueBits) == (a & kValueBits) && (row[0] & kValueBits) == b;
-    } else {
-      match = row[1] == a && (row[0] & kValueBits) == b;
-    }
+    const bool byteOne = row[1] == a;
+    const bool lowBits = (row[1] & kValueBits) == (a & kValueBits);
+    const bool byteZero = (row[0] & kValueBits) == b;
+    bool match = byteOne && byteZero;
+    if (c < l && rule == LowerCircuitMatch::ByteOne) match = byteOne;
+    if (c < l && rule == LowerCircuitMatch::LowBits) match = lowBits && byteZero;
     if (match) return true;
   }
   return false;
@@ -240,7 +234,7 @@ std::uint8_t WriteCircuitValue(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, c.dataAt, 2, 0, 31);
   if (!c.valid || value == kRefused) return 1;
   return CheckThenStore(
-      c,
+      c, LowerCircuitMatch::ByteOne,
       [value](const std::uint8_t* row) {
         return Pair{row[1], value};
       },
@@ -262,7 +256,7 @@ std::uint8_t WriteCircuitClass(PortRecord& record) {
   const std::uint8_t k = ParseByteField(record, c.dataAt, 1, 0, 7);
   if (!c.valid || k == kRefused) return 1;
   return CheckThenStore(
-      c,
+      c, LowerCircuitMatch::LowBits,
       [k](const std::uint8_t* row) {
         // The test compares bits 4-0 of byte 0, so only those are passed.
         return Pair{static_cast<std::uint8_t>(k << 5 | (row[1] & kValueBits)),
@@ -277,7 +271,7 @@ std::uint8_t WriteCircuitClass(PortRecord& record) {
 std::uint8_t ReadCircuitClass(PortRecord& record) {
   const std::uint8_t l = ReadCircuit(record, CircuitFromPortNumber);
   if (l == 0) return 1;
-  AppendNumber(record, GetBits765(&CircuitRow(l)[1]), 1, 10);
+  AppendDigit(record, GetBits765(&CircuitRow(l)[1]));
   return 0;
 }
 
@@ -338,22 +332,21 @@ bool IsSingleZero(const PortRecord& record, unsigned p) {
 std::uint8_t StoreFourDigitCode(const PortRecord& record, unsigned p, bool clear,
                                 std::uint8_t* stored) {
   if (clear) return ClearDigitField(4, stored);
-  PackDialDigits(record, 4, p, stored);
-  return VerifyDialDigits(record, 4, p, stored);
+  return StoreDialDigits(record, 4, p, stored);
 }
 
 std::uint8_t WriteFourDigitCode(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
-    case 0: return WriteCircuitCode(record);
-    case 1: return WriteSecondPortFourDigitCode(record);
+  switch (CurrentKind()) {
+    case kCircuitCodeKind: return WriteCircuitCode(record);
+    case kSecondSetCodeKind: return WriteSecondPortFourDigitCode(record);
     default: return 1;
   }
 }
 
 std::uint8_t ReadFourDigitCode(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
-    case 0: return ReadCircuitCode(record);
-    case 1: return ReadSecondPortFourDigitCode(record);
+  switch (CurrentKind()) {
+    case kCircuitCodeKind: return ReadCircuitCode(record);
+    case kSecondSetCodeKind: return ReadSecondPortFourDigitCode(record);
     default: return 1;
   }
 }

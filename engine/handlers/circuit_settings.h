@@ -9,6 +9,11 @@
 #include "engine/handler_family.h"
 #include "engine/port_record.h"
 
+// Slot 179 serves the circuits (kind 0) and the second-set ports (kind 1).
+inline constexpr std::uint8_t kFourDigitCodeSlot = 179;
+inline constexpr std::uint8_t kCircuitCodeKind = 0;
+inline constexpr std::uint8_t kSecondSetCodeKind = 1;
+
 // The circuit of the port number at line position p (shift added): "101"-"110"
 // and "113"-"128" give circuits 1-26, the other first-set ports and "000"
 // give 0, anything else 255.
@@ -17,11 +22,18 @@ std::uint8_t CircuitFromPortNumber(const PortRecord& record, unsigned p);
 // ports and "000" give 0, anything else 255.
 std::uint8_t CircuitFromCardPortNumber(const PortRecord& record, unsigned p);
 
-// The range form of the uniqueness test (single form: CircuitValueTakenSingle).
-// A circuit above l matches as in the single form; a circuit below l matches,
-// for 9500, on row byte 1 alone, and for 9501 on bits 4-0 of byte 1 and of
-// byte 0.
-bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b);
+// What a circuit below l must hold to match in the range form of the
+// uniqueness test.
+enum class LowerCircuitMatch : std::uint8_t {
+  Pair,     // row byte 1 = a and bits 4-0 of byte 0 = b, as a circuit above l
+  ByteOne,  // 9500: row byte 1 = a alone
+  LowBits,  // 9501: bits 4-0 of byte 1 and of a, and bits 4-0 of byte 0 = b
+};
+
+// The range form of the uniqueness test (single form: CircuitValueTakenSingle):
+// another circuit, not marked 99, holds the pair; a circuit above l matches
+// as in the single form, one below l by the rule.
+bool CircuitValueTaken(std::uint8_t l, std::uint8_t a, std::uint8_t b, LowerCircuitMatch rule);
 
 // 9500 (170): the value 0..31 in bits 4-0 of row byte 0.
 std::uint8_t WriteCircuitValue(PortRecord& record);

@@ -20,35 +20,37 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with a key field; 081 and 126 have kind 0.
+constexpr std::uint8_t kExternalCodeSlot = 40;
+constexpr std::uint8_t kFeatureNumberSlot = 44;
+constexpr std::uint8_t kCodeOrValueSlot = 45;
+constexpr std::uint8_t kScaledValueSlot = 46;
+constexpr std::uint8_t kSystemNumberSlot = 47;
+
+// chosen: 081 and 126 have kind 0.
 constexpr ProgramNumberEntry kRecords[] = {
     // record n / digit, code
-    {"9234", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 40, 1, 0, 0}},
-    {"9235", {kRecordPlain, 0x11, {0x11, 0x22}, 1, 40, 2, 0, 0}},
+    {"9234", PlainRecord(kExternalCodeSlot, {Digits(1)}, {Digits(1)}, 1)},
+    {"9235", PlainRecord(kExternalCodeSlot, {Digits(1)}, {Digits(2)}, 2)},
     // entry / number of 1-2 digits
-    {"081", {kRecordPlain, 0x11, {0x22, 0x12}, 1, 44, 0, 0, 0}},
+    {"081", PlainRecord(kFeatureNumberSlot, {Digits(2)}, {Digits(1, 2)})},
     // code / value
-    {"724", {kRecordPlain, 0x01, {0x22}, 0, 45, 1, 0, 0}},
-    {"503", {kRecordPlain, 0x01, {0x11}, 0, 45, 2, 0, 0}},
+    {"724", PlainRecord(kCodeOrValueSlot, {}, {Digits(2)}, 1)},
+    {"503", PlainRecord(kCodeOrValueSlot, {}, {Digits(1)}, 2)},
     // value
-    {"130", {kRecordPlain, 0x01, {0x22}, 0, 46, 1, 0, 0}},
-    {"9335", {kRecordPlain, 0x01, {0x22}, 0, 46, 2, 0, 0}},
-    {"625", {kRecordPlain, 0x01, {0x22}, 0, 46, 5, 0, 0}},
+    {"130", PlainRecord(kScaledValueSlot, {}, {Digits(2)}, 1)},
+    {"9335", PlainRecord(kScaledValueSlot, {}, {Digits(2)}, 2)},
+    {"625", PlainRecord(kScaledValueSlot, {}, {Digits(2)}, 5)},
     // entry / number of 1-12 digits
-    {"126", {kRecordPlain, 0x11, {0x33, 0x1C}, 1, 47, 0, 0, 0}},
+    {"126", PlainRecord(kSystemNumberSlot, {Digits(3)}, {Digits(1, 12)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 040 */ {40, WriteExternalCode, ReadExternalCode},
-    /* 044 */ {44, WriteFeatureNumber, ReadFeatureNumber},
-    /* 045 */ {45, WriteCodePairOrValue, ReadCodePairOrValue},
-    /* 046 */ {46, WriteScaledValue, ReadScaledValue},
-    /* 047 */ {47, WriteSystemSpeedDialNumber, ReadSystemSpeedDialNumber},
+    /* 040 */ {kExternalCodeSlot, WriteExternalCode, ReadExternalCode},
+    /* 044 */ {kFeatureNumberSlot, WriteFeatureNumber, ReadFeatureNumber},
+    /* 045 */ {kCodeOrValueSlot, WriteCodePairOrValue, ReadCodePairOrValue},
+    /* 046 */ {kScaledValueSlot, WriteScaledValue, ReadScaledValue},
+    /* 047 */ {kSystemNumberSlot, WriteSystemSpeedDialNumber, ReadSystemSpeedDialNumber},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
 }  // namespace
 
@@ -56,32 +58,33 @@ std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 // Record n (0-3) at 4; 9234: a digit 0-9 at 6 into bits 3-0 of byte 1; 9235:
 // a code 09-44 at 6-7 as a digit pair in byte 33.
 
+namespace {
+
+constexpr CodeCheck kCode9235{9, 44, g_CodeValidMapB};
+
+}  // namespace
+
 std::uint8_t WriteExternalCode(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return 1;
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: {
-      const std::uint8_t digit = ParseByteField(record, 6 + s, 1, 0, 9);
+      const std::uint8_t digit = ParseByteField(record, At(6), 1, 0, 9);
       if (digit == kRefused) return 1;
-      SetLowNibble(digit, &g_ExternalRecords[n][1]);
-      return GetLowNibble(&g_ExternalRecords[n][1]) == digit ? 0 : 2;
+      return StoreFieldBits(FieldBits::LowNibble, digit, &g_ExternalRecords[n][1]);
     }
-    case 2: {
-      const std::uint8_t code = ParseByteField(record, 6 + s, 2, 9, 44);
-      if (code == kRefused || !IsValidCodeB(code)) return 1;
-      PackDigitPair(record, 6 + s, g_ExternalRecords[n][33]);
-      return VerifyDigitPair(record, 6 + s, g_ExternalRecords[n][33]);
-    }
+    case 2:
+      if (ParseCode(record, At(6), kCode9235) == kRefused) return 1;
+      return StoreDigitPair(record, At(6), g_ExternalRecords[n][33]);
     default: return 1;
   }
 }
 
 std::uint8_t ReadExternalCode(PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return 1;
-  switch (Kind()) {
-    case 1: AppendNumber(record, GetLowNibble(&g_ExternalRecords[n][1]), 1, 10); return 0;
+  switch (CurrentKind()) {
+    case 1: AppendDigit(record, GetLowNibble(&g_ExternalRecords[n][1])); return 0;
     case 2: AppendDigitPair(record, g_ExternalRecords[n][33]); return 0;
     default: return 1;
   }
@@ -102,29 +105,27 @@ bool IsFeatureEntry(std::uint8_t entry) { return entry <= 53 && (entry < 24 || e
 }  // namespace
 
 std::uint8_t WriteFeatureNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, 99);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, 99);
   if (entry == kRefused) return 1;
-  const char typed[2] = {LineCharAt(record, 7 + s), LineCharAt(record, 8 + s)};
+  const char typed[2] = {LineCharAt(record, At(7)), LineCharAt(record, At(8))};
   const unsigned digits = CountLeadingDigits(std::string_view(typed, 2), 2);
   if (digits == 0) return 1;
   std::uint8_t packed = 0;
-  PackDialDigits(record, 2, 7 + s, &packed);
+  PackDialDigits(record, 2, At(7), &packed);
 
   if (entry == kClearEntry) {
-    RemoveNumberReferences(packed, 0, digits, 1);
+    RemoveNumberReferences(packed, 0, digits, kRemoveBut7xxNumbers);
     return 0;
   }
   if (!IsFeatureEntry(entry)) return 1;
   if (digits != g_NumberingPlanLengths[KeyDigitValue(typed[0])] + 1u) return 1;
 
-  RemoveNumberReferences(packed, 0, digits, 3);
-  PackDialDigits(record, 2, 7 + s, &g_FeatureCodes[entry]);
-  return VerifyDialDigits(record, 2, 7 + s, &g_FeatureCodes[entry]);
+  RemoveNumberReferences(packed, 0, digits, kRemoveFromAll);
+  return StoreDialDigits(record, 2, At(7), &g_FeatureCodes[entry]);
 }
 
 std::uint8_t ReadFeatureNumber(PortRecord& record) {
-  const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 0, 53);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, 53);
   if (entry == kRefused || !IsFeatureEntry(entry)) return 1;
   AppendDialDigits(record, 2, &g_FeatureCodes[entry]);
   return 0;
@@ -135,29 +136,31 @@ std::uint8_t ReadFeatureNumber(PortRecord& record) {
 // as a digit pair in g_OptionBytes40 byte 13. 503: a value 1-4 at 4 in bits
 // 2-0 of g_ExtraOptionBytes byte 36.
 
+namespace {
+
+constexpr CodeCheck kCode724{0, 44, g_CodeValidMapB, kTensCodes};
+
+}  // namespace
+
 std::uint8_t WriteCodePairOrValue(PortRecord& record) {
-  const unsigned p = 4 + Shift();
-  switch (Kind()) {
-    case 1: {
-      const std::uint8_t code = ParseByteField(record, p, 2, 0, 44);
-      if (code == kRefused || !IsValidCodeB(code) || (code != 0 && code % 10 == 0)) return 1;
-      PackDigitPair(record, p, g_OptionBytes40[13]);
-      return VerifyDigitPair(record, p, g_OptionBytes40[13]);
-    }
+  const unsigned p = At(4);
+  switch (CurrentKind()) {
+    case 1:
+      if (ParseCode(record, p, kCode724) == kRefused) return 1;
+      return StoreDigitPair(record, p, g_OptionBytes40[13]);
     case 2: {
       const std::uint8_t value = ParseByteField(record, p, 1, 1, 4);
       if (value == kRefused) return 1;
-      SetBits210(value, &g_ExtraOptionBytes[36]);
-      return GetBits210(&g_ExtraOptionBytes[36]) == value ? 0 : 2;
+      return StoreFieldBits(FieldBits::Bits210, value, &g_ExtraOptionBytes[36]);
     }
     default: return 1;
   }
 }
 
 std::uint8_t ReadCodePairOrValue(PortRecord& record) {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: AppendDigitPair(record, g_OptionBytes40[13]); return 0;
-    case 2: AppendNumber(record, GetBits210(&g_ExtraOptionBytes[36]), 1, 10); return 0;
+    case 2: AppendDigit(record, GetBits210(&g_ExtraOptionBytes[36])); return 0;
     default: return 1;
   }
 }
@@ -173,33 +176,30 @@ constexpr std::uint16_t kValueScale = 120;
 }  // namespace
 
 std::uint8_t WriteScaledValue(PortRecord& record) {
-  const unsigned p = 4 + Shift();
-  switch (Kind()) {
+  const unsigned p = At(4);
+  switch (CurrentKind()) {
     case 1: {
       const std::uint8_t value = ParseByteField(record, p, 2, 0, 99);
       if (value == kRefused) return 1;
-      g_SystemOptions[8] = value;
-      return g_SystemOptions[8] == value ? 0 : 2;
+      return StoreFieldBits(FieldBits::Byte, value, &g_SystemOptions[8]);
     }
     case 2: {
       const std::uint8_t value = ParseByteField(record, p, 2, 0, 99);
       if (value == kRefused) return 1;
       const auto word = static_cast<std::uint16_t>(value * kValueScale);
-      SetWordValue(word, &g_SystemValues[4]);
-      return GetWordValue(&g_SystemValues[4]) == word ? 0 : 2;
+      return StoreWordValue(word, &g_SystemValues[4]);
     }
     case 5: {
       const std::uint8_t value = ParseByteField(record, p, 2, 1, 15);
       if (value == kRefused) return 1;
-      g_ExtraOptionBytes[11] = value;
-      return g_ExtraOptionBytes[11] == value ? 0 : 2;
+      return StoreFieldBits(FieldBits::Byte, value, &g_ExtraOptionBytes[11]);
     }
     default: return 1;
   }
 }
 
 std::uint8_t ReadScaledValue(PortRecord& record) {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: AppendNumber(record, g_SystemOptions[8], 2, 10); return 0;
     case 2: AppendNumber(record, GetWordValue(&g_SystemValues[4]) / kValueScale, 2, 10); return 0;
     case 5: AppendNumber(record, g_ExtraOptionBytes[11], 2, 10); return 0;
@@ -219,9 +219,11 @@ constexpr unsigned kTypedDigits = 12;
 // The entry typed at 4 when the current memory size holds it, else -1.
 // chosen: size code 3 is taken as code 1, as the pool's stores take it.
 int ParseSystemEntry(const PortRecord& record) {
-  const std::uint16_t entry = ParseWordField(record, 4 + Shift(), 3, 0, 999);
+  const std::uint16_t entry = ParseWordField(record, At(4), 3, 0, 999);
   const std::uint8_t code = SpeedDialSizeCode();
-  if (entry == 0xFFFF || code == 0 || entry >= SpeedDialLayoutOf(code).systemEntries) return -1;
+  if (entry == kRefusedWord || code == 0 || entry >= SpeedDialLayoutOf(code).systemEntries) {
+    return -1;
+  }
   return entry;
 }
 
@@ -230,7 +232,7 @@ int ParseSystemEntry(const PortRecord& record) {
 std::uint8_t WriteSystemSpeedDialNumber(PortRecord& record) {
   const int entry = ParseSystemEntry(record);
   if (entry < 0) return 1;
-  const unsigned p = 8 + Shift();
+  const unsigned p = At(8);
 
   DialNumberText typed{};
   for (unsigned i = 0; i < kTypedDigits; ++i) {

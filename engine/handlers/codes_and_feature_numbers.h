@@ -4,28 +4,11 @@
 // (45), two-digit values (46) and the dial numbers of system speed-dial
 // entries (47).
 
-#include <array>
 #include <cstdint>
 
 #include "engine/handler_family.h"
+#include "engine/handlers/code_maps.h"
 #include "engine/port_record.h"
-
-// The two-digit codes 00-64: the code itself where it is valid (00, 07-14,
-// 20-24, 30-34, 40-44, 50-54, 60-64), 0xFF elsewhere.
-inline constexpr std::array<std::uint8_t, 65> g_CodeValidMapB = [] {
-  std::array<std::uint8_t, 65> map{};
-  for (unsigned code = 0; code < map.size(); ++code) {
-    const unsigned tens = code / 10, units = code % 10;
-    const bool valid = code == 0 || (code >= 7 && code <= 14) || (tens >= 2 && units <= 4);
-    map[code] = valid ? static_cast<std::uint8_t>(code) : 0xFF;
-  }
-  return map;
-}();
-
-// True for a code of 00-64 that g_CodeValidMapB marks valid.
-inline bool IsValidCodeB(unsigned code) {
-  return code < g_CodeValidMapB.size() && g_CodeValidMapB[code] == code;
-}
 
 // 9234, 9235 (slot 40): a digit in byte 1 / a code in byte 33 of an
 // external record.

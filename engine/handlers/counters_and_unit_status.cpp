@@ -26,31 +26,32 @@
 
 namespace {
 
-// chosen: byte 8 = 1 for all five: after a read or write the next digit
-// starts a new first key field.
+constexpr std::uint8_t kCountersSlot = 73;
+constexpr std::uint8_t kCardInfoSlot = 96;
+constexpr std::uint8_t kRecordFlagSlot = 97;
+constexpr std::uint8_t kStatusBitsSlot = 98;
+constexpr std::uint8_t kStatusFlagSlot = 99;
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"009", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 73, 0, 0, 0}},
-    {"011", {kRecordPlain, 0x10, {0x22}, 1, 96, 0, 0, 0}},
-    {"016", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 97, 0, 0, 0x80}},
-    {"017", {kRecordPlain, 0x11, {0x22, 0x11}, 1, 99, 0, 0, 0}},
-    {"018", {kRecordPlain, 0x10, {0x22}, 1, 98, 0, 0, 0}},
+    {"009", PlainRecord(kCountersSlot, kPortKeys, {Digits(2)})},
+    {"011", PlainRecord(kCardInfoSlot, {Digits(2)}, {})},
+    {"016", PlainRecord(kRecordFlagSlot, kSpanKeys, {Digits(1)}, 0, 0, 0x80)},
+    {"017", PlainRecord(kStatusFlagSlot, {Digits(2)}, {Digits(1)})},
+    {"018", PlainRecord(kStatusBitsSlot, {Digits(2)}, {})},
 };
-static_assert(std::size(kRecords) == 5);
 
 constexpr SlotBinding kSlots[] = {
-    /* 073 */ {73, WritePortCounters, ReadPortCounters},    // port counters
-    /* 096 */ {96, nullptr, ReadSlotCardInfo},              // card slot (read only)
-    /* 097 */ {97, WriteRecordFlag16, ReadRecordFlag16},    // record flags
-    /* 098 */ {98, nullptr, ReadPortStatusBits},            // unit status (read only)
-    /* 099 */ {99, WritePortStatusFlag, ReadPortStatusFlag},  // unit status flag
+    /* 073 */ {kCountersSlot, WritePortCounters, ReadPortCounters},        // port counters
+    /* 096 */ {kCardInfoSlot, nullptr, ReadSlotCardInfo},                  // card slot (read only)
+    /* 097 */ {kRecordFlagSlot, WriteRecordFlag16, ReadRecordFlag16},      // record flags
+    /* 098 */ {kStatusBitsSlot, nullptr, ReadPortStatusBits},  // unit status (read only)
+    /* 099 */ {kStatusFlagSlot, WritePortStatusFlag, ReadPortStatusFlag},  // unit status flag
 };
-
-unsigned KeyField() { return 4u + g_FourDigitShift; }
 
 // Whether the first key field (`width` digits) is followed by ",-": the
 // single form; anything else after the "," is a range.
 bool IsSingleForm(const PortRecord& record, unsigned width) {
-  return LineCharAt(record, KeyField() + width + 1) == '-';
+  return LineCharAt(record, At(4) + width + 1) == '-';
 }
 
 // ---- 009 ---------------------------------------------------------------------------
@@ -61,15 +62,23 @@ std::uint8_t CounterPortCode(const PortRecord& record, unsigned p) {
   return code == kNotAPort ? 0 : code;
 }
 
-// Clears the four counters of a code; 2 when any reads back non-zero.
+constexpr unsigned kCountersPerPort = std::size(g_PortCounters[0]);
+
+// Clears the counters of a code; 2 when any reads back non-zero.
 std::uint8_t ClearCounters(std::uint8_t code) {
   std::uint8_t* counters = g_PortCounters[code];
-  for (unsigned i = 0; i < 4; ++i) counters[i] = 0;
-  for (unsigned i = 0; i < 4; ++i) {
+  for (unsigned i = 0; i < kCountersPerPort; ++i) counters[i] = 0;
+  for (unsigned i = 0; i < kCountersPerPort; ++i) {
     if (counters[i] != 0) return 2;
   }
   return 0;
 }
+
+// ---- 011 ---------------------------------------------------------------------------
+
+// The card type whose read shows the kinds of its ports.
+constexpr std::uint8_t kFourPortCard = 31;
+constexpr unsigned kCardPorts = 4;
 
 // ---- 016 ---------------------------------------------------------------------------
 
@@ -77,17 +86,19 @@ constexpr std::uint8_t kFlagRecords = 16;
 
 // ---- 017, 018 ----------------------------------------------------------------------
 
-constexpr std::uint8_t kUnitFlag = 0x80;
+constexpr std::uint8_t kUnitFlag = 0x80;  // 017
+constexpr std::uint8_t kUnitBit1 = 0x02;  // 018, unit 0 only
+constexpr std::uint8_t kUnitBit0 = 0x01;  // 018
 constexpr std::uint8_t kStatusPortCode = 132;  // unit 0
 
 std::uint8_t ParseUnit(const PortRecord& record) {
-  return ParseByteField(record, KeyField(), 2, 0, 2);
+  return ParseByteField(record, At(4), 2, 0, 2);
 }
 
 // The status byte of unit 0..2, nullptr for an invalid unit or one whose port
 // code is not set.
 std::uint8_t* UnitStatusByte(std::uint8_t unit) {
-  if (unit == 255) return nullptr;
+  if (unit == kRefused) return nullptr;
   const std::uint8_t code = unit == 0 ? kStatusPortCode : g_UnitPortCodes[unit - 1];
   // chosen: a code outside the port records (no setting writes one) is
   // refused like an unset one.
@@ -106,7 +117,7 @@ extern const HandlerFamily g_CounterAndUnitStatusFamily = {"counters and unit st
 // which nothing names for 009, keep what they hold.
 std::uint8_t WritePortCounters(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, kFirstSet);
-  if (!keys.valid || ParseByteField(record, keys.next, 2, 0, 0) == 255) return 1;
+  if (!keys.valid || ParseByteField(record, keys.next, 2, 0, 0) == kRefused) return 1;
   const std::uint8_t first = PortCodeFromPosition(keys.from);
   return WalkPorts(kFirstSet, keys, RangeWalk::StopAtDifference,
                    [first](std::uint8_t code) -> std::uint8_t {
@@ -119,9 +130,9 @@ std::uint8_t WritePortCounters(PortRecord& record) {
 
 std::uint8_t ReadPortCounters(PortRecord& record) {
   // chosen: a read takes only the single form; a range answers 1.
-  const std::uint8_t code = CounterPortCode(record, KeyField());
+  const std::uint8_t code = CounterPortCode(record, At(4));
   if (code == 0 || !IsSingleForm(record, 3)) return 1;
-  for (unsigned i = 0; i < 4; ++i) {
+  for (unsigned i = 0; i < kCountersPerPort; ++i) {
     if (i != 0) AppendLineChar(record, ',');
     AppendNumber(record, g_PortCounters[code][i], 3, 10);
   }
@@ -131,16 +142,16 @@ std::uint8_t ReadPortCounters(PortRecord& record) {
 // ---- 011 ---------------------------------------------------------------------------
 
 std::uint8_t ReadSlotCardInfo(PortRecord& record) {
-  const std::uint8_t number = ParseByteField(record, KeyField(), 2, 11, 39);
-  if (number == 255) return 1;
+  const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
+  if (number == kRefused) return 1;
   const std::uint8_t slot = CardSlotFromNumber(number);
-  if (slot > 26) return 1;
+  if (slot >= kNoCardSlot) return 1;
   const std::uint8_t cardType = GetSlotCardTypeCopy(slot);
-  if (cardType != 31) {
+  if (cardType != kFourPortCard) {
     AppendNumber(record, cardType, 3, 10);
     return 0;
   }
-  for (unsigned port = 0; port < 4; ++port) {
+  for (unsigned port = 0; port < kCardPorts; ++port) {
     if (port != 0) AppendLineChar(record, ',');
     AppendNumber(record, GetPortKind(slot, port), 3, 10);
   }
@@ -154,7 +165,7 @@ std::uint8_t WriteRecordFlag16(PortRecord& record) {
   KeySpan records;
   if (!ParseKeySpan(record, kFlagRecords, records)) return 1;
   const std::uint8_t flag = ParseByteField(record, records.data, 1, 0, 1);
-  if (flag == 255) return 1;
+  if (flag == kRefused) return 1;
   for (unsigned n = records.first; n <= records.last; ++n) {
     if (StoreMaskBits(flag == 1, mask, &g_FlagRecords16[n - 1][0]) != 0) return 2;
   }
@@ -165,7 +176,7 @@ std::uint8_t ReadRecordFlag16(PortRecord& record) {
   // chosen: a read takes only the single form; a range answers 1.
   const std::uint8_t n = ParseSingleKey(record, kFlagRecords);
   if (n == 0) return 1;
-  AppendLineChar(record, (g_FlagRecords16[n - 1][0] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (g_FlagRecords16[n - 1][0] & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
@@ -173,15 +184,15 @@ std::uint8_t ReadRecordFlag16(PortRecord& record) {
 
 std::uint8_t WritePortStatusFlag(PortRecord& record) {
   std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
-  const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
-  if (byte == nullptr || flag == 255) return 1;
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
+  if (byte == nullptr || flag == kRefused) return 1;
   return StoreMaskBits(flag == 1, kUnitFlag, byte);
 }
 
 std::uint8_t ReadPortStatusFlag(PortRecord& record) {
   const std::uint8_t* byte = UnitStatusByte(ParseUnit(record));
   if (byte == nullptr) return 1;
-  AppendLineChar(record, (*byte & kUnitFlag) != 0 ? '1' : '0');
+  AppendDigit(record, (*byte & kUnitFlag) != 0);
   return 0;
 }
 
@@ -189,7 +200,7 @@ std::uint8_t ReadPortStatusBits(PortRecord& record) {
   const std::uint8_t unit = ParseUnit(record);
   const std::uint8_t* byte = UnitStatusByte(unit);
   if (byte == nullptr) return 1;
-  AppendLineChar(record, unit == 0 && (*byte & 0x02) != 0 ? '1' : '0');
-  AppendLineChar(record, (*byte & 0x01) != 0 ? '1' : '0');
+  AppendDigit(record, unit == 0 && (*byte & kUnitBit1) != 0);
+  AppendDigit(record, (*byte & kUnitBit0) != 0);
   return 0;
 }

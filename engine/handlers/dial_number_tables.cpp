@@ -5,7 +5,6 @@
 #include "engine/handlers/dial_number_tables.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 #include "engine/bit_fields.h"
@@ -18,77 +17,92 @@
 
 namespace {
 
-// Byte 8 = 1 wherever there is a key field: the next digit starts a new entry
-// or key.
-constexpr ProgramNumberEntry kRecords[] = {
-    // slot 102: entry key, then the number; kind = the table
-    {"142", {kRecordPlain, 0x11, {0x22, 0x1A}, 1, 102, 1, 0, 0}},
-    {"690", {kRecordPlain, 0x11, {0x11, 0x10}, 1, 102, 2, 0, 0}},
-    {"168", {kRecordPlain, 0x11, {0x22, 0x1C}, 1, 102, 3, 0, 0}},
-    {"035", {kRecordPlain, 0x11, {0x11, 0x10}, 1, 102, 4, 0, 0}},
-    {"9308", {kRecordPlain, 0x11, {0x22, 0x10}, 1, 102, 5, 0, 0}},
-    {"089", {kRecordPlain, 0x11, {0x22, 0x10}, 1, 102, 6, 0, 0}},
-    {"423", {kRecordPlain, 0x11, {0x22, 0x10}, 1, 102, 7, 0, 0}},
-    // slot 106: one digit; kind = the nibble
-    {"047", {kRecordPlain, 0x01, {0x11}, 0, 106, 0, 0, 0}},
-    {"074", {kRecordPlain, 0x01, {0x11}, 0, 106, 1, 0, 0}},
-    {"075", {kRecordPlain, 0x01, {0x11}, 0, 106, 2, 0, 0}},
-    {"9214", {kRecordPlain, 0x01, {0x11}, 0, 106, 4, 0, 0}},
-    {"9215", {kRecordPlain, 0x01, {0x11}, 0, 106, 5, 0, 0}},
-    // slot 108: entry 1-8, then up to four digits or five zeros;
-    // chosen: kind 0 (the slot serves 9306 alone)
-    {"9306", {kRecordPlain, 0x11, {0x11, 0x15}, 1, 108, 0, 0, 0}},
-    // slot 100 (read only): 004 and 020 take a two-digit key
-    {"003", {kRecordPlain, 0x00, {}, 0, 100, 3, 0, 0}},
-    {"004", {kRecordPlain, 0x10, {0x22}, 1, 100, 1, 0, 0}},
-    {"020", {kRecordPlain, 0x10, {0x22}, 1, 100, 2, 0, 0}},
-    // slot 107 (read only)
-    {"021", {kRecordPlain, 0x00, {}, 0, 107, 2, 0, 0}},
-    {"9410", {kRecordPlain, 0x00, {}, 0, 107, 5, 0, 0}},
-};
-static_assert(std::size(kRecords) == 18);
+constexpr std::uint8_t kSystemInfoSlot = 100;
+constexpr std::uint8_t kNumberTableSlot = 102;
+constexpr std::uint8_t kDigitNibbleSlot = 106;
+constexpr std::uint8_t kStatusInfoSlot = 107;
+constexpr std::uint8_t kFourDigitEntrySlot = 108;
 
-constexpr SlotBinding kSlots[] = {
-    /* 100 */ {100, nullptr, ReadSystemInfo},                                // system information
-    /* 102 */ {102, WriteNumberTableEntry, ReadNumberTableEntry},            // dial-number tables
-    /* 106 */ {106, WriteDigitNibble, ReadDigitNibble},                      // digit nibbles
-    /* 107 */ {107, nullptr, ReadStatusInfo},                                // status, system mode
-    /* 108 */ {108, WriteFourDigitEntries8, ReadFourDigitEntries8},          // 9306 codes
-};
+// Kinds of slots 100 and 107.
+constexpr std::uint8_t kCountersKind = 1;    // 004
+constexpr std::uint8_t kTextsKind = 2;       // 020
+constexpr std::uint8_t kVersionKind = 3;     // 003
+constexpr std::uint8_t kStatusFlagKind = 2;  // 021
+constexpr std::uint8_t kSystemModeKind = 5;  // 9410
 
 // ---- slot 102 -------------------------------------------------------------------
 
 struct NumberTable {
   std::uint8_t* entries;  // entry e at entries + (e - 1) x entryBytes
   unsigned entryBytes;
-  unsigned count;         // entries 1..count
+  unsigned count;  // entries 1..count
   unsigned keyDigits;
   unsigned digits;
   unsigned entryClearZeros;
   unsigned tableClearZeros;  // 0: the table has no whole-table clearing
 };
 
-// The table of a slot-102 kind; nullptr for an unknown kind.
-const NumberTable* NumberTableOf(std::uint8_t kind) {
-  static const NumberTable kTables[] = {
-      {&g_NumberTable142[0][0], 8, 64, 2, 10, 5, 1},
-      {&g_NumberTable690[0][0], 8, 8, 1, 16, 1, 0},
-      {&g_NumberTable168[0][0], 6, 32, 2, 12, 5, 5},
-      {&g_NumberTable035[0][0], 8, 3, 1, 16, 1, 0},
-      {&g_NumberTable9308[0][0], 8, 16, 2, 16, 6, 6},
-      {&g_NumberTable089[0][0], 8, 40, 2, 16, 1, 1},
-      {&g_NumberTable423[0][0], 8, 40, 2, 16, 1, 1},
-  };
-  return kind >= 1 && kind <= std::size(kTables) ? &kTables[kind - 1] : nullptr;
+// By kind 1..7.
+constexpr NumberTable kNumberTables[] = {
+    /* 142 */ {.entries = &g_NumberTable142[0][0], .entryBytes = 8, .count = 64, .keyDigits = 2,
+               .digits = 10, .entryClearZeros = 5, .tableClearZeros = 1},
+    /* 690 */ {.entries = &g_NumberTable690[0][0], .entryBytes = 8, .count = 8, .keyDigits = 1,
+               .digits = 16, .entryClearZeros = 1, .tableClearZeros = 0},
+    /* 168 */ {.entries = &g_NumberTable168[0][0], .entryBytes = 6, .count = 32, .keyDigits = 2,
+               .digits = 12, .entryClearZeros = 5, .tableClearZeros = 5},
+    /* 035 */ {.entries = &g_NumberTable035[0][0], .entryBytes = 8, .count = 3, .keyDigits = 1,
+               .digits = 16, .entryClearZeros = 1, .tableClearZeros = 0},
+    /* 9308 */ {.entries = &g_NumberTable9308[0][0], .entryBytes = 8, .count = 16, .keyDigits = 2,
+                .digits = 16, .entryClearZeros = 6, .tableClearZeros = 6},
+    /* 089 */ {.entries = &g_NumberTable089[0][0], .entryBytes = 8, .count = 40, .keyDigits = 2,
+               .digits = 16, .entryClearZeros = 1, .tableClearZeros = 1},
+    /* 423 */ {.entries = &g_NumberTable423[0][0], .entryBytes = 8, .count = 40, .keyDigits = 2,
+               .digits = 16, .entryClearZeros = 1, .tableClearZeros = 1},
+};
+
+// The entry key, then the number, as the table of the kind says.
+constexpr ProgramNumberRecord NumberTableRecord(std::uint8_t kind) {
+  const NumberTable& table = kNumberTables[kind - 1];
+  return PlainRecord(kNumberTableSlot, {Digits(table.keyDigits)}, {Digits(1, table.digits)}, kind);
 }
+
+constexpr ProgramNumberEntry kRecords[] = {
+    // slot 102: kind = the table
+    {"142", NumberTableRecord(1)},
+    {"690", NumberTableRecord(2)},
+    {"168", NumberTableRecord(3)},
+    {"035", NumberTableRecord(4)},
+    {"9308", NumberTableRecord(5)},
+    {"089", NumberTableRecord(6)},
+    {"423", NumberTableRecord(7)},
+    // slot 106: one digit; kind = the nibble
+    {"047", PlainRecord(kDigitNibbleSlot, {}, {Digits(1)}, 0)},
+    {"074", PlainRecord(kDigitNibbleSlot, {}, {Digits(1)}, 1)},
+    {"075", PlainRecord(kDigitNibbleSlot, {}, {Digits(1)}, 2)},
+    {"9214", PlainRecord(kDigitNibbleSlot, {}, {Digits(1)}, 4)},
+    {"9215", PlainRecord(kDigitNibbleSlot, {}, {Digits(1)}, 5)},
+    // slot 108: entry 1-8, then up to four digits or five zeros;
+    // chosen: kind 0 (the slot serves 9306 alone)
+    {"9306", PlainRecord(kFourDigitEntrySlot, {Digits(1)}, {Digits(1, 5)})},
+    // slot 100 (read only): 004 and 020 take a two-digit key
+    {"003", PlainRecord(kSystemInfoSlot, {}, {}, kVersionKind)},
+    {"004", PlainRecord(kSystemInfoSlot, {Digits(2)}, {}, kCountersKind)},
+    {"020", PlainRecord(kSystemInfoSlot, {Digits(2)}, {}, kTextsKind)},
+    // slot 107 (read only)
+    {"021", PlainRecord(kStatusInfoSlot, {}, {}, kStatusFlagKind)},
+    {"9410", PlainRecord(kStatusInfoSlot, {}, {}, kSystemModeKind)},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 100 */ {kSystemInfoSlot, nullptr, ReadSystemInfo},  // system information
+    /* 102 */ {kNumberTableSlot, WriteNumberTableEntry, ReadNumberTableEntry},  // number tables
+    /* 106 */ {kDigitNibbleSlot, WriteDigitNibble, ReadDigitNibble},  // digit nibbles
+    /* 107 */ {kStatusInfoSlot, nullptr, ReadStatusInfo},  // status, system mode
+    /* 108 */ {kFourDigitEntrySlot, WriteFourDigitEntries8, ReadFourDigitEntries8},  // 9306 codes
+};
 
 std::uint8_t* TableEntry(const NumberTable& table, unsigned e) {
   return table.entries + (e - 1) * table.entryBytes;
-}
-
-// Exactly n "0" characters from p, then a blank.
-bool IsZeros(const PortRecord& record, unsigned p, unsigned n) {
-  return DigitFieldLength(record, p) == n && !FieldHasNonZero(record, p, n);
 }
 
 // Zeroes the entry's digit bytes and reads them back: 0, or 2 when one stays
@@ -102,43 +116,38 @@ std::uint8_t ClearTableEntry(const NumberTable& table, unsigned e) {
   return result;
 }
 
-// The entry key at 4 (+ shift): 0..count, 255 when invalid (0 included for
-// tables with one-digit keys).
+// The entry key at 4 (+ shift): 0..count, kRefused when invalid (0 included
+// for tables with one-digit keys).
 std::uint8_t ParseTableEntry(const PortRecord& record, const NumberTable& table) {
-  const std::uint8_t e =
-      ParseByteField(record, 4 + g_FourDigitShift, table.keyDigits, 0, table.count);
-  return e == 0 && table.keyDigits == 1 ? 255 : e;
+  const std::uint8_t e = ParseByteField(record, At(4), table.keyDigits, 0, table.count);
+  return e == 0 && table.keyDigits == 1 ? kRefused : e;
 }
 
 // ---- slot 106 -------------------------------------------------------------------
 
 struct NibbleTarget {
-  std::uint8_t* byte;
-  bool high;
+  std::uint8_t* byte;  // nullptr for an unknown kind
+  FieldBits bits;
 };
 
-// nullptr for an unknown kind.
 NibbleTarget DigitNibbleOf(std::uint8_t kind) {
   switch (kind) {
-    case 0: return {&g_OptionBytes40[15], false};
-    case 1: return {&g_OptionBytes40[15], true};
-    case 2: return {&g_OptionBytes40[17], true};
-    case 4: return {&g_SystemDigitByte, false};
-    case 5: return {&g_SystemDigitByte, true};
-    default: return {nullptr, false};
+    case 0: return {&g_OptionBytes40[15], FieldBits::LowNibble};
+    case 1: return {&g_OptionBytes40[15], FieldBits::HighNibble};
+    case 2: return {&g_OptionBytes40[17], FieldBits::HighNibble};
+    case 4: return {&g_SystemDigitByte, FieldBits::LowNibble};
+    case 5: return {&g_SystemDigitByte, FieldBits::HighNibble};
+    default: return {nullptr, FieldBits::LowNibble};
   }
 }
 
 // Kinds after whose store the character table is sent (047, 074, 075).
 bool SendsCharacterTable(std::uint8_t kind) { return kind <= 2; }
 
-std::uint8_t GetNibble(const NibbleTarget& target) {
-  return target.high ? GetHighNibble(target.byte) : GetLowNibble(target.byte);
-}
-
 // ---- slot 108 -------------------------------------------------------------------
 
 std::uint8_t* FourDigitEntry(unsigned n) { return &g_OptionBytes32[36 + 2 * n]; }
+constexpr unsigned kFourDigitEntryClearZeros = 5;
 
 // ---- system information ---------------------------------------------------------
 
@@ -221,30 +230,29 @@ extern const HandlerFamily g_DialNumberTableFamily = {"dial-number tables", kRec
 // ---- slot 102 -------------------------------------------------------------------
 
 std::uint8_t WriteNumberTableEntry(PortRecord& record) {
-  const NumberTable* table = NumberTableOf(CurrentProgramRecord().kind);
+  const NumberTable* table = EntryOfKind(kNumberTables, CurrentKind());
   if (table == nullptr) return 1;
   const std::uint8_t e = ParseTableEntry(record, *table);
-  if (e == 255) return 1;
-  const unsigned p = 4 + g_FourDigitShift + table->keyDigits + 1;
+  if (e == kRefused) return 1;
+  const unsigned p = At(4) + table->keyDigits + 1;
 
   if (e == 0) {
-    if (table->tableClearZeros == 0 || !IsZeros(record, p, table->tableClearZeros)) return 1;
+    if (table->tableClearZeros == 0 || !IsZeroField(record, p, table->tableClearZeros)) return 1;
     std::uint8_t result = 0;
     for (unsigned n = 1; n <= table->count; ++n) {
       if (ClearTableEntry(*table, n) != 0) result = 2;
     }
     return result;
   }
-  if (IsZeros(record, p, table->entryClearZeros)) return ClearTableEntry(*table, e);
-  PackDialDigits(record, table->digits, p, TableEntry(*table, e));
-  return VerifyDialDigits(record, table->digits, p, TableEntry(*table, e));
+  if (IsZeroField(record, p, table->entryClearZeros)) return ClearTableEntry(*table, e);
+  return StoreDialDigits(record, table->digits, p, TableEntry(*table, e));
 }
 
 std::uint8_t ReadNumberTableEntry(PortRecord& record) {
-  const NumberTable* table = NumberTableOf(CurrentProgramRecord().kind);
+  const NumberTable* table = EntryOfKind(kNumberTables, CurrentKind());
   if (table == nullptr) return 1;
   const std::uint8_t e = ParseTableEntry(record, *table);
-  if (e == 0 || e == 255) return 1;
+  if (e == 0 || e == kRefused) return 1;
   AppendDialDigits(record, table->digits, TableEntry(*table, e));
   return 0;
 }
@@ -252,46 +260,40 @@ std::uint8_t ReadNumberTableEntry(PortRecord& record) {
 // ---- slot 106 -------------------------------------------------------------------
 
 std::uint8_t WriteDigitNibble(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const NibbleTarget target = DigitNibbleOf(kind);
-  const std::uint8_t digit = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 8);
-  if (digit == 255 || target.byte == nullptr) return 1;
-  if (target.high) {
-    SetHighNibble(digit, target.byte);
-  } else {
-    SetLowNibble(digit, target.byte);
-  }
+  const std::uint8_t digit = ParseByteField(record, At(4), 1, 0, 8);
+  if (digit == kRefused || target.byte == nullptr) return 1;
+  SetFieldBits(target.bits, digit, target.byte);
   if (SendsCharacterTable(kind)) SendCharacterTable();
-  return GetNibble(target) == digit ? 0 : 2;
+  return GetFieldBits(target.bits, target.byte) == digit ? 0 : 2;
 }
 
 std::uint8_t ReadDigitNibble(PortRecord& record) {
-  const NibbleTarget target = DigitNibbleOf(CurrentProgramRecord().kind);
+  const NibbleTarget target = DigitNibbleOf(CurrentKind());
   if (target.byte == nullptr) return 1;
-  AppendNumber(record, GetNibble(target), 1, 10);
+  AppendDigit(record, GetFieldBits(target.bits, target.byte));
   return 0;
 }
 
 // ---- slot 108 -------------------------------------------------------------------
 
 std::uint8_t WriteFourDigitEntries8(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 1, 8);
-  if (n == 255) return 1;
-  const unsigned p = 6 + s;
-  if (DigitFieldLength(record, p) == 5) {
-    if (FieldHasNonZero(record, p, 5)) return 1;
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 8);
+  if (n == kRefused) return 1;
+  const unsigned p = At(6);
+  if (DigitFieldLength(record, p) == kFourDigitEntryClearZeros) {
+    if (FieldHasNonZero(record, p, kFourDigitEntryClearZeros)) return 1;
     FourDigitEntry(n)[0] = 0;
     FourDigitEntry(n)[1] = 0;
     return 0;
   }
-  PackDialDigits(record, 4, p, FourDigitEntry(n));
-  return VerifyDialDigits(record, 4, p, FourDigitEntry(n));
+  return StoreDialDigits(record, 4, p, FourDigitEntry(n));
 }
 
 std::uint8_t ReadFourDigitEntries8(PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 8);
-  if (n == 255) return 1;
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, 8);
+  if (n == kRefused) return 1;
   AppendDialDigits(record, 4, FourDigitEntry(n));
   return 0;
 }
@@ -299,8 +301,8 @@ std::uint8_t ReadFourDigitEntries8(PortRecord& record) {
 // ---- system information ---------------------------------------------------------
 
 std::uint8_t ReadSystemInfo(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  if (kind == 3) {
+  const std::uint8_t kind = CurrentKind();
+  if (kind == kVersionKind) {
     // chosen: the version text through the padded copy too (7 and 2
     // characters), so that its 0 bytes show as blanks, not as 0 bytes that
     // would end the line's text for every reader.
@@ -309,24 +311,22 @@ std::uint8_t ReadSystemInfo(PortRecord& record) {
     AppendPaddedText(record, g_SystemVersionText + 7, 2);
     return 0;
   }
-  const std::uint8_t key = ParseByteField(record, 4 + g_FourDigitShift, 2, 0, 99);
-  if (key == 255) return 1;
+  const std::uint8_t key = ParseByteField(record, At(4), 2, 0, 99);
+  if (key == kRefused) return 1;
   switch (kind) {
-    case 1: return ReadCounters(record, key);
-    case 2: return ReadTexts(record, key);
+    case kCountersKind: return ReadCounters(record, key);
+    case kTextsKind: return ReadTexts(record, key);
     default: return 1;
   }
 }
 
 std::uint8_t ReadStatusInfo(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
-    case 2:
-      AppendLineChar(record, g_SystemStatusFlag == 0            ? '1'
-                             : (g_SystemStatusByte & 0x10) != 0 ? '1'
-                                                                : '0');
+  switch (CurrentKind()) {
+    case kStatusFlagKind:
+      AppendDigit(record, g_SystemStatusFlag == 0 || (g_SystemStatusByte & 0x10) != 0);
       return 0;
-    case 5:
-      AppendNumber(record, g_SystemModeByte, 1, 10);
+    case kSystemModeKind:
+      AppendDigit(record, g_SystemModeByte);
       return 0;
     default:
       return 1;

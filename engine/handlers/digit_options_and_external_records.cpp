@@ -22,51 +22,55 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with key fields (010 included, so that
-// after a read the next digit starts a new number); kinds and masks as
-// listed, 9314 and 010 kind 0.
+constexpr std::uint8_t kDigitOptionSlot = 21;
+constexpr std::uint8_t kNumberOwnerSlot = 22;
+constexpr std::uint8_t kValueOrNumberSlot = 23;
+constexpr std::uint8_t kEntryFlagSlot = 24;
+constexpr std::uint8_t kExternalFieldSlot = 26;
+constexpr std::uint8_t kDestinationSlot = 28;
+constexpr std::uint8_t kSmallChoiceSlot = 29;
+constexpr std::uint8_t kFourDigitValueSlot = 54;
+
+// chosen: kinds and masks as listed, 9314 and 010 kind 0; 010's number is a
+// key field, so that after a read the next digit starts a new number.
 constexpr ProgramNumberEntry kRecords[] = {
     // value 0-10
-    {"505", {kRecordPlain, 0x01, {0x12}, 0, 21, 2, 0, 0}},
-    {"507", {kRecordPlain, 0x01, {0x12}, 0, 21, 3, 0, 0}},
-    {"181", {kRecordPlain, 0x01, {0x12}, 0, 21, 4, 0, 0}},
+    {"505", PlainRecord(kDigitOptionSlot, {}, {Digits(1, 2)}, 2)},
+    {"507", PlainRecord(kDigitOptionSlot, {}, {Digits(1, 2)}, 3)},
+    {"181", PlainRecord(kDigitOptionSlot, {}, {Digits(1, 2)}, 4)},
     // choice
-    {"115", {kRecordPlain, 0x01, {0x11}, 0, 29, 1, 0, 0}},
-    {"186", {kRecordPlain, 0x01, {0x11}, 0, 29, 2, 0, 0}},
-    {"607", {kRecordPlain, 0x01, {0x11}, 0, 29, 3, 0, 0}},
+    {"115", PlainRecord(kSmallChoiceSlot, {}, {Digits(1)}, 1)},
+    {"186", PlainRecord(kSmallChoiceSlot, {}, {Digits(1)}, 2)},
+    {"607", PlainRecord(kSmallChoiceSlot, {}, {Digits(1)}, 3)},
     // value
-    {"9314", {kRecordPlain, 0x01, {0x44}, 0, 54, 0, 0, 0}},
+    {"9314", PlainRecord(kFourDigitValueSlot, {}, {Digits(4)})},
     // mode / value or number
-    {"086", {kRecordPlain, 0x11, {0x11, 0x14}, 1, 23, 2, 0, 0}},
-    {"034", {kRecordPlain, 0x11, {0x11, 0x14}, 1, 23, 3, 0, 0}},
+    {"086", PlainRecord(kValueOrNumberSlot, {Digits(1)}, {Digits(1, 4)}, 2)},
+    {"034", PlainRecord(kValueOrNumberSlot, {Digits(1)}, {Digits(1, 4)}, 3)},
     // number (read only)
-    {"010", {kRecordPlain, 0x10, {0x14}, 1, 22, 0, 0, 0}},
+    {"010", PlainRecord(kNumberOwnerSlot, {Digits(1, 4)}, {})},
     // record or entry / flag
-    {"9232", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 24, 1, 0, 0x04}},
-    {"019", {kRecordPlain, 0x11, {0x22, 0x11}, 1, 24, 4, 0, 0x80}},
+    {"9232", PlainRecord(kEntryFlagSlot, {Digits(1)}, {Digits(1)}, 1, 0, 0x04)},
+    {"019", PlainRecord(kEntryFlagSlot, {Digits(2)}, {Digits(1)}, 4, 0, 0x80)},
     // record / value
-    {"9231", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 1, 0, 0}},
-    {"9236", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 2, 0, 0}},
-    {"9238", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 3, 0, 0}},
-    {"9239", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 26, 4, 0, 0}},
+    {"9231", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 1)},
+    {"9236", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 2)},
+    {"9238", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 3)},
+    {"9239", PlainRecord(kExternalFieldSlot, {Digits(1)}, {Digits(1)}, 4)},
     // record, item / number or port
-    {"9233", {kRecordPlain, 0x21, {0x11, 0x11, 0x10}, 1, 28, 1, 0, 0}},
+    {"9233", PlainRecord(kDestinationSlot, {Digits(1), Digits(1)}, {Digits(1, 16)}, 1)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 021 */ {21, WriteDigitOption, ReadDigitOption},
-    /* 022 */ {22, nullptr, ReadNumberOwner},  // the write half is the engine's no-op
-    /* 023 */ {23, WriteValueOrNumber, ReadValueOrNumber},
-    /* 024 */ {24, WriteEntryFlag, ReadEntryFlag},
-    /* 026 */ {26, WriteExternalField, ReadExternalField},
-    /* 028 */ {28, WriteExternalDestination, ReadExternalDestination},
-    /* 029 */ {29, WriteSmallChoice, ReadSmallChoice},
-    /* 054 */ {54, WriteFourDigitValue, ReadFourDigitValue},
+    /* 021 */ {kDigitOptionSlot, WriteDigitOption, ReadDigitOption},
+    /* 022 */ {kNumberOwnerSlot, nullptr, ReadNumberOwner},  // the write half is the engine's no-op
+    /* 023 */ {kValueOrNumberSlot, WriteValueOrNumber, ReadValueOrNumber},
+    /* 024 */ {kEntryFlagSlot, WriteEntryFlag, ReadEntryFlag},
+    /* 026 */ {kExternalFieldSlot, WriteExternalField, ReadExternalField},
+    /* 028 */ {kDestinationSlot, WriteExternalDestination, ReadExternalDestination},
+    /* 029 */ {kSmallChoiceSlot, WriteSmallChoice, ReadSmallChoice},
+    /* 054 */ {kFourDigitValueSlot, WriteFourDigitValue, ReadFourDigitValue},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
 }  // namespace
 
@@ -79,7 +83,7 @@ namespace {
 constexpr std::uint8_t kZeroDigitValue = 10;
 
 SettingField DigitOptionOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 2: return {&g_DigitOptionBytes[0], FieldBits::LowNibble, 0, 10};
     case 3: return {&g_DigitOptionBytes[8], FieldBits::LowNibble, 0, 10};
     case 4: return {&g_DigitOptionBytes[10], FieldBits::LowNibble, 0, 10};
@@ -92,7 +96,7 @@ SettingField DigitOptionOfKind() {
 std::uint8_t WriteDigitOption(PortRecord& record) {
   const SettingField field = DigitOptionOfKind();
   if (field.byte == nullptr) return 1;
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   std::uint8_t value;
   if (LineCharAt(record, p + 1) == ' ') {
     value = ParseByteField(record, p, 1, 0, 9);
@@ -111,7 +115,7 @@ std::uint8_t ReadDigitOption(PortRecord& record) {
   if (value == 0) {
     AppendNumber(record, 0, 2, 10);
   } else {
-    AppendNumber(record, value == kZeroDigitValue ? 0 : value, 1, 10);
+    AppendDigit(record, value == kZeroDigitValue ? 0 : value);
   }
   return 0;
 }
@@ -128,7 +132,7 @@ struct Choice {
 };
 
 Choice ChoiceOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {{&g_SystemOptions[6], FieldBits::Bits765, 1, 6}, 0};
     case 2: return {{&g_ChoiceByte186, FieldBits::Bits210, 1, 6}, 0};
     case 3: return {{&g_MiscOptionBytes[4], FieldBits::Bits654, 1, 4}, 1};
@@ -142,7 +146,7 @@ std::uint8_t WriteSmallChoice(PortRecord& record) {
   const Choice choice = ChoiceOfKind();
   if (choice.field.byte == nullptr) return 1;
   const std::uint8_t typed =
-      ParseByteField(record, 4 + Shift(), 1, choice.field.minimum, choice.field.maximum);
+      ParseByteField(record, At(4), 1, choice.field.minimum, choice.field.maximum);
   if (typed == kRefused) return 1;
   return choice.field.Store(static_cast<std::uint8_t>(typed - 1 + choice.stored));
 }
@@ -150,7 +154,7 @@ std::uint8_t WriteSmallChoice(PortRecord& record) {
 std::uint8_t ReadSmallChoice(PortRecord& record) {
   const Choice choice = ChoiceOfKind();
   if (choice.field.byte == nullptr) return 1;
-  AppendNumber(record, static_cast<std::uint16_t>(choice.field.Value() + 1 - choice.stored), 1, 10);
+  AppendDigit(record, choice.field.Value() + 1 - choice.stored);
   return 0;
 }
 
@@ -158,10 +162,9 @@ std::uint8_t ReadSmallChoice(PortRecord& record) {
 // g_SystemValues bytes 6-7, low byte first.
 
 std::uint8_t WriteFourDigitValue(PortRecord& record) {
-  const std::uint16_t value = ParseWordField(record, 4 + Shift(), 4, 0, 9999);
-  if (value == 0xFFFF) return 1;
-  SetWordValue(value, &g_SystemValues[6]);
-  return GetWordValue(&g_SystemValues[6]) == value ? 0 : 2;
+  const std::uint16_t value = ParseWordField(record, At(4), 4, 0, 9999);
+  if (value == kRefusedWord) return 1;
+  return StoreWordValue(value, &g_SystemValues[6]);
 }
 
 std::uint8_t ReadFourDigitValue(PortRecord& record) {
@@ -184,7 +187,7 @@ struct ValueOrNumber {
 };
 
 ValueOrNumber ValueOrNumberOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 2: return {&g_NumberOptionBytes[0], &g_NumberOptionBytes[1]};
     case 3: return {&g_ValueOrNumber034[0], &g_ValueOrNumber034[2]};
     default: return {};
@@ -195,10 +198,9 @@ ValueOrNumber ValueOrNumberOfKind() {
 
 std::uint8_t WriteValueOrNumber(PortRecord& record) {
   const ValueOrNumber target = ValueOrNumberOfKind();
-  const unsigned s = Shift();
-  const std::uint8_t mode = ParseByteField(record, 4 + s, 1, 1, 2);
+  const std::uint8_t mode = ParseByteField(record, At(4), 1, 1, 2);
   if (target.value == nullptr || mode == kRefused) return 1;
-  const unsigned p = 6 + s;
+  const unsigned p = At(6);
 
   if (mode == 1) {
     if (LineCharAt(record, p + 2) != ' ') return 1;  // exactly two digits
@@ -218,7 +220,7 @@ std::uint8_t WriteValueOrNumber(PortRecord& record) {
 
 std::uint8_t ReadValueOrNumber(PortRecord& record) {
   const ValueOrNumber target = ValueOrNumberOfKind();
-  const std::uint8_t mode = ParseByteField(record, 4 + Shift(), 1, 1, 2);
+  const std::uint8_t mode = ParseByteField(record, At(4), 1, 1, 2);
   if (target.value == nullptr || mode == kRefused) return 1;
   if (mode == 1) {
     AppendNumber(record, *target.value, 2, 10);
@@ -248,7 +250,7 @@ constexpr std::uint8_t kNoOwner = 99;
 }  // namespace
 
 std::uint8_t ReadNumberOwner(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   char typed[4];
   for (unsigned i = 0; i < 4; ++i) typed[i] = LineCharAt(record, p + i);
   const unsigned digits = CountLeadingDigits(std::string_view(typed, 4), 4);
@@ -310,20 +312,19 @@ struct FlagTarget {
 };
 
 FlagTarget ParseFlagTarget(const PortRecord& record) {
-  const unsigned s = Shift();
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: {
-      const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
+      const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
       if (n == kRefused) return {};
-      return {&g_ExternalRecords[n][0], 6 + s};
+      return {&g_ExternalRecords[n][0], At(6)};
     }
     case 4: {
-      const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 4);
+      const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 4);
       if (n == kRefused) return {};
       // A reference past the records is refused like "none".
       const std::uint8_t port = g_EntryPortRefs[n - 1][0];
       if (port == 0 || port > std::size(g_PortRecords)) return {};
-      return {&g_PortRecords[port - 1].flagBits, 7 + s};
+      return {&g_PortRecords[port - 1].flagBits, At(7)};
     }
     default: return {};
   }
@@ -342,7 +343,7 @@ std::uint8_t WriteEntryFlag(PortRecord& record) {
 std::uint8_t ReadEntryFlag(PortRecord& record) {
   const FlagTarget target = ParseFlagTarget(record);
   if (target.byte == nullptr) return 1;
-  AppendNumber(record, (*target.byte & CurrentProgramRecord().mask) != 0, 1, 10);
+  AppendDigit(record, (*target.byte & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
@@ -354,10 +355,10 @@ std::uint8_t ReadEntryFlag(PortRecord& record) {
 namespace {
 
 SettingField ParseExternalField(const PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, 0, 3);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
   if (n == kRefused) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {&rec[0], FieldBits::Bits10, 0, 2};
     case 2: return {&rec[2], FieldBits::Bits210, 0, 4};
     case 3: return {&rec[0], FieldBits::Bits54, 0, 3};
@@ -369,7 +370,7 @@ SettingField ParseExternalField(const PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteExternalField(PortRecord& record) {
-  return WriteTypedField(record, 6 + Shift(), 1, ParseExternalField(record));
+  return WriteTypedField(record, At(6), 1, ParseExternalField(record));
 }
 
 std::uint8_t ReadExternalField(PortRecord& record) {
@@ -392,9 +393,8 @@ struct Destination {
 };
 
 Destination ParseDestination(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 0, 3);
-  const std::uint8_t item = ParseByteField(record, 6 + s, 1, 1, 6);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
+  const std::uint8_t item = ParseByteField(record, At(6), 1, 1, 6);
   if (n == kRefused || item == kRefused) return {};
   std::uint8_t* rec = g_ExternalRecords[n];
   if (item <= 3) return {&rec[5 + 8 * (item - 1)], false};
@@ -407,7 +407,7 @@ std::uint8_t ParseDestinationPort(const PortRecord& record, unsigned p) {
   if (LineCharAt(record, p + 3) != ' ') return kRefused;  // at most three digits
   const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, p));
   if (code == kRefused) return ParseWordField(record, p, 3, 700, 700) == 700 ? kEntry700 : kRefused;
-  if (code >= 21 && code <= 24) return kRefused;  // port numbers 129-132
+  if (IsLastFourPortCode(code)) return kRefused;  // port numbers 129-132
   return code;
 }
 
@@ -416,13 +416,12 @@ std::uint8_t ParseDestinationPort(const PortRecord& record, unsigned p) {
 std::uint8_t WriteExternalDestination(PortRecord& record) {
   const Destination target = ParseDestination(record);
   if (target.bytes == nullptr) return 1;
-  const unsigned p = 8 + Shift();
+  const unsigned p = At(8);
 
   if (target.isPort) {
     const std::uint8_t code = ParseDestinationPort(record, p);
     if (code == kRefused) return 1;
-    *target.bytes = code;
-    return *target.bytes == code ? 0 : 2;
+    return StoreByteValue(code, target.bytes);
   }
   if (ParseWordField(record, p, 3, 0, 0) == 0 && LineCharAt(record, p + 3) == ' ') {
     // "000" clears the number, stopping at a byte that stays set
@@ -432,8 +431,7 @@ std::uint8_t WriteExternalDestination(PortRecord& record) {
     }
     return 0;
   }
-  PackDialDigits(record, kDestinationDigits, p, target.bytes);
-  return VerifyDialDigits(record, kDestinationDigits, p, target.bytes);
+  return StoreDialDigits(record, kDestinationDigits, p, target.bytes);
 }
 
 std::uint8_t ReadExternalDestination(PortRecord& record) {

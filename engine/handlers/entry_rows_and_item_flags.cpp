@@ -23,8 +23,6 @@
 
 #include "engine/handlers/entry_rows_and_item_flags.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
@@ -36,61 +34,59 @@
 
 namespace {
 
-// First key 2 digits, last key 0-2 digits, one value digit.
+constexpr std::uint8_t kWordsSlot = 132;
+constexpr std::uint8_t kValueDigitsSlot = 133;
+constexpr std::uint8_t kLineNibbleSlot = 135;
+constexpr std::uint8_t kLinePortSlot = 136;
+constexpr std::uint8_t kItemFlagSlot = 137;
+
+// Kinds of slot 132.
+constexpr std::uint8_t kEntryWords = 1;  // 9317
+constexpr std::uint8_t kGridWords = 2;   // 9315
+
+// A key or a range of keys, one value digit.
 constexpr ProgramNumberRecord SpanRecord(std::uint8_t slot, std::uint8_t kind, std::uint8_t mask) {
-  return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, slot, kind, 0, mask};
+  return PlainRecord(slot, kSpanKeys, {Digits(1)}, kind, 0, mask);
 }
 
-// chosen: byte 8 = 1 throughout: after a read or write the next digit starts
-// a new first key field (entry, group, line or item).
 constexpr ProgramNumberEntry kRecords[] = {
     // slot 132: entry 2, column 1, value 3; a 1, b 2, c 1, value 3
-    {"9317", {kRecordPlain, 0x21, {0x22, 0x11, 0x33}, 1, 132, 1, 0, 0}},
-    {"9315", {kRecordPlain, 0x31, {0x11, 0x22, 0x11, 0x33}, 1, 132, 2, 0, 0}},
+    {"9317", PlainRecord(kWordsSlot, {Digits(2), Digits(1)}, {Digits(3)}, kEntryWords)},
+    {"9315", PlainRecord(kWordsSlot, {Digits(1), Digits(2), Digits(1)}, {Digits(3)}, kGridWords)},
     // slot 133: entry 2, value 3, dial digits 0-12
-    {"9316", {kRecordPlain, 0x12, {0x22, 0x33, 0x0C}, 1, 133, 0, 0, 0}},
+    {"9316", PlainRecord(kValueDigitsSlot, {Digits(2)}, {Digits(3), Digits(0, 12)})},
     // slot 135: kind = the nibble
-    {"042", SpanRecord(135, 1, 0)},
-    {"043", SpanRecord(135, 2, 0)},
-    {"678", SpanRecord(135, 3, 0)},
+    {"042", SpanRecord(kLineNibbleSlot, 1, 0)},
+    {"043", SpanRecord(kLineNibbleSlot, 2, 0)},
+    {"678", SpanRecord(kLineNibbleSlot, 3, 0)},
     // slot 136: line 2, port 3
-    {"090", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 136, 0, 0, 0}},
+    {"090", PlainRecord(kLinePortSlot, {Digits(2)}, {Digits(3)})},
     // slot 137: kind = the byte, mask = the bits
-    {"321", SpanRecord(137, 1, 0x80)},
-    {"359", SpanRecord(137, 1, 0x01)},
-    {"9291", SpanRecord(137, 1, 0x02)},
-    {"662", SpanRecord(137, 2, 0x01)},
+    {"321", SpanRecord(kItemFlagSlot, 1, 0x80)},
+    {"359", SpanRecord(kItemFlagSlot, 1, 0x01)},
+    {"9291", SpanRecord(kItemFlagSlot, 1, 0x02)},
+    {"662", SpanRecord(kItemFlagSlot, 2, 0x01)},
 };
-static_assert(std::size(kRecords) == 11);
 
 constexpr SlotBinding kSlots[] = {
-    /* 132 */ {132, WriteThreeDigitWords, ReadThreeDigitWords},    // three-digit words
-    /* 133 */ {133, WriteValueAndDigits64, ReadValueAndDigits64},  // value and dial digits
-    /* 135 */ {135, WriteLineNibble, ReadLineNibble},              // line nibbles
-    /* 136 */ {136, WriteLinePortUnique, ReadLinePortUnique},      // one port per line
-    /* 137 */ {137, WriteItemFlag48, ReadItemFlag48},              // item flags
+    /* 132 */ {kWordsSlot, WriteThreeDigitWords, ReadThreeDigitWords},          // three-digit words
+    /* 133 */ {kValueDigitsSlot, WriteValueAndDigits64, ReadValueAndDigits64},  // value, digits
+    /* 135 */ {kLineNibbleSlot, WriteLineNibble, ReadLineNibble},               // line nibbles
+    /* 136 */ {kLinePortSlot, WriteLinePortUnique, ReadLinePortUnique},         // one port per line
+    /* 137 */ {kItemFlagSlot, WriteItemFlag48, ReadItemFlag48},                 // item flags
 };
 
-constexpr std::uint16_t kBadWord = 0xFFFF;
 constexpr std::uint8_t kEntryRows = 64;
 constexpr std::uint8_t kItems = 48;
 constexpr unsigned kEntryDigits = 12;
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
-// Stores a word and answers 0, or 2 when it does not read back.
-std::uint8_t StoreWord(std::uint16_t value, std::uint8_t* word) {
-  SetWordValue(value, word);
-  return GetWordValue(word) == value ? 0 : 2;
-}
-
 // ---- slot 132 -------------------------------------------------------------------
 
-constexpr std::uint8_t kEntryWords = 1;  // 9317
-constexpr std::uint8_t kGridWords = 2;   // 9315
+// Columns 1-3 from byte 8 of the entry's row.
+constexpr unsigned kFirstColumnWord = 8;
 
 std::uint8_t* EntryWord(unsigned entry, unsigned column) {
-  return &g_EntryRows64[entry - 1][6 + 2 * column];
+  return &g_EntryRows64[entry - 1][kFirstColumnWord + 2 * (column - 1)];
 }
 
 // The word that a 9315 entry names, nullptr when a key field is invalid.
@@ -106,13 +102,13 @@ std::uint8_t WriteEntryWord(const PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kEntryRows);
   const std::uint8_t column = ParseByteField(record, At(7), 1, 1, 3);
   const std::uint16_t value = ParseWordField(record, At(9), 3, 0, 998);
-  if (entry == kRefused || column == kRefused || value == kBadWord || value == 1) return 1;
-  if (entry != 0) return StoreWord(value, EntryWord(entry, column));
+  if (entry == kRefused || column == kRefused || value == kRefusedWord || value == 1) return 1;
+  if (entry != 0) return StoreWordValue(value, EntryWord(entry, column));
   if (value != 0) return 1;
   // Entry 00 with 000: the column of every row, each read back.
   std::uint8_t result = 0;
   for (unsigned n = 1; n <= kEntryRows; ++n) {
-    if (StoreWord(0, EntryWord(n, column)) != 0) result = 2;
+    if (StoreWordValue(0, EntryWord(n, column)) != 0) result = 2;
   }
   return result;
 }
@@ -120,14 +116,14 @@ std::uint8_t WriteEntryWord(const PortRecord& record) {
 std::uint8_t WriteGridWord(const PortRecord& record) {
   std::uint8_t* word = GridWord(record);
   const std::uint16_t value = ParseWordField(record, At(11), 3, 2, 998);
-  if (word == nullptr || value == kBadWord) return 1;
-  return StoreWord(value, word);
+  if (word == nullptr || value == kRefusedWord) return 1;
+  return StoreWordValue(value, word);
 }
 
 // The word a read names, nullptr when a key field is invalid or the kind
 // names no table.
 const std::uint8_t* WordToRead(const PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case kEntryWords: {
       // Entry 00 is refused: it names no row (the write's 00 is the clear-all
       // form only).
@@ -148,8 +144,7 @@ const std::uint8_t* WordToRead(const PortRecord& record) {
 std::uint8_t ClearValueAndDigits(std::uint8_t* row) {
   std::uint8_t result = 0;
   for (unsigned i = 0; i < 7; ++i) {
-    SetByteValue(0, row + i);
-    if (GetByteValue(row + i) != 0) result = 2;
+    if (StoreFieldBits(FieldBits::Byte, 0, row + i) != 0) result = 2;
   }
   return result;
 }
@@ -158,24 +153,17 @@ std::uint8_t ClearValueAndDigits(std::uint8_t* row) {
 
 struct LineNibble {
   std::uint8_t byte;  // of the line's g_LineRecords16 row
-  bool high;
+  FieldBits bits;
   bool sendsCharacterTable;
 };
 
-// By kind 1..3; nullptr for any other kind.
+// By kind 1..3.
 // chosen: a record whose kind names no nibble is refused, read and write.
-const LineNibble* LineNibbleOf(std::uint8_t kind) {
-  static constexpr LineNibble kNibbles[] = {
-      {10, false, true},  // 042
-      {10, true, true},   // 043
-      {9, true, false},   // 678
-  };
-  return kind >= 1 && kind <= std::size(kNibbles) ? &kNibbles[kind - 1] : nullptr;
-}
-
-std::uint8_t GetNibble(const LineNibble& nibble, const std::uint8_t* byte) {
-  return nibble.high ? GetHighNibble(byte) : GetLowNibble(byte);
-}
+constexpr LineNibble kLineNibbles[] = {
+    {10, FieldBits::LowNibble, true},   // 042
+    {10, FieldBits::HighNibble, true},  // 043
+    {9, FieldBits::HighNibble, false},  // 678
+};
 
 // ---- slot 137 -------------------------------------------------------------------
 
@@ -197,7 +185,7 @@ extern const HandlerFamily g_EntryRowAndItemFlagFamily = {
 // ---- 132 ------------------------------------------------------------------------
 
 std::uint8_t WriteThreeDigitWords(PortRecord& record) {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case kEntryWords: return WriteEntryWord(record);
     case kGridWords: return WriteGridWord(record);
     default: return 1;  // chosen: a kind that names no table is refused
@@ -217,7 +205,7 @@ std::uint8_t WriteValueAndDigits64(PortRecord& record) {
   const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kEntryRows);
   // The word parser: the byte parser cannot answer 255, its refusal value.
   const std::uint16_t value = ParseWordField(record, At(7), 3, 0, 255);
-  if (entry == kRefused || value == kBadWord) return 1;
+  if (entry == kRefused || value == kRefusedWord) return 1;
   const unsigned digitsAt = At(11);
   const bool digits = FieldHasNonBlank(record, digitsAt, kEntryDigits);
   if (!digits) {
@@ -250,7 +238,7 @@ std::uint8_t ReadValueAndDigits64(PortRecord& record) {
 // ---- 135 ------------------------------------------------------------------------
 
 std::uint8_t WriteLineNibble(PortRecord& record) {
-  const LineNibble* nibble = LineNibbleOf(CurrentProgramRecord().kind);
+  const LineNibble* nibble = EntryOfKind(kLineNibbles, CurrentKind());
   KeySpan span;
   if (nibble == nullptr || !ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 8);
@@ -259,23 +247,19 @@ std::uint8_t WriteLineNibble(PortRecord& record) {
   // answer 2.
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
-    std::uint8_t* byte = &g_LineRecords16[n - 1][nibble->byte];
-    if (nibble->high) {
-      SetHighNibble(value, byte);
-    } else {
-      SetLowNibble(value, byte);
+    if (StoreFieldBits(nibble->bits, value, &g_LineRecords16[n - 1][nibble->byte]) != 0) {
+      result = 2;
     }
-    if (GetNibble(*nibble, byte) != value) result = 2;
     if (nibble->sendsCharacterTable) SendCharacterTable();
   }
   return result;
 }
 
 std::uint8_t ReadLineNibble(PortRecord& record) {
-  const LineNibble* nibble = LineNibbleOf(CurrentProgramRecord().kind);
+  const LineNibble* nibble = EntryOfKind(kLineNibbles, CurrentKind());
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (nibble == nullptr || line == 0) return 1;
-  AppendNumber(record, GetNibble(*nibble, &g_LineRecords16[line - 1][nibble->byte]), 1, 10);
+  AppendDigit(record, GetFieldBits(nibble->bits, &g_LineRecords16[line - 1][nibble->byte]));
   return 0;
 }
 
@@ -289,8 +273,7 @@ std::uint8_t WriteLinePortUnique(PortRecord& record) {
     if (port != 0) return 1;
     std::uint8_t result = 0;
     for (unsigned n = 0; n < kLines; ++n) {
-      SetByteValue(0, &g_LineRecords16[n][1]);
-      if (GetByteValue(&g_LineRecords16[n][1]) != 0) result = 2;
+      if (StoreFieldBits(FieldBits::Byte, 0, &g_LineRecords16[n][1]) != 0) result = 2;
     }
     return result;
   }
@@ -299,9 +282,7 @@ std::uint8_t WriteLinePortUnique(PortRecord& record) {
   for (unsigned n = 0; n < kLines; ++n) {
     if (g_LineRecords16[n][1] == code) SetByteValue(0, &g_LineRecords16[n][1]);
   }
-  std::uint8_t* byte = &g_LineRecords16[line - 1][1];
-  SetByteValue(code, byte);
-  return GetByteValue(byte) == code ? 0 : 2;
+  return StoreFieldBits(FieldBits::Byte, code, &g_LineRecords16[line - 1][1]);
 }
 
 std::uint8_t ReadLinePortUnique(PortRecord& record) {
@@ -314,7 +295,7 @@ std::uint8_t ReadLinePortUnique(PortRecord& record) {
 // ---- 137 ------------------------------------------------------------------------
 
 std::uint8_t WriteItemFlag48(PortRecord& record) {
-  const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
+  const std::uint8_t at = ItemFlagByte(CurrentKind());
   KeySpan span;
   if (at == kRefused || !ParseKeySpan(record, kItems, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
@@ -328,10 +309,10 @@ std::uint8_t WriteItemFlag48(PortRecord& record) {
 }
 
 std::uint8_t ReadItemFlag48(PortRecord& record) {
-  const std::uint8_t at = ItemFlagByte(CurrentProgramRecord().kind);
+  const std::uint8_t at = ItemFlagByte(CurrentKind());
   const std::uint8_t item = ParseSingleKey(record, kItems);
   if (at == kRefused || item == 0) return 1;
   const bool set = (g_ItemRecords[item - 1][at] & CurrentProgramRecord().mask) != 0;
-  AppendLineChar(record, set ? '1' : '0');
+  AppendDigit(record, set);
   return 0;
 }

@@ -35,34 +35,35 @@
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/handlers/key_spans.h"
+#include "engine/handlers/second_set_ports.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
 namespace {
 
-// chosen: byte 8 = 1 for the keyed numbers: after a read or write the next
-// digit starts a new first port, row or item.
+constexpr std::uint8_t kExtendedSlot = 138;
+
+// The kind is the sub-handler (kByKind below).
+constexpr ProgramNumberRecord Extended(std::uint8_t kind, FieldShapes keys, FieldShapes data) {
+  return PlainRecord(kExtendedSlot, keys, data, kind);
+}
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"9524", {kRecordPlain, 0x23, {0x33, 0x03, 0x11, 0x11, 0x11}, 1, 138, 2, 0, 0}},
-    {"9525", {kRecordPlain, 0x12, {0x22, 0x22, 0x11}, 1, 138, 3, 0, 0}},
-    {"9526", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 138, 4, 0, 0}},
-    {"9527", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 138, 5, 0, 0}},
-    {"9528", {kRecordPlain, 0x21, {0x22, 0x02, 0x22}, 1, 138, 6, 0, 0}},
-    {"9538", {kRecordPlain, 0x01, {0x11}, 0, 138, 7, 0, 0}},
-    {"9539", {kRecordPlain, 0x01, {0x11}, 0, 138, 8, 0, 0}},
-    {"9529", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 138, 9, 0, 0}},
-    {"9534", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 138, 10, 0, 0}},
+    {"9524", Extended(2, kPortKeys, {Digits(1), Digits(1), Digits(1)})},  // ports / value, flags
+    {"9525", Extended(3, {Digits(2)}, {Digits(2), Digits(1)})},           // row / v, w
+    {"9526", Extended(4, {Digits(2), Digits(2)}, {Digits(2)})},           // row, member / value
+    {"9527", Extended(5, {Digits(2)}, {Digits(3)})},                      // item / number
+    {"9528", Extended(6, kSpanKeys, {Digits(2)})},                        // rows / value
+    {"9538", Extended(7, {}, {Digits(1)})},                               // flag
+    {"9539", Extended(8, {}, {Digits(1)})},                               // flag
+    {"9529", Extended(9, kPortKeys, {Digits(1)})},                        // ports / flag
+    {"9534", Extended(10, {Digits(1)}, {Digits(3)})},                     // item / port
 };
-static_assert(std::size(kRecords) == 9);
 
 constexpr SlotBinding kSlots[] = {
-    /* 138 */ {138, WriteExtendedSetting, ReadExtendedSetting},  // by kind 2..10
+    /* 138 */ {kExtendedSlot, WriteExtendedSetting, ReadExtendedSetting},  // by kind 2..10
 };
 
-constexpr std::uint8_t kFirstSecondSetPosition = 37;
-constexpr std::uint8_t kLastSecondSetPosition = 68;
-constexpr std::uint8_t kFirstSecondSetCode = 65;
-constexpr std::uint8_t kLastSecondSetCode = 128;
 constexpr std::uint8_t kRows = 7;
 constexpr std::uint8_t kFlagByte = 91;
 
@@ -71,101 +72,67 @@ constexpr std::uint16_t g_AllowedCodeList[] = {0,   700, 861, 862, 863, 864, 865
                                                868, 877, 878, 879, 880, 965, 969, 972, 980,
                                                984, 990, 992, 994, 996, 998};
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
 std::uint8_t* ExtendedRow(unsigned r) { return g_ExtendedRows[r]; }
 std::uint8_t* ItemWord(unsigned n) { return &g_ExtendedSettings[2 * n]; }
 std::uint8_t& ItemPort(unsigned n) { return g_ExtendedSettings[kFlagByte + n]; }
 
-// ---- second-set ports (9524, 9529) ----------------------------------------------
+// ---- second-set ports (9524, 9529): engine/handlers/second_set_ports.h -----------
 
-// The position 37..68 of the second-set port number at p, kRefused for "000", an
-// invalid number or a first-set port.
-std::uint8_t SecondSetPosition(const PortRecord& record, unsigned p) {
-  const std::uint8_t position = ParsePortNumberWide(record, p);
-  return position >= kFirstSecondSetPosition && position <= kLastSecondSetPosition ? position
-                                                                                   : kRefused;
-}
+// 9524: the fields of second-set port code c at byte 26 + (c - 65).
+constexpr unsigned kPortFieldsByte = 26;
+constexpr std::uint8_t kPortFlag1 = 0x10;
+constexpr std::uint8_t kPortFlag2 = 0x20;
 
-struct PortSpan {
-  std::uint8_t first = kRefused;
-  std::uint8_t last = kRefused;
-  unsigned data = 0;
-  bool valid = false;
-};
-
-// Single form ("-" at 8) or range form; both ports second-set ports, first
-// not above last, and "-" at 11 in the range form when asked.
-PortSpan ParsePortSpan(const PortRecord& record, bool rangeNeedsDash) {
-  PortSpan span;
-  span.first = SecondSetPosition(record, At(4));
-  if (LineCharAt(record, At(8)) == '-') {
-    span.last = span.first;
-    span.data = At(9);
-  } else {
-    if (rangeNeedsDash && LineCharAt(record, At(11)) != '-') return span;
-    span.last = SecondSetPosition(record, At(8));
-    span.data = At(12);
-  }
-  span.valid = span.first != kRefused && span.last != kRefused && span.first <= span.last;
-  return span;
-}
-
-// Calls store(code) for the code of every position of the span.
-template <typename Store>
-void ForEachPortCode(const PortSpan& span, Store store) {
-  for (unsigned position = span.first; position <= span.last; ++position) {
-    const std::uint8_t code = PortCodeFromPositionWide(static_cast<std::uint8_t>(position));
-    if (code >= kFirstSecondSetCode && code <= kLastSecondSetCode) store(code);
-  }
-}
-
-// The code of a single-form read, 0 when the entry is no such read.
-std::uint8_t ReadPortCode(const PortRecord& record) {
-  if (LineCharAt(record, At(8)) != '-') return 0;
-  const std::uint8_t position = SecondSetPosition(record, At(4));
-  return position == kRefused ? 0 : PortCodeFromPositionWide(position);
+std::uint8_t& PortFields(std::uint8_t code) {
+  return g_ExtendedSettings[kPortFieldsByte + code - kFirstSecondSetCode];
 }
 
 // ---- 9524 -------------------------------------------------------------------------
 
 std::uint8_t WriteExtPortFields(PortRecord& record) {
-  const PortSpan span = ParsePortSpan(record, false);
-  if (!span.valid) return 1;
-  const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 5);
-  const std::uint8_t flag1 = ParseByteField(record, span.data + 2, 1, 0, 1);
-  const std::uint8_t flag2 = ParseByteField(record, span.data + 4, 1, 0, 1);
+  const SecondSetPorts ports = ParseSecondSetPorts(record, false);
+  if (!ports.valid) return 1;
+  const std::uint8_t value = ParseByteField(record, ports.data, 1, 0, 5);
+  const std::uint8_t flag1 = ParseByteField(record, ports.data + 2, 1, 0, 1);
+  const std::uint8_t flag2 = ParseByteField(record, ports.data + 4, 1, 0, 1);
   if (value == kRefused || flag1 == kRefused || flag2 == kRefused) return 1;
-  const auto fields = static_cast<std::uint8_t>(value + 16 * flag1 + 32 * flag2);
-  ForEachPortCode(span, [fields](std::uint8_t code) { g_ExtendedSettings[code - 39] = fields; });
+  const auto fields = static_cast<std::uint8_t>(value | (flag1 == 1 ? kPortFlag1 : 0) |
+                                                (flag2 == 1 ? kPortFlag2 : 0));
+  ForEachSecondSetCode(ports, [fields](std::uint8_t code) {
+    PortFields(code) = fields;
+    return true;
+  });
   return 0;
 }
 
 std::uint8_t ReadExtPortFields(PortRecord& record) {
   if (LineCharAt(record, At(9)) != ' ') return 1;  // data typed
-  const std::uint8_t code = ReadPortCode(record);
+  const std::uint8_t code = SecondSetReadCode(record);
   if (code == 0) return 1;
-  const std::uint8_t fields = g_ExtendedSettings[code - 39];
-  AppendNumber(record, GetBits210(&fields), 1, 10);
+  const std::uint8_t fields = PortFields(code);
+  AppendDigit(record, GetBits210(&fields));
   AppendLineChar(record, ',');
-  AppendLineChar(record, (fields & 0x10) != 0 ? '1' : '0');
+  AppendDigit(record, (fields & kPortFlag1) != 0);
   AppendLineChar(record, ',');
-  AppendLineChar(record, (fields & 0x20) != 0 ? '1' : '0');
+  AppendDigit(record, (fields & kPortFlag2) != 0);
   return 0;
 }
 
 // ---- 9525 -------------------------------------------------------------------------
+
+constexpr std::uint8_t kVacatedV = 31;
+constexpr std::uint8_t kVacatedW = 7;
 
 std::uint8_t WriteExtRowCode(PortRecord& record) {
   const std::uint8_t r = ParseByteField(record, At(4), 2, 1, kRows);
   const std::uint8_t v = ParseByteField(record, At(7), 2, 0, 31);
   const std::uint8_t w = ParseByteField(record, At(10), 1, 0, 7);
   if (r == kRefused || v == kRefused || w == kRefused) return 1;
-  // The pair moves: every row that holds it takes 31 and 7.
+  // The pair moves: every row that holds it takes the highest values.
   for (auto& row : g_ExtendedRows) {
     if (row[12] != v || GetLowNibble(&row[13]) != w) continue;
-    row[12] = 31;
-    SetLowNibble(7, &row[13]);
+    row[12] = kVacatedV;
+    SetLowNibble(kVacatedW, &row[13]);
   }
   std::uint8_t* row = ExtendedRow(r);
   row[12] = v;
@@ -179,7 +146,7 @@ std::uint8_t ReadExtRowCode(PortRecord& record) {
   const std::uint8_t* row = ExtendedRow(r);
   AppendNumber(record, row[12], 2, 10);
   AppendLineChar(record, ',');
-  AppendNumber(record, GetLowNibble(&row[13]), 1, 10);
+  AppendDigit(record, GetLowNibble(&row[13]));
   return 0;
 }
 
@@ -280,25 +247,24 @@ std::uint8_t ReadExtFlagBit1(PortRecord& record) { return ReadFlagBit(record, 1)
 // ---- 9529 -------------------------------------------------------------------------
 
 std::uint8_t WriteExtPortFlag(PortRecord& record) {
-  const PortSpan span = ParsePortSpan(record, true);
-  if (!span.valid) return 1;
-  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
+  const SecondSetPorts ports = ParseSecondSetPorts(record, true);
+  if (!ports.valid) return 1;
+  const std::uint8_t flag = ParseByteField(record, ports.data, 1, 0, 1);
   if (flag == kRefused) return 1;
   // The whole range is written; a port that does not read back makes the
   // answer 2.
   std::uint8_t result = 0;
-  ForEachPortCode(span, [flag, &result](std::uint8_t code) {
-    std::uint8_t* byte = &g_SecondPortRows[code - kFirstSecondSetCode][13];
-    SetArrayBit(0, flag, byte);
-    if (CheckArrayBit(0, flag, byte) != 0) result = 2;
+  ForEachSecondSetCode(ports, [flag, &result](std::uint8_t code) {
+    if (StoreFieldBits(FieldBits::Bit0, flag, &SecondPortRow(code)[13]) != 0) result = 2;
+    return true;
   });
   return result;
 }
 
 std::uint8_t ReadExtPortFlag(PortRecord& record) {
-  const std::uint8_t code = ReadPortCode(record);
+  const std::uint8_t code = SecondSetReadCode(record);
   if (code == 0) return 1;
-  AppendArrayBit(record, 0, &g_SecondPortRows[code - kFirstSecondSetCode][13]);
+  AppendArrayBit(record, 0, &SecondPortRow(code)[13]);
   return 0;
 }
 
@@ -312,9 +278,10 @@ std::uint8_t WriteExtItemPort(PortRecord& record) {
     ItemPort(n) = 0;
     return 0;
   }
-  // "137"-"164": the second set without "165"-"168".
-  if (position < kFirstSecondSetPosition || position > 64) return 1;
-  ItemPort(n) = PortCodeFromPositionWide(SkipPositionGap(position));
+  // "137"-"164": the second set without its last four ports.
+  const std::uint8_t code = PortCodeFromPositionWide(position);
+  if (position < kFirstSecondSetPosition || IsLastFourPortCode(code)) return 1;
+  ItemPort(n) = code;
   return 0;
 }
 
@@ -346,7 +313,7 @@ constexpr SubHandlers kByKind[] = {
 };
 
 const SubHandlers* SubHandlersOfKind() {
-  const unsigned kind = CurrentProgramRecord().kind;
+  const unsigned kind = CurrentKind();
   if (kind < kFirstKind || kind - kFirstKind >= std::size(kByKind)) return nullptr;
   return &kByKind[kind - kFirstKind];
 }

@@ -12,22 +12,29 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
 // chosen: the three pairs take the slots 41, 42 and 104 in the order they
-// are listed (member lists, items, values); 362 has kind 0; entry resumes at
-// the group (byte 8 = 1).
+// are listed (member lists, items, values); 362 has kind 0.
+constexpr std::uint8_t kMemberSlot = 41;
+constexpr std::uint8_t kItemSlot = 42;
+constexpr std::uint8_t kValueSlot = 104;
+
+// Group, member or slot / value: two digits each.
+constexpr ProgramNumberRecord GroupSlot(std::uint8_t slot, std::uint8_t kind = 0) {
+  return PlainRecord(slot, {Digits(2), Digits(2)}, {Digits(2)}, kind);
+}
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"655", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 41, 1, 0, 0}},
-    {"731", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 41, 2, 0, 0}},
-    {"362", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 42, 0, 0, 0}},
-    {"653", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 104, 1, 0, 0}},
-    {"652", {kRecordPlain, 0x21, {0x22, 0x22, 0x22}, 1, 104, 2, 0, 0}},
+    {"655", GroupSlot(kMemberSlot, 1)},
+    {"731", GroupSlot(kMemberSlot, 2)},
+    {"362", GroupSlot(kItemSlot)},
+    {"653", GroupSlot(kValueSlot, 1)},
+    {"652", GroupSlot(kValueSlot, 2)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 041 */ {41, WriteGroupSlotMember, ReadGroupSlotMember},
-    /* 042 */ {42, WriteGroupSlotItem, ReadGroupSlotItem},
-    /* 104 */ {104, WriteGroupSlotValue, ReadGroupSlotValue},
+    /* 041 */ {kMemberSlot, WriteGroupSlotMember, ReadGroupSlotMember},
+    /* 042 */ {kItemSlot, WriteGroupSlotItem, ReadGroupSlotItem},
+    /* 104 */ {kValueSlot, WriteGroupSlotValue, ReadGroupSlotValue},
 };
 
 constexpr unsigned kSlotsPerGroup = 30;
@@ -48,17 +55,19 @@ std::uint8_t* ValueRow(std::uint8_t kind, unsigned g) {
   return nullptr;
 }
 
+// Item i's mask word, at the start of its six-byte row.
+constexpr unsigned kMaskRowBytes = 6;
+std::uint8_t* MaskWord(unsigned item) { return &g_ItemGroupMasks[kMaskRowBytes * (item - 1)]; }
+
 // Bit g of item i's mask word; the setters answer whether it reads back.
-bool MaskBit(unsigned item, unsigned g) {
-  return (GetWordValue(&g_ItemGroupMasks[6 * (item - 1)]) >> g & 1) != 0;
-}
+bool MaskBit(unsigned item, unsigned g) { return (GetWordValue(MaskWord(item)) >> g & 1) != 0; }
 bool SetMaskBit(unsigned item, unsigned g) {
-  std::uint8_t* word = &g_ItemGroupMasks[6 * (item - 1)];
+  std::uint8_t* word = MaskWord(item);
   SetWordValue(static_cast<std::uint16_t>(GetWordValue(word) | 1u << g), word);
   return MaskBit(item, g);
 }
 bool ClearMaskBit(unsigned item, unsigned g) {
-  std::uint8_t* word = &g_ItemGroupMasks[6 * (item - 1)];
+  std::uint8_t* word = MaskWord(item);
   SetWordValue(static_cast<std::uint16_t>(GetWordValue(word) & ~(1u << g)), word);
   return !MaskBit(item, g);
 }
@@ -100,15 +109,14 @@ struct GroupKeys {
 // Group 01-07 and the second key 00-maximum; group kRefused when either is
 // invalid.
 GroupKeys ParseGroupKeys(const PortRecord& record, std::uint8_t minimum, std::uint8_t maximum) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t group = ParseByteField(record, 4 + s, 2, 1, 7);
-  const std::uint8_t second = ParseByteField(record, 7 + s, 2, minimum, maximum);
+  const std::uint8_t group = ParseByteField(record, At(4), 2, 1, 7);
+  const std::uint8_t second = ParseByteField(record, At(7), 2, minimum, maximum);
   if (group == kRefused || second == kRefused) return {kRefused, kRefused};
   return {group, second};
 }
 
 std::uint8_t ParseValue(const PortRecord& record, std::uint8_t maximum) {
-  return ParseByteField(record, 10 + g_FourDigitShift, 2, 0, maximum);
+  return ParseByteField(record, At(10), 2, 0, maximum);
 }
 
 void AppendTwoDigits(PortRecord& record, std::uint8_t value) { AppendNumber(record, value, 2, 10); }
@@ -135,21 +143,20 @@ std::uint8_t WriteGroupSlotMember(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 0, kMembersPerList);
   const std::uint8_t slot = ParseValue(record, kSlotsPerGroup);
   if (keys.group == kRefused || slot == kRefused) return 1;
-  std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
+  std::uint8_t* list = MemberList(CurrentKind(), keys.group);
   if (list == nullptr) return 1;
 
   if (keys.second == 0) return slot != 0 ? 1 : ClearEntries(list, kMembersPerList);
   // A slot stands in one member position of the two lists at most.
   if (slot != 0) ReleaseSlot(keys.group, slot);
   std::uint8_t& entry = list[keys.second - 1];
-  entry = slot;
-  return entry == slot ? 0 : 2;
+  return StoreByteValue(slot, &entry);
 }
 
 std::uint8_t ReadGroupSlotMember(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kMembersPerList);
   if (keys.group == kRefused) return 1;
-  const std::uint8_t* list = MemberList(CurrentProgramRecord().kind, keys.group);
+  const std::uint8_t* list = MemberList(CurrentKind(), keys.group);
   if (list == nullptr) return 1;
   AppendTwoDigits(record, list[keys.second - 1]);
   return 0;
@@ -200,7 +207,7 @@ std::uint8_t ReadGroupSlotItem(PortRecord& record) {
 // ---- 653, 652: second items and values -----------------------------------------
 
 std::uint8_t WriteGroupSlotValue(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const GroupKeys keys = ParseGroupKeys(record, 0, kSlotsPerGroup);
   const std::uint8_t value = ParseValue(record, kind == 1 ? 48 : 7);
   if (keys.group == kRefused || value == kRefused) return 1;
@@ -217,14 +224,13 @@ std::uint8_t WriteGroupSlotValue(PortRecord& record) {
     }
     ReleaseSlot(keys.group, s);
   }
-  own[s - 1] = value;
-  return own[s - 1] == value ? 0 : 2;
+  return StoreByteValue(value, &own[s - 1]);
 }
 
 std::uint8_t ReadGroupSlotValue(PortRecord& record) {
   const GroupKeys keys = ParseGroupKeys(record, 1, kSlotsPerGroup);
   if (keys.group == kRefused) return 1;
-  const std::uint8_t* own = ValueRow(CurrentProgramRecord().kind, keys.group);
+  const std::uint8_t* own = ValueRow(CurrentKind(), keys.group);
   if (own == nullptr) return 1;
   AppendTwoDigits(record, own[keys.second - 1]);
   return 0;

@@ -9,13 +9,11 @@
 #include "engine/handlers/indexed_settings.h"
 
 #include <cstring>
-#include <iterator>
-#include <optional>
 
+#include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 
@@ -28,21 +26,18 @@ enum IndexedKind : std::uint8_t {
 
 constexpr std::uint8_t kSlot = 110;
 
-// One key digit and one value field of the given shape; byte 8 = 1: the next
-// digit starts a new key.
+// One key digit and one value field of the given shape.
 constexpr ProgramNumberRecord Keyed(IndexedKind kind, std::uint8_t value) {
-  return {kRecordPlain, 0x11, {0x11, value}, 1, kSlot, kind, 0, 0};
+  return PlainRecord(kSlot, {Digits(1)}, {value}, kind);
 }
 // Two values, no key.
 constexpr ProgramNumberRecord Pair(IndexedKind kind, std::uint8_t b) {
-  return {kRecordPlain, 0x02, {0x11, b}, 0, kSlot, kind, 0, 0};
+  return PlainRecord(kSlot, {}, {Digits(1), b}, kind);
 }
 
-constexpr std::uint8_t kOneDigit = 0x11;
-constexpr std::uint8_t kTwoDigits = 0x22;
+constexpr std::uint8_t kOneDigit = Digits(1);
+constexpr std::uint8_t kTwoDigits = Digits(2);
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: 615 resumes at its first key (byte 8 = 1).
 constexpr ProgramNumberEntry kRecords[] = {
     {"314", Keyed(k314, kTwoDigits)},   {"691", Keyed(k691, kOneDigit)},
     {"682", Keyed(k682, kOneDigit)},    {"685", Keyed(k685, kTwoDigits)},
@@ -53,15 +48,12 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"820", Keyed(k820, kOneDigit)},    {"821", Keyed(k821, kOneDigit)},
     {"9229", Keyed(k9229, kOneDigit)},
     // bank, entry / number of 1-16 digits
-    {"615", {kRecordPlain, 0x21, {0x22, 0x22, 0x10}, 1, kSlot, k615, 0, 0}},
+    {"615", PlainRecord(kSlot, {Digits(2), Digits(2)}, {Digits(1, 16)}, k615)},
 };
-static_assert(std::size(kRecords) == 16);
 
 constexpr SlotBinding kSlots[] = {
     /* 110 */ {kSlot, WriteIndexedSetting, ReadIndexedSetting},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
 
 // ---- keyed fields ------------------------------------------------------------------
 
@@ -90,9 +82,9 @@ SettingField KeyedField(std::uint8_t kind, std::uint8_t k) {
               static_cast<std::uint8_t>(k <= 2 ? 10 : 11)};
     case k691: return {&g_ItemQuadRecords[k - 1][1], FieldBits::Bits654, 0, 6};
     case k682: return {&g_ItemQuadRecords[k - 1][1], FieldBits::Bits210, 1, 6};
-    case k685: return {&g_ItemQuadRecords[k - 1][10], std::nullopt, 1, 99};
+    case k685: return {&g_ItemQuadRecords[k - 1][10], FieldBits::Byte, 1, 99};
     case k694: return {&g_Rows694[k - 1][0], FieldBits::LowNibble, 0, 7};
-    case k695: return {&g_Rows694[k - 1][1], std::nullopt, 1, 48};
+    case k695: return {&g_Rows694[k - 1][1], FieldBits::Byte, 1, 48};
     case k683: return {&g_ItemQuadRecords[k - 1][11], FieldBits::Bits10, 0, 3};
     case k9227: return {&g_ExternalRecords[k][4], FieldBits::Bits210, 0, 6};
     case k692: return {&g_ItemQuadRecords[k - 1][12], FieldBits::LowNibble, 1, 7};
@@ -105,12 +97,12 @@ SettingField KeyedField(std::uint8_t kind, std::uint8_t k) {
 
 // The field of the key typed at 4; a null byte for an invalid key.
 SettingField ParseKeyedField(const PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
-  const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, shape.firstKey, shape.lastKey);
+  const std::uint8_t k = ParseByteField(record, At(4), 1, shape.firstKey, shape.lastKey);
   return k == kRefused ? SettingField{} : KeyedField(kind, k);
 }
 
 std::uint8_t WriteKeyedField(PortRecord& record, std::uint8_t kind, const KeyShape& shape) {
-  const unsigned valueAt = 6 + Shift();
+  const unsigned valueAt = At(6);
   // 685 takes no value of 91..98.
   if (kind == k685 && ParseByteField(record, valueAt, 2, 91, 98) != kRefused) return 1;
   return WriteTypedField(record, valueAt, shape.digits, ParseKeyedField(record, kind, shape));
@@ -130,14 +122,14 @@ struct ItemBit {
 
 // The key at 4, or a null byte when invalid.
 ItemBit ParseItemBit(const PortRecord& record) {
-  const std::uint8_t k = ParseByteField(record, 4 + Shift(), 1, 1, 8);
+  const std::uint8_t k = ParseByteField(record, At(4), 1, 1, 8);
   if (k == kRefused) return {nullptr, 0};
   return {&g_ItemQuadRecords[(k + 1) / 2 - 1][11], k % 2 == 1 ? 2u : 3u};
 }
 
 std::uint8_t WriteItemBit684(PortRecord& record) {
   const ItemBit target = ParseItemBit(record);
-  const std::uint8_t value = ParseByteField(record, 6 + Shift(), 1, 0, 1);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 1);
   if (target.byte == nullptr || value == kRefused) return 1;
   SetArrayBit(target.bit, value, target.byte);
   return CheckArrayBit(target.bit, value, target.byte);
@@ -171,10 +163,9 @@ ValuePair ValuePairOf(std::uint8_t kind) {
 }
 
 std::uint8_t WriteValuePair(PortRecord& record, const ValuePair& pair) {
-  const unsigned s = Shift();
-  const std::uint8_t a = ParseByteField(record, 4 + s, 1, pair.a.minimum, pair.a.maximum);
+  const std::uint8_t a = ParseByteField(record, At(4), 1, pair.a.minimum, pair.a.maximum);
   const std::uint8_t b =
-      ParseByteField(record, 6 + s, pair.bDigits, pair.b.minimum, pair.b.maximum);
+      ParseByteField(record, At(6), pair.bDigits, pair.b.minimum, pair.b.maximum);
   if (a == kRefused || b == kRefused) return 1;
   pair.a.Store(a);
   pair.b.Store(b);
@@ -199,10 +190,9 @@ std::uint8_t* BankEntryNumber(unsigned bank, unsigned entry) {
 }
 
 std::uint8_t WriteBankEntryNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned numberAt = 10 + s;
-  const std::uint8_t bank = ParseByteField(record, 4 + s, 2, 1, 11);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kBankEntries);
+  const unsigned numberAt = At(10);
+  const std::uint8_t bank = ParseByteField(record, At(4), 2, 1, 11);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 0, kBankEntries);
   if (bank == kRefused || entry == kRefused) return 1;
   // "0" alone clears the entry, or every entry for entry 00.
   if (LineCharAt(record, numberAt) == '0' && LineCharAt(record, numberAt + 1) == ' ') {
@@ -213,14 +203,12 @@ std::uint8_t WriteBankEntryNumber(PortRecord& record) {
   }
   if (entry == 0) return 1;
   std::uint8_t* number = BankEntryNumber(bank, entry);
-  PackDialDigits(record, kNumberDigits, numberAt, number);
-  return VerifyDialDigits(record, kNumberDigits, numberAt, number);
+  return StoreDialDigits(record, kNumberDigits, numberAt, number);
 }
 
 std::uint8_t ReadBankEntryNumber(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t bank = ParseByteField(record, 4 + s, 2, 1, 11);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 1, kBankEntries);
+  const std::uint8_t bank = ParseByteField(record, At(4), 2, 1, 11);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 1, kBankEntries);
   if (bank == kRefused || entry == kRefused) return 1;
   AppendDialDigits(record, kNumberDigits, BankEntryNumber(bank, entry));
   return 0;
@@ -229,7 +217,7 @@ std::uint8_t ReadBankEntryNumber(PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteIndexedSetting(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const KeyShape shape = KeyShapeOf(kind);
   if (shape.digits != 0) return WriteKeyedField(record, kind, shape);
   switch (kind) {
@@ -242,7 +230,7 @@ std::uint8_t WriteIndexedSetting(PortRecord& record) {
 }
 
 std::uint8_t ReadIndexedSetting(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const KeyShape shape = KeyShapeOf(kind);
   if (shape.digits != 0) return ReadKeyedField(record, kind, shape);
   switch (kind) {

@@ -15,35 +15,65 @@
 
 namespace {
 
-// Keyed numbers resume at their key (byte 8 = 1); the others have none.
+constexpr std::uint8_t kAddressSlot = 195;
+constexpr std::uint8_t kPortNumberSlot = 196;
+constexpr std::uint8_t kTripletSlot = 197;
+
+// Kinds of slot 195: the address (or 9419's selector) a number sets.
+enum AddressKind : std::uint8_t {
+  kLanAddress9400 = 1,
+  kPortAddress9401 = 2,
+  kSecondLan9405 = 3,
+  kSecondAddress9406 = 4,
+  kExtraRow9412 = 5,
+  kSelector9419 = 6,
+  kEntry9420 = 7,
+  kPeer9422 = 8,
+};
+// Kinds of slot 196: the network port number a number sets.
+enum PortNumberKind : std::uint8_t {
+  kLanPort9402 = 1,
+  kSecondLanPort9404 = 2,
+  kSecondLanPort9409 = 3,
+  kExtraRowPort9413 = 4,
+  kIpPort9421 = 5,
+  kPeerPort9423 = 6,
+};
+
+constexpr ProgramNumberRecord Address(AddressKind kind, FieldShapes keys) {
+  return PlainRecord(kAddressSlot, keys, {Digits(12)}, kind);
+}
+constexpr ProgramNumberRecord PortNumber(PortNumberKind kind, FieldShapes keys) {
+  return PlainRecord(kPortNumberSlot, keys, {Digits(5)}, kind);
+}
+
 constexpr ProgramNumberEntry kRecords[] = {
-    // slot 195: twelve address digits; kind = the setting
-    {"9400", {kRecordPlain, 0x11, {0x11, 0xCC}, 1, 195, 1, 0, 0}},
-    {"9401", {kRecordPlain, 0x11, {0x33, 0xCC}, 1, 195, 2, 0, 0}},
-    {"9405", {kRecordPlain, 0x01, {0xCC}, 0, 195, 3, 0, 0}},
-    {"9406", {kRecordPlain, 0x01, {0xCC}, 0, 195, 4, 0, 0}},
-    {"9412", {kRecordPlain, 0x11, {0x11, 0xCC}, 1, 195, 5, 0, 0}},
-    {"9419", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 195, 6, 0, 0}},
-    {"9420", {kRecordPlain, 0x11, {0x22, 0xCC}, 1, 195, 7, 0, 0}},
-    {"9422", {kRecordPlain, 0x11, {0x11, 0xCC}, 1, 195, 8, 0, 0}},
-    // slot 196: five port-number digits; kind = the setting
-    {"9402", {kRecordPlain, 0x01, {0x55}, 0, 196, 1, 0, 0}},
-    {"9404", {kRecordPlain, 0x01, {0x55}, 0, 196, 2, 0, 0}},
-    {"9409", {kRecordPlain, 0x01, {0x55}, 0, 196, 3, 0, 0}},
-    {"9413", {kRecordPlain, 0x11, {0x11, 0x55}, 1, 196, 4, 0, 0}},
-    {"9421", {kRecordPlain, 0x11, {0x33, 0x55}, 1, 196, 5, 0, 0}},
-    {"9423", {kRecordPlain, 0x11, {0x11, 0x55}, 1, 196, 6, 0, 0}},
+    // slot 195: twelve address digits
+    {"9400", Address(kLanAddress9400, {Digits(1)})},
+    {"9401", Address(kPortAddress9401, {Digits(3)})},
+    {"9405", Address(kSecondLan9405, {})},
+    {"9406", Address(kSecondAddress9406, {})},
+    {"9412", Address(kExtraRow9412, {Digits(1)})},
+    {"9419", PlainRecord(kAddressSlot, kPortKeys, {Digits(1)}, kSelector9419)},
+    {"9420", Address(kEntry9420, {Digits(2)})},
+    {"9422", Address(kPeer9422, {Digits(1)})},
+    // slot 196: five port-number digits
+    {"9402", PortNumber(kLanPort9402, {})},
+    {"9404", PortNumber(kSecondLanPort9404, {})},
+    {"9409", PortNumber(kSecondLanPort9409, {})},
+    {"9413", PortNumber(kExtraRowPort9413, {Digits(1)})},
+    {"9421", PortNumber(kIpPort9421, {Digits(3)})},
+    {"9423", PortNumber(kPeerPort9423, {Digits(1)})},
     // slot 197 (read only): item 1-4
     // chosen: the four fields that the read shows (3, 1, 2 and 1 digits) are
     // the record's data fields, so that a write reaches the refusing half
-    {"860", {kRecordPlain, 0x14, {0x11, 0x33, 0x11, 0x22, 0x11}, 1, 197, 0, 0, 0}},
+    {"860", PlainRecord(kTripletSlot, {Digits(1)}, {Digits(3), Digits(1), Digits(2), Digits(1)})},
 };
-static_assert(std::size(kRecords) == 15);
 
 constexpr SlotBinding kSlots[] = {
-    /* 195 */ {195, WriteIpAddress, ReadIpAddress},        // addresses, 9419 selector
-    /* 196 */ {196, WriteIpPortNumber, ReadIpPortNumber},  // network port numbers
-    /* 197 */ {197, nullptr, ReadTripletRecord},           // 860
+    /* 195 */ {kAddressSlot, WriteIpAddress, ReadIpAddress},           // addresses, 9419 selector
+    /* 196 */ {kPortNumberSlot, WriteIpPortNumber, ReadIpPortNumber},  // network port numbers
+    /* 197 */ {kTripletSlot, nullptr, ReadTripletRecord},              // 860
 };
 
 constexpr unsigned kOctets = 4;
@@ -99,7 +129,7 @@ std::uint8_t IpPortCodeAt(const PortRecord& record, unsigned p) {
 }
 
 bool IsIpPortPosition(std::uint8_t position) {
-  return (position >= 13 && position <= 16) || (position >= 21 && position <= 24);
+  return InRange(position, 13, 16) || InRange(position, 21, 24);
 }
 
 // Rows of g_IpPortRows other than skipRow (-1: none) holding the address;
@@ -122,13 +152,12 @@ bool EntryHolds(const std::uint8_t* ip, int skip) {
 }
 
 AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
-  const unsigned s = g_FourDigitShift;
-  const unsigned key = 4 + s;
+  const unsigned key = At(4);
   AddressTarget t;
   switch (kind) {
-    case 1: {  // 9400
+    case kLanAddress9400: {
       const std::uint8_t selector = ParseByteField(record, key, 1, 0, 2);
-      if (selector == 255) return t;
+      if (selector == kRefused) return t;
       static constexpr unsigned kChecks[3] = {
           kLanSubnetMask | kLanGateway | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
           kLanAddress | kLanGateway | kAnyPort | kSecondAddress | kAnyEntry | kAnyPeer,
@@ -136,46 +165,46 @@ AddressTarget AddressTargetOf(const PortRecord& record, std::uint8_t kind) {
       };
       std::uint8_t* const kTargets[3] = {g_LanAddress, g_LanSubnetMask, g_LanGateway};
       t.bytes = kTargets[selector];
-      t.data = 6 + s;
+      t.data = At(6);
       t.bounds = selector == 1 ? &kMaskBounds : &kHostBounds;
       t.checks = kChecks[selector];
       return t;
     }
-    case 2:  // 9401
+    case kPortAddress9401:
       t.code = IpPortCodeAt(record, key);
       if (t.code == 0) return t;
       t.bytes = g_IpPortRows[t.code - 1];
-      t.data = 8 + s;
+      t.data = At(8);
       t.checks = kLan | kOtherPort | kSecondAddress | kAnyEntry | kAnyPeer;
       return t;
-    case 3:  // 9405
+    case kSecondLan9405:
       t.bytes = &g_SecondLanSettings[0];
-      t.data = 4 + s;
+      t.data = At(4);
       return t;
-    case 4:  // 9406
+    case kSecondAddress9406:
       t.bytes = &g_SecondLanSettings[7];
-      t.data = 4 + s;
+      t.data = At(4);
       t.checks = kLan | kAnyPort | kAnyEntry | kAnyPeer;
       return t;
-    case 5:  // 9412: rows 1-8 are typed, only row 1 is taken
+    case kExtraRow9412:  // rows 1-8 are typed, only row 1 is taken
       if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
       t.bytes = g_IpExtraRows[0];
-      t.data = 6 + s;
+      t.data = At(6);
       return t;
-    case 7: {  // 9420: items 14 and 15 are entries 0 and 1
+    case kEntry9420: {  // items 14 and 15 are entries 0 and 1
       const std::uint8_t item = ParseByteField(record, key, 2, 14, 15);
-      if (item == 255) return t;
+      if (item == kRefused) return t;
       t.entry = item - 14u;
       t.bytes = g_IpAddressTable[t.entry];
-      t.data = 7 + s;
+      t.data = At(7);
       t.checks = kLan | kAnyPort | kSecondAddress | kOtherEntry | kAnyPeer;
       return t;
     }
-    case 8: {  // 9422
+    case kPeer9422: {
       const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
-      if (peer == 255) return t;
+      if (peer == kRefused) return t;
       t.bytes = g_IpPeerRows[peer - 1];
-      t.data = 6 + s;
+      t.data = At(6);
       t.bounds = &kPeerBounds;
       t.checks = kLan | kAnyPort | kSecondAddress | kAnyEntry;
       return t;
@@ -205,13 +234,12 @@ std::uint8_t* SelectorByte(std::uint8_t position) {
 }
 
 std::uint8_t WriteSelectorValue(const PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const bool single = LineCharAt(record, 8 + s) == '-';
-  const std::uint8_t first = ParseIpPortNumber(record, 4 + s);
-  const std::uint8_t last = single ? first : ParseIpPortNumber(record, 8 + s);
+  const bool single = LineCharAt(record, At(8)) == '-';
+  const std::uint8_t first = ParseIpPortNumber(record, At(4));
+  const std::uint8_t last = single ? first : ParseIpPortNumber(record, At(8));
   if (!IsIpPortPosition(first) || !IsIpPortPosition(last)) return 1;
-  const std::uint8_t value = ParseByteField(record, (single ? 9 : 12) + s, 1, 0, 3);
-  if (value == 255) return 1;
+  const std::uint8_t value = ParseByteField(record, At(single ? 9 : 12), 1, 0, 3);
+  if (value == kRefused) return 1;
   // chosen: a range whose last IP port comes before its first is refused.
   if (last < first) return 1;
 
@@ -233,11 +261,10 @@ std::uint8_t WriteSelectorValue(const PortRecord& record) {
 }
 
 std::uint8_t ReadSelectorValue(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  if (LineCharAt(record, 8 + s) != '-') return 1;
-  const std::uint8_t position = ParseIpPortNumber(record, 4 + s);
+  if (LineCharAt(record, At(8)) != '-') return 1;
+  const std::uint8_t position = ParseIpPortNumber(record, At(4));
   if (!IsIpPortPosition(position)) return 1;
-  AppendNumber(record, GetBits10(SelectorByte(position)), 1, 10);
+  AppendDigit(record, GetBits10(SelectorByte(position)));
   return 0;
 }
 
@@ -254,29 +281,28 @@ struct PortNumberTarget {
 };
 
 PortNumberTarget PortNumberTargetOf(const PortRecord& record, std::uint8_t kind) {
-  const unsigned s = g_FourDigitShift;
-  const unsigned key = 4 + s;
+  const unsigned key = At(4);
   PortNumberTarget t;
   switch (kind) {
-    case 1: return {g_LanPortNumber, 4 + s};           // 9402
-    case 2: return {&g_SecondLanSettings[4], 4 + s};   // 9404
-    case 3: return {&g_SecondLanSettings[12], 4 + s};  // 9409
-    case 4:  // 9413: rows 1-8 are typed, only row 1 is taken
+    case kLanPort9402: return {g_LanPortNumber, At(4)};
+    case kSecondLanPort9404: return {&g_SecondLanSettings[4], At(4)};
+    case kSecondLanPort9409: return {&g_SecondLanSettings[12], At(4)};
+    case kExtraRowPort9413:  // rows 1-8 are typed, only row 1 is taken
       if (ParseByteField(record, key, 1, 1, 8) != 1) return t;
       t.word = &g_IpExtraRows[0][4];
-      t.data = 6 + s;
+      t.data = At(6);
       return t;
-    case 5:  // 9421
+    case kIpPort9421:
       t.code = IpPortCodeAt(record, key);
       if (t.code == 0) return t;
       t.word = &g_IpPortRows[t.code - 1][kIpPortNumberByte];
-      t.data = 8 + s;
+      t.data = At(8);
       return t;
-    case 6: {  // 9423
+    case kPeerPort9423: {
       const std::uint8_t peer = ParseByteField(record, key, 1, 1, 2);
-      if (peer == 255) return t;
+      if (peer == kRefused) return t;
       t.word = &g_IpPeerRows[peer - 1][4];
-      t.data = 6 + s;
+      t.data = At(6);
       return t;
     }
     default: return t;
@@ -295,9 +321,10 @@ bool IpPortNumberTaken(std::uint16_t value, std::uint8_t code) {
 bool PortNumberRefused(std::uint8_t kind, std::uint16_t value, std::uint8_t code) {
   if (value >= 1 && value < kFirstFreePortNumber) return true;
   switch (kind) {
-    case 1: return value == kUnitPortNumber || value == GetWordValue(g_ReservedPortNumber);
-    case 3: return value == 0;
-    case 5: return IpPortNumberTaken(value, code);
+    case kLanPort9402:
+      return value == kUnitPortNumber || value == GetWordValue(g_ReservedPortNumber);
+    case kSecondLanPort9409: return value == 0;
+    case kIpPort9421: return IpPortNumberTaken(value, code);
     default: return false;
   }
 }
@@ -336,27 +363,26 @@ bool IpUsedByAnyPeer(const std::uint8_t* ip) {
 // ---- slot 195 -------------------------------------------------------------------
 
 std::uint8_t WriteIpAddress(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  if (kind == 6) return WriteSelectorValue(record);
+  const std::uint8_t kind = CurrentKind();
+  if (kind == kSelector9419) return WriteSelectorValue(record);
   const AddressTarget t = AddressTargetOf(record, kind);
   if (t.bytes == nullptr) return 1;
   std::uint8_t ip[kOctets];
   for (unsigned i = 0; i < kOctets; ++i) {
     const std::uint16_t octet =
         ParseWordField(record, t.data + 3 * i, 3, t.bounds->low[i], t.bounds->high[i]);
-    if (octet == 0xFFFF) return 1;
+    if (octet == kRefusedWord) return 1;
     ip[i] = static_cast<std::uint8_t>(octet);
   }
   if (Clashes(t, ip)) return 1;
   // One 32-bit word, first octet in the first byte.
   const std::uint32_t word = GetLongValue(ip);
-  SetLongValue(word, t.bytes);
-  return GetLongValue(t.bytes) == word ? 0 : 2;
+  return StoreLongValue(word, t.bytes);
 }
 
 std::uint8_t ReadIpAddress(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  if (kind == 6) return ReadSelectorValue(record);
+  const std::uint8_t kind = CurrentKind();
+  if (kind == kSelector9419) return ReadSelectorValue(record);
   const AddressTarget t = AddressTargetOf(record, kind);
   if (t.bytes == nullptr) return 1;
   for (unsigned i = 0; i < kOctets; ++i) AppendNumber(record, t.bytes[i], 3, 10);
@@ -366,20 +392,19 @@ std::uint8_t ReadIpAddress(PortRecord& record) {
 // ---- slot 196 -------------------------------------------------------------------
 
 std::uint8_t WriteIpPortNumber(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const PortNumberTarget t = PortNumberTargetOf(record, kind);
   if (t.word == nullptr) return 1;
   // The 32-bit parser, so that 65535 is not taken for the 16-bit refusal.
   const std::uint32_t parsed = ParseLongField(record, t.data, 5, 0, 65535);
-  if (parsed == 0xFFFFFFFF) return 1;
+  if (parsed == kRefusedLong) return 1;
   const auto value = static_cast<std::uint16_t>(parsed);
   if (PortNumberRefused(kind, value, t.code)) return 1;
-  SetWordValue(value, t.word);
-  return GetWordValue(t.word) == value ? 0 : 2;
+  return StoreWordValue(value, t.word);
 }
 
 std::uint8_t ReadIpPortNumber(PortRecord& record) {
-  const PortNumberTarget t = PortNumberTargetOf(record, CurrentProgramRecord().kind);
+  const PortNumberTarget t = PortNumberTargetOf(record, CurrentKind());
   if (t.word == nullptr) return 1;
   AppendNumber(record, GetWordValue(t.word), 5, 10);
   return 0;
@@ -388,18 +413,18 @@ std::uint8_t ReadIpPortNumber(PortRecord& record) {
 // ---- slot 197 -------------------------------------------------------------------
 
 std::uint8_t ReadTripletRecord(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 4);
-  if (item == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
+  if (item == kRefused) return 1;
   const std::uint8_t* r = g_Records860[item - 1];
   AppendPortNumber(record, r[2]);
   AppendLineChar(record, ',');
-  AppendLineChar(record, (r[0] & 0x08) != 0 ? '1' : '0');
+  AppendDigit(record, (r[0] & 0x08) != 0);
   AppendLineChar(record, ',');
   // Bits 5-4: "46" for 10, "89" for 11, "00" while bit 5 is clear.
   const char* code = (r[0] & 0x20) == 0 ? "00" : (r[0] & 0x10) == 0 ? "46" : "89";
   AppendLineChar(record, code[0]);
   AppendLineChar(record, code[1]);
   AppendLineChar(record, ',');
-  AppendNumber(record, GetBits210(r), 1, 10);
+  AppendDigit(record, GetBits210(r));
   return 0;
 }

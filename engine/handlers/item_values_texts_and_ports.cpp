@@ -20,37 +20,50 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with key fields; 301 and 087 kind 0 as
-// listed.
+constexpr std::uint8_t kValue05PairSlot = 120;
+constexpr std::uint8_t kNibbleValueSlot = 121;
+constexpr std::uint8_t kByteValueSlot = 123;
+constexpr std::uint8_t kByteValue18Slot = 124;
+constexpr std::uint8_t kTextSlot = 127;
+constexpr std::uint8_t kPortAssignSlot = 129;
+
+// Kinds of slot 129: the key n names an entry of 801 (circuit ports only), a
+// line of 378, an item of 379, an entry of 370's unique list.
+constexpr std::uint8_t kLineCircuitKind = 1;
+constexpr std::uint8_t kLinePortKind = 3;
+constexpr std::uint8_t kItemPortKind = 4;
+constexpr std::uint8_t kUniqueListKind = 5;
+
+constexpr ProgramNumberRecord PortAssign(std::uint8_t kind) {
+  return PlainRecord(kPortAssignSlot, {Digits(2)}, {Digits(3)}, kind);
+}
+
+// chosen: 301 and 087 kind 0 as listed.
 constexpr ProgramNumberEntry kRecords[] = {
     // first item, optional last item / value, optional second value
-    {"301", {kRecordPlain, 0x22, {0x22, 0x02, 0x11, 0x01}, 1, 120, 0, 0, 0}},
+    {"301", PlainRecord(kValue05PairSlot, kSpanKeys, {Digits(1), Digits(0, 1)})},
     // value
-    {"374", {kRecordPlain, 0x01, {0x22}, 0, 121, 1, 0, 0}},
-    {"088", {kRecordPlain, 0x01, {0x22}, 0, 121, 3, 0, 0}},
-    {"9219", {kRecordPlain, 0x01, {0x11}, 0, 121, 4, 0, 0}},
-    {"302", {kRecordPlain, 0x01, {0x22}, 0, 123, 1, 0, 0}},
-    {"624", {kRecordPlain, 0x01, {0x22}, 0, 123, 5, 0, 0}},
-    {"087", {kRecordPlain, 0x01, {0x22}, 0, 124, 0, 0, 0}},
+    {"374", PlainRecord(kNibbleValueSlot, {}, {Digits(2)}, 1)},
+    {"088", PlainRecord(kNibbleValueSlot, {}, {Digits(2)}, 3)},
+    {"9219", PlainRecord(kNibbleValueSlot, {}, {Digits(1)}, 4)},
+    {"302", PlainRecord(kByteValueSlot, {}, {Digits(2)}, 1)},
+    {"624", PlainRecord(kByteValueSlot, {}, {Digits(2)}, 5)},
+    {"087", PlainRecord(kByteValue18Slot, {}, {Digits(2)})},
     // entry, line or item / port number
-    {"801", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 1, 0, 0}},
-    {"378", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 3, 0, 0}},
-    {"379", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 4, 0, 0}},
-    {"370", {kRecordPlain, 0x11, {0x22, 0x33}, 1, 129, 5, 0, 0}},
+    {"801", PortAssign(kLineCircuitKind)},
+    {"378", PortAssign(kLinePortKind)},
+    {"379", PortAssign(kItemPortKind)},
+    {"370", PortAssign(kUniqueListKind)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 120 */ {120, WriteItemValue05Pair, ReadItemValue05Pair},
-    /* 121 */ {121, WriteSmallNibbleValue, ReadSmallNibbleValue},
-    /* 123 */ {123, WriteSmallByteValue, ReadSmallByteValue},
-    /* 124 */ {124, WriteByteValue18, ReadByteValue18},
-    /* 127 */ {127, WriteTextEntries8, ReadTextEntries8},
-    /* 129 */ {129, WriteItemPortAssign, ReadItemPortAssign},
+    /* 120 */ {kValue05PairSlot, WriteItemValue05Pair, ReadItemValue05Pair},
+    /* 121 */ {kNibbleValueSlot, WriteSmallNibbleValue, ReadSmallNibbleValue},
+    /* 123 */ {kByteValueSlot, WriteSmallByteValue, ReadSmallByteValue},
+    /* 124 */ {kByteValue18Slot, WriteByteValue18, ReadByteValue18},
+    /* 127 */ {kTextSlot, WriteTextEntries8, ReadTextEntries8},
+    /* 129 */ {kPortAssignSlot, WriteItemPortAssign, ReadItemPortAssign},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
 
 }  // namespace
 
@@ -105,9 +118,9 @@ std::uint8_t ReadItemValue05Pair(PortRecord& record) {
   const std::uint8_t item = ParseSingleKey(record, kItems);
   if (item == 0) return 1;
   const std::uint8_t* row = g_ItemRecords[item - 1];
-  AppendNumber(record, GetBits654(&row[4]), 1, 10);
+  AppendDigit(record, GetBits654(&row[4]));
   AppendLineChar(record, ',');
-  AppendNumber(record, GetBits654(&row[5]), 1, 10);
+  AppendDigit(record, GetBits654(&row[5]));
   return 0;
 }
 
@@ -125,7 +138,7 @@ struct SmallValue {
 };
 
 SmallValue NibbleValueOfKind() {
-  switch (Kind()) {
+  switch (CurrentKind()) {
     case 1: return {{&g_OptionBytes40[3], FieldBits::LowNibble, 0, 10}};
     case 3: return {{&g_ExtraOptionBytes[13], FieldBits::LowNibble, 0, 10}};
     case 4: return {{&g_MiscOptionBytes[3], FieldBits::Bits654, 0, 5}, 1};
@@ -134,17 +147,17 @@ SmallValue NibbleValueOfKind() {
 }
 
 SmallValue ByteValueOfKind() {
-  switch (Kind()) {
-    case 1: return {{&g_OptionBytes40[10], std::nullopt, 0, 30}};
-    case 5: return {{&g_ExtraOptionBytes[10], std::nullopt, 1, 30}};
+  switch (CurrentKind()) {
+    case 1: return {{&g_OptionBytes40[10], FieldBits::Byte, 0, 30}};
+    case 5: return {{&g_ExtraOptionBytes[10], FieldBits::Byte, 1, 30}};
     default: return {};
   }
 }
 
-SmallValue ByteValue18() { return {{&g_NumberOptionBytes[3], std::nullopt, 1, 18}}; }
+SmallValue ByteValue18() { return {{&g_NumberOptionBytes[3], FieldBits::Byte, 1, 18}}; }
 
 std::uint8_t WriteSmallValue(const PortRecord& record, const SmallValue& target) {
-  return WriteTypedField(record, 4 + Shift(), target.digits, target.field);
+  return WriteTypedField(record, At(4), target.digits, target.field);
 }
 
 std::uint8_t ReadSmallValue(PortRecord& record, const SmallValue& target) {
@@ -197,10 +210,9 @@ bool CopyText(const PortRecord& record, unsigned p, std::uint8_t* row) {
 }  // namespace
 
 std::uint8_t WriteTextEntries8(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t e = ParseByteField(record, 4 + s, 1, 0, kTexts);
+  const std::uint8_t e = ParseByteField(record, At(4), 1, 0, kTexts);
   if (e == kRefused) return 1;
-  const unsigned p = 6 + s;
+  const unsigned p = At(6);
   if (e != 0) return CopyText(record, p, g_TextRows8[e - 1]) ? 0 : 2;
   std::uint8_t result = 0;
   for (auto& row : g_TextRows8) {
@@ -210,7 +222,7 @@ std::uint8_t WriteTextEntries8(PortRecord& record) {
 }
 
 std::uint8_t ReadTextEntries8(PortRecord& record) {
-  const std::uint8_t e = ParseByteField(record, 4 + Shift(), 1, 1, kTexts);
+  const std::uint8_t e = ParseByteField(record, At(4), 1, 1, kTexts);
   if (e == kRefused) return 1;
   AppendPaddedText(record, g_TextRows8[e - 1], kTextCells);
   return 0;
@@ -226,38 +238,36 @@ std::uint8_t ReadTextEntries8(PortRecord& record) {
 namespace {
 
 constexpr std::uint8_t kBothEntries = 0;
-constexpr std::uint8_t kLineCircuitKind = 1;
-constexpr std::uint8_t kUniqueListKind = 5;
 
 // The highest key of the kind, 0 for an unknown kind.
 std::uint8_t LastKey() {
-  switch (Kind()) {
-    case 1: return 2;
-    case 3: return 12;
-    case 4: return static_cast<std::uint8_t>(kItems);
-    case 5: return static_cast<std::uint8_t>(std::size(g_UniquePortList10));
+  switch (CurrentKind()) {
+    case kLineCircuitKind: return 2;
+    case kLinePortKind: return kLines;
+    case kItemPortKind: return static_cast<std::uint8_t>(kItems);
+    case kUniqueListKind: return static_cast<std::uint8_t>(std::size(g_UniquePortList10));
     default: return 0;
   }
 }
 
 // The port byte of key n (1..LastKey()).
 std::uint8_t& AssignedPort(std::uint8_t n) {
-  switch (Kind()) {
-    case 1: return g_ItemPortRows[n - 1][1];
-    case 3: return g_LineRecords20[n - 1][3];
-    case 4: return g_ItemRecords[n - 1][10];
+  switch (CurrentKind()) {
+    case kLineCircuitKind: return g_ItemPortRows[n - 1][1];
+    case kLinePortKind: return g_LineRecords20[n - 1][3];
+    case kItemPortKind: return g_ItemRecords[n - 1][10];
     default: return g_UniquePortList10[n - 1];
   }
 }
 
 bool IsAssignablePosition(std::uint8_t position) {
-  return position == 0 || (position >= 11 && position <= 16) || (position >= 21 && position <= 24);
+  return position == 0 || InRange(position, 11, 16) || InRange(position, 21, 24);
 }
 
 // The code of the port number at p, kRefused when the kind does not take it.
 std::uint8_t ParseAssignedPort(const PortRecord& record, unsigned p) {
   std::uint8_t position;
-  if (Kind() == kLineCircuitKind) {
+  if (CurrentKind() == kLineCircuitKind) {
     position = ParseLinePortNumber(record, p);
   } else {
     position = ParsePortNumber(record, p);
@@ -269,14 +279,13 @@ std::uint8_t ParseAssignedPort(const PortRecord& record, unsigned p) {
 }  // namespace
 
 std::uint8_t WriteItemPortAssign(PortRecord& record) {
-  const unsigned s = Shift();
   const std::uint8_t lastKey = LastKey();
-  const std::uint8_t firstKey = Kind() == kLineCircuitKind ? kBothEntries : 1;
-  const std::uint8_t n = ParseByteField(record, 4 + s, 2, firstKey, lastKey);
-  const std::uint8_t code = ParseAssignedPort(record, 7 + s);
+  const std::uint8_t firstKey = CurrentKind() == kLineCircuitKind ? kBothEntries : 1;
+  const std::uint8_t n = ParseByteField(record, At(4), 2, firstKey, lastKey);
+  const std::uint8_t code = ParseAssignedPort(record, At(7));
   if (lastKey == 0 || n == kRefused || code == kRefused) return 1;
 
-  if (Kind() == kLineCircuitKind && n == kBothEntries) {
+  if (CurrentKind() == kLineCircuitKind && n == kBothEntries) {
     for (std::uint8_t entry = 1; entry <= lastKey; ++entry) {
       std::uint8_t& port = AssignedPort(entry);
       port = code;
@@ -284,19 +293,18 @@ std::uint8_t WriteItemPortAssign(PortRecord& record) {
     }
     return 0;
   }
-  if (Kind() == kUniqueListKind) {
+  if (CurrentKind() == kUniqueListKind) {
     for (std::uint8_t& entry : g_UniquePortList10) {
       if (entry == code) entry = 0;
     }
   }
   std::uint8_t& port = AssignedPort(n);
-  port = code;
-  return port == code ? 0 : 2;
+  return StoreByteValue(code, &port);
 }
 
 std::uint8_t ReadItemPortAssign(PortRecord& record) {
   const std::uint8_t lastKey = LastKey();
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, lastKey);
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, lastKey);
   if (lastKey == 0 || n == kRefused) return 1;
   AppendPortNumber(record, AssignedPort(n));
   return 0;

@@ -16,14 +16,11 @@
 #include "engine/handlers/items_and_lists.h"
 
 #include <cstring>
-#include <iterator>
-#include <optional>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/handlers/key_spans.h"
 #include "engine/handlers/setting_field.h"
 #include "engine/image.h"
@@ -37,51 +34,48 @@ constexpr std::uint8_t kItemRowNibble = 2;     // 365
 constexpr std::uint8_t kFlagged160 = 1;
 constexpr std::uint8_t kFlagged167 = 2;
 
-// A first key of two digits and a last key of 0-2 digits.
-constexpr std::uint8_t kFirstKey = 0x22;
-constexpr std::uint8_t kLastKey = 0x02;
+constexpr std::uint8_t kItemNibbleSlot = 143;
+constexpr std::uint8_t kItemValueSlot = 144;
+constexpr std::uint8_t kItemPortsSlot = 145;
+constexpr std::uint8_t kFlaggedValueSlot = 185;
+constexpr std::uint8_t kHexListSlot = 193;
+constexpr std::uint8_t kItemBitSlot = 194;
 
-constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, std::uint8_t data1,
-                                       std::uint8_t data2 = 0) {
-  return {kRecordPlain, static_cast<std::uint8_t>(data2 == 0 ? 0x21 : 0x22),
-          {kFirstKey, kLastKey, data1, data2}, 1, slot, kind, 0, 0};
+constexpr ProgramNumberRecord ItemSpan(std::uint8_t slot, std::uint8_t kind, FieldShapes data) {
+  return PlainRecord(slot, kSpanKeys, data, kind);
 }
 
 // Keys entry, last entry, sub (1 digit); data flag (1 digit), value (2).
 constexpr ProgramNumberRecord FlaggedValue(std::uint8_t kind) {
-  return {kRecordPlain, 0x32, {kFirstKey, kLastKey, 0x11, 0x11, 0x22}, 1, 185, kind, 0, 0};
+  return PlainRecord(kFlaggedValueSlot, SpanItemKeys(1), {Digits(1), Digits(2)}, kind);
 }
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 (the next digit starts a new first key); 643/365 and
-// 160/167 kinds 1 and 2; the keys of 160 and 167 are entry, last entry, sub.
+// chosen: 643/365 and 160/167 kinds 1 and 2; the keys of 160 and 167 are
+// entry, last entry, sub.
 constexpr ProgramNumberEntry kRecords[] = {
-    {"643", ItemSpan(143, kItemRecordNibble, 0x22)},
-    {"365", ItemSpan(143, kItemRowNibble, 0x22)},
-    {"654", ItemSpan(144, 0, 0x22)},
+    {"643", ItemSpan(kItemNibbleSlot, kItemRecordNibble, {Digits(2)})},
+    {"365", ItemSpan(kItemNibbleSlot, kItemRowNibble, {Digits(2)})},
+    {"654", ItemSpan(kItemValueSlot, 0, {Digits(2)})},
     // first port, second port (0-3 digits)
-    {"334", ItemSpan(145, 0, 0x33, 0x03)},
+    {"334", ItemSpan(kItemPortsSlot, 0, {Digits(3), Digits(0, 3)})},
     {"160", FlaggedValue(kFlagged160)},
     {"167", FlaggedValue(kFlagged167)},
     // list, "00" (an entry in reads) / "0"
-    {"029", {kRecordPlain, 0x21, {0x22, 0x22, 0x11}, 1, 193, 0, 0, 0}},
-    {"026", ItemSpan(194, 0, 0x11)},
+    {"029", PlainRecord(kHexListSlot, {Digits(2), Digits(2)}, {Digits(1)})},
+    {"026", ItemSpan(kItemBitSlot, 0, {Digits(1)})},
 };
-static_assert(std::size(kRecords) == 8);
 
 constexpr SlotBinding kSlots[] = {
-    /* 143 */ {143, WriteItemNibble, ReadItemNibble},      // 643, 365
-    /* 144 */ {144, WriteItemValue, ReadItemValue},        // 654
-    /* 145 */ {145, WriteItemPorts, ReadItemPorts},        // 334
-    /* 185 */ {185, WriteFlaggedValue, ReadFlaggedValue},  // 160, 167
-    /* 193 */ {193, WriteHexLists, ReadHexLists},          // 029
-    /* 194 */ {194, WriteItemBit, ReadItemBit},            // 026
+    /* 143 */ {kItemNibbleSlot, WriteItemNibble, ReadItemNibble},        // 643, 365
+    /* 144 */ {kItemValueSlot, WriteItemValue, ReadItemValue},           // 654
+    /* 145 */ {kItemPortsSlot, WriteItemPorts, ReadItemPorts},           // 334
+    /* 185 */ {kFlaggedValueSlot, WriteFlaggedValue, ReadFlaggedValue},  // 160, 167
+    /* 193 */ {kHexListSlot, WriteHexLists, ReadHexLists},               // 029
+    /* 194 */ {kItemBitSlot, WriteItemBit, ReadItemBit},                 // 026
 };
 
 constexpr std::uint8_t kItems = 48;
 constexpr std::uint8_t kEntries = 12;
-
-unsigned Shift() { return g_FourDigitShift; }
 
 // The spans of items and entries may end in "," as well as "-" (026's
 // lines end in "-" only).
@@ -97,7 +91,9 @@ SettingField ItemRecordNibble(unsigned n) {
 SettingField ItemRowNibble(unsigned n) {
   return {&g_ItemRows4[n - 1][0], FieldBits::LowNibble, 0, 7};
 }
-SettingField ItemValueByte(unsigned n) { return {&g_ItemRecords[n - 1][6], std::nullopt, 1, 12}; }
+SettingField ItemValueByte(unsigned n) {
+  return {&g_ItemRecords[n - 1][6], FieldBits::Byte, 1, 12};
+}
 
 // Slot 143 by kind; nullptr for an unknown kind.
 ItemFieldOf ItemNibbleOfKind(std::uint8_t kind) {
@@ -133,11 +129,11 @@ std::uint8_t ReadItemField(PortRecord& record, ItemFieldOf fieldOf) {
 // ---- 643, 365, 654: item values ------------------------------------------------
 
 std::uint8_t WriteItemNibble(PortRecord& record) {
-  return WriteItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
+  return WriteItemField(record, ItemNibbleOfKind(CurrentKind()));
 }
 
 std::uint8_t ReadItemNibble(PortRecord& record) {
-  return ReadItemField(record, ItemNibbleOfKind(CurrentProgramRecord().kind));
+  return ReadItemField(record, ItemNibbleOfKind(CurrentKind()));
 }
 
 std::uint8_t WriteItemValue(PortRecord& record) { return WriteItemField(record, ItemValueByte); }
@@ -205,7 +201,7 @@ std::uint8_t& FlaggedByte(const FlaggedTable& table, unsigned entry, unsigned su
 }  // namespace
 
 std::uint8_t WriteFlaggedValue(PortRecord& record) {
-  const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
+  const FlaggedTable table = FlaggedTableOf(CurrentKind());
   KeySpan span;
   if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd)) return 1;
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
@@ -215,23 +211,21 @@ std::uint8_t WriteFlaggedValue(PortRecord& record) {
   const auto stored = static_cast<std::uint8_t>(value | (flag == 1 ? kFlagBit : 0));
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
-    std::uint8_t& byte = FlaggedByte(table, n, sub);
-    SetByteValue(stored, &byte);
-    if (GetByteValue(&byte) != stored) result = 2;
+    if (StoreFieldBits(FieldBits::Byte, stored, &FlaggedByte(table, n, sub)) != 0) result = 2;
   }
   return result;
 }
 
 // The flag as one digit, then the value as two (no comma between).
 std::uint8_t ReadFlaggedValue(PortRecord& record) {
-  const FlaggedTable table = FlaggedTableOf(CurrentProgramRecord().kind);
+  const FlaggedTable table = FlaggedTableOf(CurrentKind());
   KeySpan span;
   if (table.subs == 0 || !ParseKeySpan(record, kEntries, span, kEnd) || !span.single) return 1;
   const std::uint8_t entry = span.first;
   const std::uint8_t sub = ParseByteField(record, span.data, 1, 1, table.subs);
   if (sub == kRefused) return 1;
   const std::uint8_t byte = FlaggedByte(table, entry, sub);
-  AppendNumber(record, (byte & kFlagBit) != 0 ? 1 : 0, 1, 10);
+  AppendDigit(record, (byte & kFlagBit) != 0);
   AppendNumber(record, byte & kValueBits, 2, 10);
   return 0;
 }
@@ -249,10 +243,9 @@ constexpr unsigned kHexListCount = 200;
 }  // namespace
 
 std::uint8_t WriteHexLists(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t list = ParseByteField(record, 4 + s, 2, 0, kHexLists);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, 0);
-  const std::uint8_t data = ParseByteField(record, 10 + s, 1, 0, 0);
+  const std::uint8_t list = ParseByteField(record, At(4), 2, 0, kHexLists);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 0, 0);
+  const std::uint8_t data = ParseByteField(record, At(10), 1, 0, 0);
   if (list == kRefused || entry == kRefused || data == kRefused) return 1;
   for (unsigned l = 1; l <= kHexLists; ++l) {
     if (list != 0 && l != list) continue;
@@ -263,9 +256,8 @@ std::uint8_t WriteHexLists(PortRecord& record) {
 }
 
 std::uint8_t ReadHexLists(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t list = ParseByteField(record, 4 + s, 2, 1, kHexLists);
-  const std::uint8_t entry = ParseByteField(record, 7 + s, 2, 0, kHexListEntries);
+  const std::uint8_t list = ParseByteField(record, At(4), 2, 1, kHexLists);
+  const std::uint8_t entry = ParseByteField(record, At(7), 2, 0, kHexListEntries);
   if (list == kRefused || entry == kRefused) return 1;
   const std::uint8_t* row = g_HexLists[list - 1];
   if (entry == 0) {
@@ -283,22 +275,11 @@ std::uint8_t ReadHexLists(PortRecord& record) {
 // ---- 026: the 12-bit map ---------------------------------------------------------------
 
 std::uint8_t WriteItemBit(PortRecord& record) {
-  KeySpan span;
-  if (!ParseKeySpan(record, kLines, span)) return 1;
-  const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == kRefused) return 1;
-  for (unsigned n = span.first; n <= span.last; ++n) {
-    SetArrayBit(n - 1, flag, g_ItemBitMap12);
-    if (CheckArrayBit(n - 1, flag, g_ItemBitMap12) != 0) return 2;
-  }
-  return 0;
+  return WriteSpanFlags(record, kLines, g_ItemBitMap12);
 }
 
 std::uint8_t ReadItemBit(PortRecord& record) {
-  const std::uint8_t entry = ParseSingleKey(record, kLines);
-  if (entry == 0) return 1;
-  AppendArrayBit(record, entry - 1, g_ItemBitMap12);
-  return 0;
+  return ReadSpanFlag(record, kLines, g_ItemBitMap12);
 }
 
 extern const HandlerFamily g_ItemAndListFamily = {"items and lists", kRecords, kSlots};

@@ -21,18 +21,23 @@
 
 namespace {
 
-// chosen: byte 8 = 1 for all three: after a read or write the next digit
-// starts a new first key field (a new port, port range or line).
+constexpr std::uint8_t kKeyAssignmentSlot = 160;
+constexpr std::uint8_t kPortCountSlot = 167;
+constexpr std::uint8_t kLineBitmapSlot = 168;
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"030", {kRecordPlain, 0x21, {0x33, 0x22, 0x23}, 1, 160, 0, 0, 0}},
-    {"364", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 167, 1, 0, 0}},
-    {"9290", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 168, 0, 0, 0}},
+    // port, key / function
+    {"030", PlainRecord(kKeyAssignmentSlot, {Digits(3), Digits(2)}, {Digits(2, 3)})},
+    // ports / count
+    {"364", PlainRecord(kPortCountSlot, kPortKeys, {Digits(2)}, 1)},
+    // lines / flag
+    {"9290", PlainRecord(kLineBitmapSlot, kSpanKeys, {Digits(1)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 160 */ {160, WriteKeyAssignment, ReadKeyAssignment},  // key assignment
-    /* 167 */ {167, WritePortCount, ReadPortCount},          // per-port counts
-    /* 168 */ {168, WriteBitMap12, ReadBitMap12},            // line bit map
+    /* 160 */ {kKeyAssignmentSlot, WriteKeyAssignment, ReadKeyAssignment},  // key assignment
+    /* 167 */ {kPortCountSlot, WritePortCount, ReadPortCount},              // per-port counts
+    /* 168 */ {kLineBitmapSlot, WriteBitMap12, ReadBitMap12},               // line bit map
 };
 
 struct FunctionRange {
@@ -50,17 +55,16 @@ bool HasThirtyTwoKeys(std::uint8_t terminalType) { return terminalType == 1 || t
 
 constexpr unsigned kFixedKey = 99;
 constexpr unsigned kKeyOf99 = 31;
-constexpr unsigned kThirtyKeys = 30;
+constexpr unsigned kFreeKeysOfOtherTypes = 30;
+
+// The other types' fixed keys 31 and 32.
+bool IsFixedKeyOfOtherTypes(unsigned key) {
+  return key > kFreeKeysOfOtherTypes && key <= kKeysPerPort;
+}
 
 // The keys that answer "00" and take function 00 only.
 bool IsFixedKey(std::uint8_t terminalType, unsigned key) {
-  return HasThirtyTwoKeys(terminalType) ? key == kFixedKey : key == 31 || key == 32;
-}
-
-// Bit n - 1 of the line bit map.
-std::uint8_t& LineBitmapByte(unsigned line) { return g_LineBitmap12[(line - 1) / 8]; }
-std::uint8_t LineBitmapMask(unsigned line) {
-  return static_cast<std::uint8_t>(1u << ((line - 1) % 8));
+  return HasThirtyTwoKeys(terminalType) ? key == kFixedKey : IsFixedKeyOfOtherTypes(key);
 }
 
 }  // namespace
@@ -89,19 +93,18 @@ KeyAssignmentCheck CheckKeyAssignment(std::uint8_t c, unsigned key, unsigned fun
     if (key > kKeysPerPort) return {};
   } else if (key == kFixedKey) {
     key = kKeyOf99;
-  } else if (key > kThirtyKeys) {
+  } else if (key > kFreeKeysOfOtherTypes) {
     return {};
   }
   return {true, key};
 }
 
 std::uint8_t WriteKeyAssignment(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
   const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
-  const std::uint8_t key = ParseByteField(record, 8 + s, 2, 1, 99);
-  const unsigned digits = LineCharAt(record, 13 + s) == ' ' ? 2 : 3;
-  const std::uint16_t function = ParseWordField(record, 11 + s, digits, 0, 999);
-  if (key == 255 || function == 0xFFFF) return 1;
+  const std::uint8_t key = ParseByteField(record, At(8), 2, 1, 99);
+  const unsigned digits = LineCharAt(record, At(13)) == ' ' ? 2 : 3;
+  const std::uint16_t function = ParseWordField(record, At(11), digits, 0, 999);
+  if (key == kRefused || function == kRefusedWord) return 1;
   const KeyAssignmentCheck check = CheckKeyAssignment(c, key, function, digits);
   if (!check.accepted) return 1;
   if (check.key == 0) return 0;  // a fixed key: nothing pending
@@ -116,8 +119,8 @@ std::uint8_t WriteKeyAssignment(PortRecord& record) {
 
 std::uint8_t ReadKeyAssignment(PortRecord& record) {
   const std::uint8_t c = OnePortKeyCode(record, kFirstSet);
-  unsigned key = ParseByteField(record, 8 + g_FourDigitShift, 2, 1, 99);
-  if (c == 0 || key == 255) return 1;
+  unsigned key = ParseByteField(record, At(8), 2, 1, 99);
+  if (c == 0 || key == kRefused) return 1;
 
   if (IsFixedKey(GetLineModeBits(c), key)) {
     AppendLineChar(record, '0');
@@ -129,22 +132,22 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
   // a function, and the write refuses them alike.
   if (key > kKeysPerPort) return 1;
 
-  const std::uint8_t* entry = &g_PortKeyTables[c - 1][2 * (key - 1)];
+  const std::uint8_t* entry = KeyEntry(c, key);
   switch (entry[0]) {
-    case 0x8C:
+    case FunctionKeyByte(8):
       AppendLineChar(record, '8');
       AppendNumber(record, entry[1], 2, 16);
       break;
-    case 0x9C:
+    case FunctionKeyByte(9):
       AppendLineChar(record, '9');
       AppendNumber(record, entry[1], 2, 16);
       break;
-    case 0x1C:
+    case FunctionKeyByte(1):
       AppendLineChar(record, '9');
       AppendLineChar(record, '7');
       AppendLineChar(record, '3');
       break;
-    case 0x0C:
+    case FunctionKeyByte(0):
       AppendNumber(record, entry[1], 2, 16);
       break;
     default:
@@ -159,8 +162,8 @@ std::uint8_t ReadKeyAssignment(PortRecord& record) {
 
 // A count 00-48 in byte 0 of the port's g_PortRows4B row; a range stores
 // every port and answers 2 at its end for a read-back difference.
-constexpr PortValueField kPortCount = {kWideGapWide, 2, 0, 48, PortRow4B, 0,
-                                       SetByteValue, GetByteValue};
+constexpr PortValueField kPortCount = {.form = kWide, .digits = 2, .minimum = 0, .maximum = 48,
+                                       .row = PortRow4B, .offset = 0, .bits = FieldBits::Byte};
 
 std::uint8_t WritePortCount(PortRecord& record) {
   // The range form's ports end with "-" (at 11), as a key span's do.
@@ -174,20 +177,9 @@ std::uint8_t ReadPortCount(PortRecord& record) { return ReadPortValue(record, kP
 // ---- 9290 -----------------------------------------------------------------
 
 std::uint8_t WriteBitMap12(PortRecord& record) {
-  KeySpan lines;
-  if (!ParseKeySpan(record, kLines, lines)) return 1;
-  const std::uint8_t flag = ParseByteField(record, lines.data, 1, 0, 1);
-  if (flag == 255) return 1;
-
-  for (unsigned n = lines.first; n <= lines.last; ++n) {
-    if (StoreMaskBits(flag != 0, LineBitmapMask(n), &LineBitmapByte(n)) != 0) return 2;
-  }
-  return 0;
+  return WriteSpanFlags(record, kLines, g_LineBitmap12);
 }
 
 std::uint8_t ReadBitMap12(PortRecord& record) {
-  const std::uint8_t line = ParseSingleKey(record, kLines);
-  if (line == 0) return 1;
-  AppendLineChar(record, (LineBitmapByte(line) & LineBitmapMask(line)) != 0 ? '1' : '0');
-  return 0;
+  return ReadSpanFlag(record, kLines, g_LineBitmap12);
 }

@@ -39,3 +39,10 @@ bool ParseKeySpan(const PortRecord& record, std::uint8_t maximum, KeySpan& span,
 // or a key outside 1..maximum.
 std::uint8_t ParseSingleKey(const PortRecord& record, std::uint8_t maximum,
                             SpanEnd end = SpanEnd::Dash);
+
+// One flag per key in a bit array, key k at bit k - 1 (bit (k - 1) mod 8 of
+// byte (k - 1) div 8). The write stores the flag typed after the keys into
+// every key of the span and stops at the first that does not read back; the
+// read takes the single form.
+std::uint8_t WriteSpanFlags(PortRecord& record, std::uint8_t maximum, std::uint8_t* bits);
+std::uint8_t ReadSpanFlag(PortRecord& record, std::uint8_t maximum, const std::uint8_t* bits);

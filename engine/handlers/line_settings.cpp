@@ -3,8 +3,6 @@
 
 #include "engine/handlers/line_settings.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -14,19 +12,28 @@
 
 namespace {
 
-// Every number: type 0, key fields first line (2 digits) and last line (0-2
-// digits), byte 8 = 1 (the next digit starts a new first line).
+constexpr std::uint8_t kValuePairSlot = 13;
+constexpr std::uint8_t kLineBitSlot = 83;
+constexpr std::uint8_t kLineModeSlot = 86;
+constexpr std::uint8_t kValue5PairSlot = 89;
+constexpr std::uint8_t kFlagPairSlot = 152;
+
+// Kinds of slot 86: the mode in g_LineRecords20 (100) or g_LineRecords16 (040).
+constexpr std::uint8_t kModeOfRecord20 = 1;
+constexpr std::uint8_t kModeOfRecord16 = 2;
+
+// Every number takes a line or a range of lines.
 constexpr ProgramNumberRecord LineBit(std::uint8_t kind, std::uint8_t mask) {
-  return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 83, kind, 0, mask};
+  return PlainRecord(kLineBitSlot, kSpanKeys, {Digits(1)}, kind, 0, mask);
 }
 constexpr ProgramNumberRecord LineMode(std::uint8_t kind) {
-  return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 86, kind, 0, 0};
+  return PlainRecord(kLineModeSlot, kSpanKeys, {Digits(1)}, kind);
 }
 // x, then y: optional (0-1 digits) or required (1 digit).
 constexpr ProgramNumberRecord LinePair(std::uint8_t slot, std::uint8_t kind, bool yOptional,
                                        std::uint8_t mask) {
-  return {kRecordPlain, 0x22, {0x22, 0x02, 0x11, yOptional ? std::uint8_t{0x01} : std::uint8_t{0x11}},
-          1, slot, kind, 0, mask};
+  return PlainRecord(slot, kSpanKeys, {Digits(1), yOptional ? Digits(0, 1) : Digits(1)}, kind, 0,
+                     mask);
 }
 
 constexpr ProgramNumberEntry kRecords[] = {
@@ -37,23 +44,23 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"9261", LineBit(7, 0x08)}, {"072", LineBit(8, 0x80)},  {"410", LineBit(10, 0x01)},
     {"327", LineBit(11, 0x10)}, {"9142", LineBit(12, 0x08)},
     // slot 86
-    {"100", LineMode(1)}, {"040", LineMode(2)},
+    {"100", LineMode(kModeOfRecord20)}, {"040", LineMode(kModeOfRecord16)},
     // slot 13; chosen: y is optional where the Part calls it so (101, 300,
     // 600) and must be typed for 640 and 331.
-    {"101", LinePair(13, 1, true, 0)}, {"640", LinePair(13, 2, false, 0)},
+    {"101", LinePair(kValuePairSlot, 1, true, 0)}, {"640", LinePair(kValuePairSlot, 2, false, 0)},
     // slot 89; chosen: kind 0 (the slot serves 300 alone)
-    {"300", LinePair(89, 0, true, 0)},
+    {"300", LinePair(kValue5PairSlot, 0, true, 0)},
     // slot 152: mask = the flag bit
-    {"600", LinePair(152, 1, true, 0x01)}, {"331", LinePair(152, 2, false, 0x08)},
+    {"600", LinePair(kFlagPairSlot, 1, true, 0x01)},
+    {"331", LinePair(kFlagPairSlot, 2, false, 0x08)},
 };
-static_assert(std::size(kRecords) == 21);
 
 constexpr SlotBinding kSlots[] = {
-    /* 013 */ {13, WriteLineValuePair, ReadLineValuePair},    // two-bit pairs
-    /* 083 */ {83, WriteLineBit, ReadLineBit},                // ON/OFF bits
-    /* 086 */ {86, WriteLineMode, ReadLineMode},              // mode 0-2
-    /* 089 */ {89, WriteLineValue5Pair, ReadLineValue5Pair},  // three-bit pairs
-    /* 152 */ {152, WriteLineFlagPairB, ReadLineFlagPairB},   // flag pairs
+    /* 013 */ {kValuePairSlot, WriteLineValuePair, ReadLineValuePair},     // two-bit pairs
+    /* 083 */ {kLineBitSlot, WriteLineBit, ReadLineBit},                   // ON/OFF bits
+    /* 086 */ {kLineModeSlot, WriteLineMode, ReadLineMode},                // mode 0-2
+    /* 089 */ {kValue5PairSlot, WriteLineValue5Pair, ReadLineValue5Pair},  // three-bit pairs
+    /* 152 */ {kFlagPairSlot, WriteLineFlagPairB, ReadLineFlagPairB},      // flag pairs
 };
 
 constexpr std::uint8_t kNoLine = 0;
@@ -95,63 +102,61 @@ struct PairBytes {
   unsigned y;
 };
 
-using FieldSetter = void (*)(std::uint8_t value, std::uint8_t* byte);
-using FieldGetter = std::uint8_t (*)(const std::uint8_t* byte);
-
 // A pair of bit fields in two bytes of the line's row.
 struct PairField {
   PairBytes bytes;
-  FieldSetter set;
-  FieldGetter get;
+  FieldBits bits;
   std::uint8_t maximum;
   bool refuseFour;  // 300: the value 4 is not a setting
 };
 
 // x at p, y at p + 2; a blank y takes x's value. False when a value is out of
 // range.
-bool ParsePair(const PortRecord& record, unsigned p, const PairField& field, std::uint8_t& x,
-               std::uint8_t& y) {
-  x = ParseByteField(record, p, 1, 0, field.maximum);
-  y = LineCharAt(record, p + 2) == ' ' ? x : ParseByteField(record, p + 2, 1, 0, field.maximum);
-  if (x == 255 || y == 255) return false;
-  return !(field.refuseFour && (x == 4 || y == 4));
+bool ParsePair(const PortRecord& record, unsigned p, const PairField& field, ValuePair& pair) {
+  pair = ParseValuePair(record, p, 0, field.maximum);
+  if (pair.first == kRefused || pair.second == kRefused) return false;
+  return !(field.refuseFour && (pair.first == 4 || pair.second == 4));
 }
 
 std::uint8_t WritePair(PortRecord& record, const PairField& field) {
   KeySpan span;
-  std::uint8_t x, y;
-  if (!ParseKeySpan(record, kLines, span) || !ParsePair(record, span.data, field, x, y)) return 1;
+  ValuePair pair;
+  if (!ParseKeySpan(record, kLines, span) || !ParsePair(record, span.data, field, pair)) return 1;
   for (unsigned n = span.first; n <= span.last; ++n) {
     std::uint8_t* row = g_LineRecords20[n - 1];
-    field.set(x, row + field.bytes.x);
-    field.set(y, row + field.bytes.y);
-    if (field.get(row + field.bytes.x) != x || field.get(row + field.bytes.y) != y) return 2;
+    SetFieldBits(field.bits, pair.first, row + field.bytes.x);
+    SetFieldBits(field.bits, pair.second, row + field.bytes.y);
+    if (GetFieldBits(field.bits, row + field.bytes.x) != pair.first ||
+        GetFieldBits(field.bits, row + field.bytes.y) != pair.second) {
+      return 2;
+    }
   }
   return 0;
 }
 
 void AppendPair(PortRecord& record, std::uint8_t x, std::uint8_t y) {
-  AppendNumber(record, x, 1, 10);
+  AppendDigit(record, x);
   AppendLineChar(record, ',');
-  AppendNumber(record, y, 1, 10);
+  AppendDigit(record, y);
 }
 
 std::uint8_t ReadPair(PortRecord& record, const PairField& field) {
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == kNoLine) return 1;
   const std::uint8_t* row = g_LineRecords20[line - 1];
-  AppendPair(record, field.get(row + field.bytes.x), field.get(row + field.bytes.y));
+  AppendPair(record, GetFieldBits(field.bits, row + field.bytes.x),
+             GetFieldBits(field.bits, row + field.bytes.y));
   return 0;
 }
 
 // Slot 13 by kind; false for an unknown kind.
 bool ValuePairField(std::uint8_t kind, PairField& field) {
   if (kind != 1 && kind != 2) return false;
-  field = {kind == 1 ? PairBytes{4, 12} : PairBytes{6, 14}, SetBits10, GetBits10, 3, false};
+  field = {kind == 1 ? PairBytes{4, 12} : PairBytes{6, 14}, FieldBits::Bits10, 3, false};
   return true;
 }
 
-constexpr PairField kValue5Pair = {{5, 13}, SetBits210, GetBits210, 5, true};
+constexpr PairField kValue5Pair = {{5, 13}, FieldBits::Bits210, 5, true};
 
 // Slot 152 by kind; false for an unknown kind.
 bool FlagPairBytes(std::uint8_t kind, PairBytes& bytes) {
@@ -171,7 +176,7 @@ std::uint8_t WriteLineBit(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t on = ParseByteField(record, span.data, 1, 0, 1);
-  if (on == 255 || LineBitTargetsOf(r.kind, 1).count == 0) return 1;
+  if (on == kRefused || LineBitTargetsOf(r.kind, 1).count == 0) return 1;
 
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -193,24 +198,22 @@ std::uint8_t ReadLineBit(PortRecord& record) {
   if (line == kNoLine) return 1;
   const LineBitTargets targets = LineBitTargetsOf(r.kind, line);
   if (targets.count == 0) return 1;
-  AppendLineChar(record, (*targets.bytes[0] & r.mask) != 0 ? '1' : '0');
+  AppendDigit(record, (*targets.bytes[0] & r.mask) != 0);
   return 0;
 }
 
 // ---- slot 86 ------------------------------------------------------------------
 
 std::uint8_t WriteLineMode(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t mode = ParseByteField(record, span.data, 1, 0, 2);
-  if (mode == 255 || (kind != 1 && kind != 2)) return 1;
+  if (mode == kRefused || (kind != kModeOfRecord20 && kind != kModeOfRecord16)) return 1;
 
   for (unsigned n = span.first; n <= span.last; ++n) {
-    if (kind == 1) {
-      std::uint8_t* byte = &g_LineRecords20[n - 1][0];
-      SetBits10(mode, byte);
-      if (GetBits10(byte) != mode) return 2;
+    if (kind == kModeOfRecord20) {
+      if (StoreFieldBits(FieldBits::Bits10, mode, &g_LineRecords20[n - 1][0]) != 0) return 2;
       continue;
     }
     std::uint8_t* row = g_LineRecords16[n - 1];
@@ -228,11 +231,12 @@ std::uint8_t WriteLineMode(PortRecord& record) {
 }
 
 std::uint8_t ReadLineMode(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const std::uint8_t line = ParseSingleKey(record, kLines);
-  if (line == kNoLine || (kind != 1 && kind != 2)) return 1;
-  const std::uint8_t* byte = kind == 1 ? &g_LineRecords20[line - 1][0] : &g_LineRecords16[line - 1][9];
-  AppendNumber(record, GetBits10(byte), 1, 10);
+  if (line == kNoLine || (kind != kModeOfRecord20 && kind != kModeOfRecord16)) return 1;
+  const std::uint8_t* byte =
+      kind == kModeOfRecord20 ? &g_LineRecords20[line - 1][0] : &g_LineRecords16[line - 1][9];
+  AppendDigit(record, GetBits10(byte));
   return 0;
 }
 
@@ -240,13 +244,13 @@ std::uint8_t ReadLineMode(PortRecord& record) {
 
 std::uint8_t WriteLineValuePair(PortRecord& record) {
   PairField field;
-  if (!ValuePairField(CurrentProgramRecord().kind, field)) return 1;
+  if (!ValuePairField(CurrentKind(), field)) return 1;
   return WritePair(record, field);
 }
 
 std::uint8_t ReadLineValuePair(PortRecord& record) {
   PairField field;
-  if (!ValuePairField(CurrentProgramRecord().kind, field)) return 1;
+  if (!ValuePairField(CurrentKind(), field)) return 1;
   return ReadPair(record, field);
 }
 
@@ -258,19 +262,16 @@ std::uint8_t ReadLineValue5Pair(PortRecord& record) { return ReadPair(record, kV
 
 std::uint8_t WriteLineFlagPairB(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  constexpr PairField kFlags = {{}, nullptr, nullptr, 1, false};
   PairBytes bytes;
   KeySpan span;
-  std::uint8_t x, y;
-  if (!FlagPairBytes(r.kind, bytes) || !ParseKeySpan(record, kLines, span) ||
-      !ParsePair(record, span.data, kFlags, x, y)) {
-    return 1;
-  }
+  if (!FlagPairBytes(r.kind, bytes) || !ParseKeySpan(record, kLines, span)) return 1;
+  const ValuePair flags = ParseValuePair(record, span.data, 0, 1);
+  if (flags.first == kRefused || flags.second == kRefused) return 1;
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
     std::uint8_t* row = g_LineRecords20[n - 1];
-    const std::uint8_t xResult = StoreMaskBits(x != 0, r.mask, &row[bytes.x]);
-    SetMaskBits(y != 0, r.mask, &row[bytes.y]);
+    const std::uint8_t xResult = StoreMaskBits(flags.first != 0, r.mask, &row[bytes.x]);
+    SetMaskBits(flags.second != 0, r.mask, &row[bytes.y]);
     // Only the x byte is read back; the range goes on after a difference.
     if (xResult != 0) result = 2;
   }

@@ -37,41 +37,40 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
-// new first line. Kinds pick the number of a slot that serves several.
+constexpr std::uint8_t kItemBitsSlot = 90;
+constexpr std::uint8_t kChoiceSlot = 91;
+constexpr std::uint8_t kValueSlot = 92;
+constexpr std::uint8_t kPortsSlot = 95;
+constexpr std::uint8_t kOddFlagSlot = 141;
+constexpr std::uint8_t kOddCodesSlot = 142;
+
+// chosen: kinds pick the number of a slot that serves several.
 constexpr ProgramNumberEntry kRecords[] = {
     // line, optional last line, item / flag
-    {"110", {kRecordPlain, 0x31, {0x22, 0x02, 0x11, 0x11}, 1, 90, 1, 0, 0}},
-    {"117", {kRecordPlain, 0x31, {0x22, 0x02, 0x11, 0x11}, 1, 90, 2, 0, 0}},
+    {"110", PlainRecord(kItemBitsSlot, SpanItemKeys(1), {Digits(1)}, 1)},
+    {"117", PlainRecord(kItemBitsSlot, SpanItemKeys(1), {Digits(1)}, 2)},
     // line, optional last line / choice
-    {"112", {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 91, 0, 0, 0}},
+    {"112", PlainRecord(kChoiceSlot, kSpanKeys, {Digits(1)})},
     // line, optional last line / value
-    {"641", {kRecordPlain, 0x21, {0x22, 0x02, 0x22}, 1, 92, 1, 0, 0}},
-    {"651", {kRecordPlain, 0x21, {0x22, 0x02, 0x22}, 1, 92, 2, 0, 0}},
+    {"641", PlainRecord(kValueSlot, kSpanKeys, {Digits(2)}, 1)},
+    {"651", PlainRecord(kValueSlot, kSpanKeys, {Digits(2)}, 2)},
     // line, optional last line / port, optional second port
-    {"333", {kRecordPlain, 0x22, {0x22, 0x02, 0x33, 0x03}, 1, 95, 1, 0, 0}},
-    {"323", {kRecordPlain, 0x22, {0x22, 0x02, 0x33, 0x03}, 1, 95, 2, 0, 0}},
+    {"333", PlainRecord(kPortsSlot, kSpanKeys, {Digits(3), Digits(0, 3)}, 1)},
+    {"323", PlainRecord(kPortsSlot, kSpanKeys, {Digits(3), Digits(0, 3)}, 2)},
     // odd line / flag
-    {"355", {kRecordPlain, 0x11, {0x22, 0x11}, 1, 141, 0, 0, 0}},
+    {"355", PlainRecord(kOddFlagSlot, {Digits(2)}, {Digits(1)})},
     // odd line, code / four or five digits
-    {"356", {kRecordPlain, 0x21, {0x22, 0x11, 0x45}, 1, 142, 0, 0, 0}},
+    {"356", PlainRecord(kOddCodesSlot, {Digits(2), Digits(1)}, {Digits(4, 5)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 090 */ {90, WriteLineItemBits, ReadLineItemBits},    // item bits
-    /* 091 */ {91, WriteLineChoice, ReadLineChoice},        // a choice
-    /* 092 */ {92, WriteLineValue, ReadLineValue},          // small values
-    /* 095 */ {95, WriteLinePorts, ReadLinePorts},          // two ports
-    /* 141 */ {141, WriteOddLineFlag, ReadOddLineFlag},     // odd-line flag
-    /* 142 */ {142, WriteOddLineCodes, ReadOddLineCodes},   // odd-line codes
+    /* 090 */ {kItemBitsSlot, WriteLineItemBits, ReadLineItemBits},  // item bits
+    /* 091 */ {kChoiceSlot, WriteLineChoice, ReadLineChoice},        // a choice
+    /* 092 */ {kValueSlot, WriteLineValue, ReadLineValue},           // small values
+    /* 095 */ {kPortsSlot, WriteLinePorts, ReadLinePorts},           // two ports
+    /* 141 */ {kOddFlagSlot, WriteOddLineFlag, ReadOddLineFlag},     // odd-line flag
+    /* 142 */ {kOddCodesSlot, WriteOddLineCodes, ReadOddLineCodes},  // odd-line codes
 };
-
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
 
 std::uint8_t* Record20(unsigned line) { return g_LineRecords20[line - 1]; }
 
@@ -102,12 +101,11 @@ struct LineValueField {
   std::uint8_t minimum;
   std::uint8_t maximum;
   std::uint8_t* (*byte)(unsigned line);
-  void (*set)(std::uint8_t value, std::uint8_t* byte);
-  std::uint8_t (*get)(const std::uint8_t* byte);
+  FieldBits bits;
 };
-const LineValueField kLineValues[] = {
-    /* 641 */ {1, 11, Value641, SetHighNibble, GetHighNibble},
-    /* 651 */ {0, 7, Value651, SetLowNibble, GetLowNibble},
+constexpr LineValueField kLineValues[] = {
+    /* 641 */ {1, 11, Value641, FieldBits::HighNibble},
+    /* 651 */ {0, 7, Value651, FieldBits::LowNibble},
 };
 
 // ---- 323, 333 ----------------------------------------------------------------------
@@ -124,7 +122,7 @@ constexpr std::uint8_t kCheckedPorts = 2;  // the kind of 323
 // (g_PortSettings byte 5) has bit v set.
 bool PortsServeLines(const KeySpan& keys, std::uint8_t first, std::uint8_t second) {
   for (unsigned n = keys.first; n <= keys.last; ++n) {
-    const std::uint8_t v = GetHighNibble(&Record20(n)[2]);
+    const std::uint8_t v = GetFieldBits(kLineValues[0].bits, kLineValues[0].byte(n));
     if (v == 0) continue;
     for (std::uint8_t code : {first, second}) {
       if (code != 0 && CheckArrayBit(v, 1, &g_PortSettings[code - 1][5]) != 0) return false;
@@ -141,7 +139,7 @@ constexpr unsigned kCodeBytes = 4;
 
 // The row of an odd line at 4-5; nullptr for an even or invalid line.
 std::uint8_t* OddLineRow(const PortRecord& record) {
-  const std::uint8_t line = ParseByteField(record, 4 + g_FourDigitShift, 2, 1, kOddLines);
+  const std::uint8_t line = ParseByteField(record, At(4), 2, 1, kOddLines);
   if (line == kRefused || line % 2 == 0) return nullptr;
   return g_OddLineRows[(line + 1) / 2 - 1];
 }
@@ -149,7 +147,7 @@ std::uint8_t* OddLineRow(const PortRecord& record) {
 // Code 1-3 of 356 (line, code at 7); nullptr when either is invalid.
 std::uint8_t* OddLineCode(const PortRecord& record) {
   std::uint8_t* row = OddLineRow(record);
-  const std::uint8_t code = ParseByteField(record, 7 + g_FourDigitShift, 1, 1, 3);
+  const std::uint8_t code = ParseByteField(record, At(7), 1, 1, 3);
   if (row == nullptr || code == kRefused) return nullptr;
   return row + 1 + kCodeBytes * (code - 1);
 }
@@ -171,7 +169,7 @@ extern const HandlerFamily g_LineValuesPortsAndCodesFamily = {"line values, port
 // ---- 110, 117 ----------------------------------------------------------------------
 
 std::uint8_t WriteLineItemBits(PortRecord& record) {
-  const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
+  const ItemArrays* arrays = EntryOfKind(kItemArrays, CurrentKind());
   KeySpan keys;
   if (arrays == nullptr || !ParseLines(record, keys)) return 1;
   const std::uint8_t item = ParseByteField(record, keys.data, 1, 0, 6);
@@ -193,7 +191,7 @@ std::uint8_t WriteLineItemBits(PortRecord& record) {
 
 // chosen: 110 reads its array at byte 4 (it writes both alike).
 std::uint8_t ReadLineItemBits(PortRecord& record) {
-  const ItemArrays* arrays = EntryOfKind(kItemArrays, Kind());
+  const ItemArrays* arrays = EntryOfKind(kItemArrays, CurrentKind());
   KeySpan keys;
   if (arrays == nullptr || !ParseLines(record, keys) || !keys.single) return 1;
   const std::uint8_t item = ParseByteField(record, keys.data, 1, 1, 6);
@@ -211,8 +209,7 @@ std::uint8_t WriteLineChoice(PortRecord& record) {
   if (choice == kRefused) return 1;
   const std::uint8_t stored = static_cast<std::uint8_t>(choice - 1);
   for (unsigned n = keys.first; n <= keys.last; ++n) {
-    SetBits210(stored, &Record20(n)[2]);
-    if (GetBits210(&Record20(n)[2]) != stored) return 2;
+    if (StoreFieldBits(FieldBits::Bits210, stored, &Record20(n)[2]) != 0) return 2;
   }
   return 0;
 }
@@ -227,32 +224,30 @@ std::uint8_t ReadLineChoice(PortRecord& record) {
 // ---- 641, 651 ----------------------------------------------------------------------
 
 std::uint8_t WriteLineValue(PortRecord& record) {
-  const LineValueField* field = EntryOfKind(kLineValues, Kind());
+  const LineValueField* field = EntryOfKind(kLineValues, CurrentKind());
   KeySpan keys;
   if (field == nullptr || !ParseLines(record, keys)) return 1;
   const std::uint8_t value = ParseByteField(record, keys.data, 2, field->minimum, field->maximum);
   if (value == kRefused) return 1;
   std::uint8_t result = 0;
   for (unsigned n = keys.first; n <= keys.last; ++n) {
-    std::uint8_t* byte = field->byte(n);
-    field->set(value, byte);
-    if (field->get(byte) != value) result = 2;
+    if (StoreFieldBits(field->bits, value, field->byte(n)) != 0) result = 2;
   }
   return result;
 }
 
 std::uint8_t ReadLineValue(PortRecord& record) {
-  const LineValueField* field = EntryOfKind(kLineValues, Kind());
+  const LineValueField* field = EntryOfKind(kLineValues, CurrentKind());
   const std::uint8_t line = SingleLine(record);
   if (field == nullptr || line == 0) return 1;
-  AppendNumber(record, field->get(field->byte(line)), 2, 10);
+  AppendNumber(record, GetFieldBits(field->bits, field->byte(line)), 2, 10);
   return 0;
 }
 
 // ---- 323, 333 ----------------------------------------------------------------------
 
 std::uint8_t WriteLinePorts(PortRecord& record) {
-  const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
+  const PortBytes* bytes = EntryOfKind(kPortBytes, CurrentKind());
   KeySpan keys;
   if (bytes == nullptr || !ParseLines(record, keys)) return 1;
   const unsigned secondAt = keys.data + 4;
@@ -260,7 +255,7 @@ std::uint8_t WriteLinePorts(PortRecord& record) {
   const std::uint8_t second =
       LineCharAt(record, secondAt) == ' ' ? first : ParseWidePortCodeNoLastFour(record, secondAt);
   if (first == kRefused || second == kRefused) return 1;
-  if (Kind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
+  if (CurrentKind() == kCheckedPorts && !PortsServeLines(keys, first, second)) return 1;
 
   for (unsigned n = keys.first; n <= keys.last; ++n) {
     std::uint8_t* row = Record20(n);
@@ -272,7 +267,7 @@ std::uint8_t WriteLinePorts(PortRecord& record) {
 }
 
 std::uint8_t ReadLinePorts(PortRecord& record) {
-  const PortBytes* bytes = EntryOfKind(kPortBytes, Kind());
+  const PortBytes* bytes = EntryOfKind(kPortBytes, CurrentKind());
   const std::uint8_t line = SingleLine(record);
   if (bytes == nullptr || line == 0) return 1;
   AppendPortNumber(record, Record20(line)[bytes->first]);
@@ -285,7 +280,7 @@ std::uint8_t ReadLinePorts(PortRecord& record) {
 
 std::uint8_t WriteOddLineFlag(PortRecord& record) {
   std::uint8_t* row = OddLineRow(record);
-  const std::uint8_t flag = ParseByteField(record, 7 + g_FourDigitShift, 1, 0, 1);
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (row == nullptr || flag == kRefused) return 1;
   row[0] = flag == 1 ? kOddLineFlag : 0;
   return (row[0] & kOddLineFlag) == (flag == 1 ? kOddLineFlag : 0) ? 0 : 2;
@@ -303,7 +298,7 @@ std::uint8_t ReadOddLineFlag(PortRecord& record) {
 std::uint8_t WriteOddLineCodes(PortRecord& record) {
   std::uint8_t* code = OddLineCode(record);
   if (code == nullptr) return 1;
-  const unsigned p = 9 + g_FourDigitShift;
+  const unsigned p = At(9);
   const std::string_view text(record.line + p, PortRecord::kLineCells - p);
   const unsigned digits = CountLeadingDigits(text, kCodeBytes + 1);
   if (digits == kCodeBytes) {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -17,109 +18,109 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 on the numbers with key fields; 9311 has kind 1 as
-// listed.
+constexpr std::uint8_t kValuePairSlot = 50;
+constexpr std::uint8_t kDayTimeSlot = 52;
+constexpr std::uint8_t kDigitListSlot = 53;
+constexpr std::uint8_t kCodedEntrySlot = 57;
+constexpr std::uint8_t kItemCodeSlot = 58;
+
+// ---- 141, 103, 162: lists of dial numbers -----------------------------------
+// Entry at 4-5, the number from 7.
+
+struct DigitList {
+  std::uint8_t* first;  // entry 1
+  unsigned rowBytes;
+  unsigned entries;
+  unsigned digits;
+  unsigned digitBytes;
+  bool takesLeadingZero;
+
+  constexpr std::uint8_t* Entry(unsigned e) const { return first + rowBytes * (e - 1); }
+};
+
+// By kind 1..3.
+constexpr DigitList kDigitLists[] = {
+    /* 141 */ {.first = g_TenDigitNumbers[0], .rowBytes = sizeof g_TenDigitNumbers[0],
+               .entries = 32, .digits = 10, .digitBytes = 5, .takesLeadingZero = false},
+    /* 103 */ {.first = g_SixteenDigitNumbers[0], .rowBytes = sizeof g_SixteenDigitNumbers[0],
+               .entries = 20, .digits = 16, .digitBytes = 8, .takesLeadingZero = true},
+    /* 162 */ {.first = g_FiveDigitNumbers[0], .rowBytes = sizeof g_FiveDigitNumbers[0],
+               .entries = 32, .digits = 5, .digitBytes = 3, .takesLeadingZero = false},
+};
+
+// Entry / the number the list holds.
+constexpr ProgramNumberRecord DigitListRecord(std::uint8_t kind) {
+  return PlainRecord(kDigitListSlot, {Digits(2)}, {Digits(1, kDigitLists[kind - 1].digits)}, kind);
+}
+// Entry / value, up to six digits.
+constexpr ProgramNumberRecord CodedEntry(std::uint8_t kind) {
+  return PlainRecord(kCodedEntrySlot, {Digits(2)}, {Digits(2), Digits(0, 6)}, kind);
+}
+// n, m / first value, second value.
+constexpr ProgramNumberRecord ValuePairEntry(std::uint8_t kind) {
+  return PlainRecord(kValuePairSlot, {Digits(2), Digits(1)}, {Digits(3), Digits(3)}, kind);
+}
+
+// chosen: 9311 has kind 1 as listed.
 constexpr ProgramNumberEntry kRecords[] = {
-    // entry / number
-    {"141", {kRecordPlain, 0x11, {0x22, 0x1A}, 1, 53, 1, 0, 0}},
-    {"103", {kRecordPlain, 0x11, {0x22, 0x10}, 1, 53, 2, 0, 0}},
-    {"162", {kRecordPlain, 0x11, {0x22, 0x15}, 1, 53, 3, 0, 0}},
-    // entry / value, up to six digits
-    {"9321", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 1, 0, 0}},
-    {"9323", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 2, 0, 0}},
-    {"9325", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 3, 0, 0}},
-    {"9327", {kRecordPlain, 0x12, {0x22, 0x22, 0x06}, 1, 57, 4, 0, 0}},
+    {"141", DigitListRecord(1)},
+    {"103", DigitListRecord(2)},
+    {"162", DigitListRecord(3)},
+    {"9321", CodedEntry(1)},
+    {"9323", CodedEntry(2)},
+    {"9325", CodedEntry(3)},
+    {"9327", CodedEntry(4)},
     // item, side / code
-    {"361", {kRecordPlain, 0x21, {0x22, 0x11, 0x15}, 1, 58, 1, 0, 0}},
-    // n, m / first value, second value
-    {"9320", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 1, 0, 0}},
-    {"9322", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 2, 0, 0}},
-    {"9324", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 3, 0, 0}},
-    {"9326", {kRecordPlain, 0x22, {0x22, 0x11, 0x33, 0x33}, 1, 50, 4, 0, 0}},
+    {"361", PlainRecord(kItemCodeSlot, {Digits(2), Digits(1)}, {Digits(1, 5)}, 1)},
+    {"9320", ValuePairEntry(1)},
+    {"9322", ValuePairEntry(2)},
+    {"9324", ValuePairEntry(3)},
+    {"9326", ValuePairEntry(4)},
     // value, hour, minute
-    {"9311", {kRecordPlain, 0x03, {0x22, 0x02, 0x22}, 0, 52, 1, 0, 0}},
+    {"9311", PlainRecord(kDayTimeSlot, {}, {Digits(2), Digits(0, 2), Digits(2)}, 1)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 050 */ {50, WriteValuePairTable, ReadValuePairTable},
-    /* 052 */ {52, WriteDayTime, ReadDayTime},
-    /* 053 */ {53, WriteDigitTableEntry, ReadDigitTableEntry},
-    /* 057 */ {57, WriteCodedEntry, ReadCodedEntry},
-    /* 058 */ {58, WriteItemCodePair, ReadItemCodePair},
+    /* 050 */ {kValuePairSlot, WriteValuePairTable, ReadValuePairTable},
+    /* 052 */ {kDayTimeSlot, WriteDayTime, ReadDayTime},
+    /* 053 */ {kDigitListSlot, WriteDigitTableEntry, ReadDigitTableEntry},
+    /* 057 */ {kCodedEntrySlot, WriteCodedEntry, ReadCodedEntry},
+    /* 058 */ {kItemCodeSlot, WriteItemCodePair, ReadItemCodePair},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-// Zeroes n bytes; answers whether they all read back 0.
-bool ClearBytes(std::uint8_t* bytes, unsigned n) {
-  std::fill(bytes, bytes + n, 0);
-  return std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0; });
-}
 
 }  // namespace
 
-// ---- 141, 103, 162: lists of dial numbers -----------------------------------
-// Entry at 4-5, the number from 7. 141: 32 entries of 8 bytes, 10 digits in
-// bytes 0-4; 103: 20 entries of 8 bytes, 16 digits in bytes 0-7; 162: 32
-// entries of 4 bytes, 5 digits in bytes 0-2.
-
-namespace {
-
-struct DigitList {
-  std::uint8_t* first = nullptr;  // entry 1; nullptr for an unknown kind
-  unsigned rowBytes = 0;
-  unsigned entries = 0;
-  unsigned digits = 0;
-  unsigned digitBytes = 0;
-  bool takesLeadingZero = false;
-
-  std::uint8_t* Entry(unsigned e) const { return first + rowBytes * (e - 1); }
-};
-
-DigitList ListOfKind() {
-  switch (Kind()) {
-    case 1: return {g_TenDigitNumbers[0], sizeof g_TenDigitNumbers[0], 32, 10, 5, false};
-    case 2: return {g_SixteenDigitNumbers[0], sizeof g_SixteenDigitNumbers[0], 20, 16, 8, true};
-    case 3: return {g_FiveDigitNumbers[0], sizeof g_FiveDigitNumbers[0], 32, 5, 3, false};
-    default: return {};
-  }
-}
-
-}  // namespace
+// ---- 141, 103, 162 ------------------------------------------------------------
 
 std::uint8_t WriteDigitTableEntry(PortRecord& record) {
-  const DigitList list = ListOfKind();
-  if (list.first == nullptr) return 1;
-  const unsigned s = Shift();
+  const DigitList* list = EntryOfKind(kDigitLists, CurrentKind());
+  if (list == nullptr) return 1;
   const std::uint8_t entry =
-      ParseByteField(record, 4 + s, 2, 0, static_cast<std::uint8_t>(list.entries));
+      ParseByteField(record, At(4), 2, 0, static_cast<std::uint8_t>(list->entries));
   if (entry == kRefused) return 1;
 
-  const unsigned p = 7 + s;
+  const unsigned p = At(7);
   if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
     // "0" alone clears the entry, or with entry 00 the whole list
     const unsigned firstEntry = entry == 0 ? 1 : entry;
-    const unsigned lastEntry = entry == 0 ? list.entries : entry;
+    const unsigned lastEntry = entry == 0 ? list->entries : entry;
     for (unsigned e = firstEntry; e <= lastEntry; ++e) {
-      std::fill_n(list.Entry(e), list.digitBytes, 0);
+      std::fill_n(list->Entry(e), list->digitBytes, 0);
     }
     return 0;
   }
   if (entry == 0) return 1;
-  if (!list.takesLeadingZero && LineCharAt(record, p) == '0') return 1;
-  PackDialDigits(record, list.digits, p, list.Entry(entry));
-  return VerifyDialDigits(record, list.digits, p, list.Entry(entry));
+  if (!list->takesLeadingZero && LineCharAt(record, p) == '0') return 1;
+  return StoreDialDigits(record, list->digits, p, list->Entry(entry));
 }
 
 std::uint8_t ReadDigitTableEntry(PortRecord& record) {
-  const DigitList list = ListOfKind();
-  if (list.first == nullptr) return 1;
+  const DigitList* list = EntryOfKind(kDigitLists, CurrentKind());
+  if (list == nullptr) return 1;
   const std::uint8_t entry =
-      ParseByteField(record, 4 + Shift(), 2, 1, static_cast<std::uint8_t>(list.entries));
+      ParseByteField(record, At(4), 2, 1, static_cast<std::uint8_t>(list->entries));
   if (entry == kRefused) return 1;
-  AppendDialDigits(record, list.digits, list.Entry(entry));
+  AppendDialDigits(record, list->digits, list->Entry(entry));
   return 0;
 }
 
@@ -134,7 +135,7 @@ constexpr unsigned kCodedEntries = 96;
 constexpr unsigned kCodedDigits = 6;
 
 std::uint8_t* CodedTable() {
-  const std::uint8_t kind = Kind();
+  const std::uint8_t kind = CurrentKind();
   return kind >= 1 && kind <= 4 ? g_CodedEntryTables[kind - 1] : nullptr;
 }
 
@@ -142,12 +143,11 @@ std::uint8_t* CodedTable() {
 
 std::uint8_t WriteCodedEntry(PortRecord& record) {
   std::uint8_t* table = CodedTable();
-  const unsigned s = Shift();
-  const std::uint8_t entry = ParseByteField(record, 4 + s, 2, 0, kCodedEntries);
-  const std::uint8_t value = ParseByteField(record, 7 + s, 2, 0, 15);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 0, kCodedEntries);
+  const std::uint8_t value = ParseByteField(record, At(7), 2, 0, 15);
   if (table == nullptr || entry == kRefused || value == kRefused) return 1;
 
-  const unsigned p = 10 + s;
+  const unsigned p = At(10);
   const bool noDigits = LineCharAt(record, p) == ' ';
   if (value == 0 && noDigits) {
     if (entry != 0) return ClearBytes(table + 4 * (entry - 1), 4) ? 0 : 2;
@@ -169,7 +169,7 @@ std::uint8_t WriteCodedEntry(PortRecord& record) {
 
 std::uint8_t ReadCodedEntry(PortRecord& record) {
   const std::uint8_t* table = CodedTable();
-  const std::uint8_t entry = ParseByteField(record, 4 + Shift(), 2, 1, kCodedEntries);
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, kCodedEntries);
   if (table == nullptr || entry == kRefused) return 1;
   const std::uint8_t* stored = table + 4 * (entry - 1);
   AppendNumber(record, stored[3], 2, 10);
@@ -210,11 +210,10 @@ TypedCode ParseTypedCode(const PortRecord& record, unsigned p) {
 }  // namespace
 
 std::uint8_t WriteItemCodePair(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned p = 9 + s;
+  const unsigned p = At(9);
   const TypedCode code = ParseTypedCode(record, p);
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 0, kItems);
-  const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 0, kItems);
+  const std::uint8_t side = ParseByteField(record, At(7), 1, 1, 2);
   if (code.form == CodeForm::kRefused || item == kRefused || side == kRefused) return 1;
 
   if (item == 0) {
@@ -233,14 +232,12 @@ std::uint8_t WriteItemCodePair(PortRecord& record) {
     sideBytes[1] = static_cast<std::uint8_t>(0xF0 + code.k);
     return 0;
   }
-  PackDialDigits(record, 4, p, sideBytes);
-  return VerifyDialDigits(record, 4, p, sideBytes);
+  return StoreDialDigits(record, 4, p, sideBytes);
 }
 
 std::uint8_t ReadItemCodePair(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t item = ParseByteField(record, 4 + s, 2, 1, kItems);
-  const std::uint8_t side = ParseByteField(record, 7 + s, 1, 1, 2);
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 1, kItems);
+  const std::uint8_t side = ParseByteField(record, At(7), 1, 1, 2);
   if (item == kRefused || side == kRefused) return 1;
   const std::uint8_t* sideBytes = g_ItemCodeRows[item - 1] + 2 * (side - 1);
   if (sideBytes[0] == kSpecialCodeMark) {
@@ -264,10 +261,9 @@ struct PairCell {
 };
 
 PairCell ParsePairCell(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t kind = Kind();
-  const std::uint8_t n = ParseByteField(record, 4 + s, 2, 1, 15);
-  const std::uint8_t m = ParseByteField(record, 7 + s, 1, 1, 3);
+  const std::uint8_t kind = CurrentKind();
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, 15);
+  const std::uint8_t m = ParseByteField(record, At(7), 1, 1, 3);
   if (kind < 1 || kind > 4 || n == kRefused || m == kRefused) return {};
   return {&g_PairValuesA[kind - 1][n - 1][m], &g_PairValuesB[kind - 1][n - 1][m]};
 }
@@ -275,11 +271,10 @@ PairCell ParsePairCell(const PortRecord& record) {
 }  // namespace
 
 std::uint8_t WriteValuePairTable(PortRecord& record) {
-  const unsigned s = Shift();
   const PairCell cell = ParsePairCell(record);
-  const std::uint16_t first = ParseWordField(record, 9 + s, 3, 0, 255);
-  const std::uint16_t second = ParseWordField(record, 13 + s, 3, 0, 255);
-  if (cell.a == nullptr || first == 0xFFFF || second == 0xFFFF) return 1;
+  const std::uint16_t first = ParseWordField(record, At(9), 3, 0, 255);
+  const std::uint16_t second = ParseWordField(record, At(13), 3, 0, 255);
+  if (cell.a == nullptr || first == kRefusedWord || second == kRefusedWord) return 1;
   *cell.a = static_cast<std::uint8_t>(first);
   *cell.b = static_cast<std::uint8_t>(second);
   return *cell.a == first && *cell.b == second ? 0 : 2;
@@ -305,15 +300,14 @@ constexpr unsigned kMinuteByte = 19, kHourByte = 20, kValueByte = 21;
 }  // namespace
 
 std::uint8_t WriteDayTime(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t value = ParseByteField(record, 4 + s, 2, 0, 28);
+  const std::uint8_t value = ParseByteField(record, At(4), 2, 0, 28);
   if (value == kRefused) return 1;
   if (value == 0) {
-    if (LineCharAt(record, 7 + s) != ' ') return 1;
+    if (LineCharAt(record, At(7)) != ' ') return 1;
     return ClearBytes(&g_SystemValues[kMinuteByte], 3) ? 0 : 2;
   }
-  const std::uint8_t hour = ParseByteField(record, 7 + s, 2, 0, 23);
-  const std::uint8_t minute = ParseByteField(record, 10 + s, 2, 0, 59);
+  const std::uint8_t hour = ParseByteField(record, At(7), 2, 0, 23);
+  const std::uint8_t minute = ParseByteField(record, At(10), 2, 0, 59);
   if (hour == kRefused || minute == kRefused) return 1;
   g_SystemValues[kMinuteByte] = minute;
   g_SystemValues[kHourByte] = hour;

@@ -22,34 +22,38 @@
 
 namespace {
 
+constexpr std::uint8_t kNumberLengthSlot = 19;
+constexpr std::uint8_t kUniquePortSlot = 35;
+constexpr std::uint8_t kNumberPortSlot = 71;
+constexpr std::uint8_t kNumberAssignmentSlot = 94;
+
 // Kinds of slot 35.
 constexpr std::uint8_t kLineList4 = 1;  // 328
 constexpr std::uint8_t kPortList8 = 2;  // 727
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 (the next digit starts a new key); 328 and 727 tell
-// their lists by kind 1 and 2.
+// 351's flag bit.
+constexpr std::uint8_t kNumberPortFlag = 0x01;
+
+// chosen: 328 and 727 tell their lists by kind 1 and 2.
 constexpr ProgramNumberEntry kRecords[] = {
     // leading digit / length
-    {"080", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 19, 0, 0, 0}},
+    {"080", PlainRecord(kNumberLengthSlot, {Digits(1)}, {Digits(1)})},
     // feature, port or group / number of 1-4 digits
-    {"082", {kRecordPlain, 0x11, {0x33, 0x14}, 1, 94, 0, 0, 0}},
+    {"082", PlainRecord(kNumberAssignmentSlot, {Digits(3)}, {Digits(1, 4)})},
     // entry / port, flag (0-1 digits), number (0-4 digits); mask: the flag bit
-    {"351", {kRecordPlain, 0x13, {0x22, 0x33, 0x01, 0x04}, 1, 71, 0, 0, 0x01}},
+    {"351", PlainRecord(kNumberPortSlot, {Digits(2)}, {Digits(3), Digits(0, 1), Digits(0, 4)}, 0, 0,
+                        kNumberPortFlag)},
     // item / port
-    {"328", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 35, kLineList4, 0, 0}},
-    {"727", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 35, kPortList8, 0, 0}},
+    {"328", PlainRecord(kUniquePortSlot, {Digits(1)}, {Digits(3)}, kLineList4)},
+    {"727", PlainRecord(kUniquePortSlot, {Digits(1)}, {Digits(3)}, kPortList8)},
 };
-static_assert(std::size(kRecords) == 5);
 
 constexpr SlotBinding kSlots[] = {
-    /* 019 */ {19, WriteNumberLength, ReadNumberLength},          // 080
-    /* 035 */ {35, WriteItemPortUnique, ReadItemPortUnique},      // 328, 727
-    /* 071 */ {71, WriteNumberPortEntry, ReadNumberPortEntry},    // 351
-    /* 094 */ {94, WriteNumberAssignment, ReadNumberAssignment},  // 082
+    /* 019 */ {kNumberLengthSlot, WriteNumberLength, ReadNumberLength},              // 080
+    /* 035 */ {kUniquePortSlot, WriteItemPortUnique, ReadItemPortUnique},            // 328, 727
+    /* 071 */ {kNumberPortSlot, WriteNumberPortEntry, ReadNumberPortEntry},          // 351
+    /* 094 */ {kNumberAssignmentSlot, WriteNumberAssignment, ReadNumberAssignment},  // 082
 };
-
-unsigned Shift() { return g_FourDigitShift; }
 
 // The numbering-plan byte of a leading digit character: byte d for "1"-"9",
 // byte 10 for "0"; bits 1-0 hold the length - 1.
@@ -67,12 +71,11 @@ unsigned LeadingDigits(const PortRecord& record, unsigned p, unsigned n) {
 // follow-up flag.
 
 std::uint8_t WriteNumberLength(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t digit = ParseByteField(record, 4 + s, 1, 0, 9);
-  const std::uint8_t length = ParseByteField(record, 6 + s, 1, 1, 4);
+  const std::uint8_t digit = ParseByteField(record, At(4), 1, 0, 9);
+  const std::uint8_t length = ParseByteField(record, At(6), 1, 1, 4);
   if (digit == kRefused || length == kRefused) return 1;
   const std::uint8_t code = length - 1;
-  std::uint8_t& plan = PlanLengthByte(LineCharAt(record, 4 + s));
+  std::uint8_t& plan = PlanLengthByte(LineCharAt(record, At(4)));
   SetBits10(code, &plan);
   if (GetBits10(&plan) != code) return 2;
   if (digit >= 1 && digit <= 7) {
@@ -85,9 +88,8 @@ std::uint8_t WriteNumberLength(PortRecord& record) {
 }
 
 std::uint8_t ReadNumberLength(PortRecord& record) {
-  const unsigned s = Shift();
-  if (ParseByteField(record, 4 + s, 1, 0, 9) == kRefused) return 1;
-  AppendNumber(record, GetBits10(&PlanLengthByte(LineCharAt(record, 4 + s))) + 1u, 1, 10);
+  if (ParseByteField(record, At(4), 1, 0, 9) == kRefused) return 1;
+  AppendDigit(record, GetBits10(&PlanLengthByte(LineCharAt(record, At(4)))) + 1u);
   return 0;
 }
 
@@ -100,8 +102,6 @@ namespace {
 
 constexpr unsigned kFeature6Base = 104;
 constexpr unsigned kFeature821 = 245;
-constexpr unsigned kRemoveFromAll = 3;
-constexpr unsigned kRemoveButFeatureCodes = 2;
 
 // The 7oo numbers that exist.
 bool IsFeature7(unsigned o) {
@@ -112,23 +112,15 @@ std::uint8_t* Feature6(unsigned o) { return &g_FeatureNumbers[kFeature6Base + 2 
 
 // The one-byte number of a 7oo feature or of 821.
 std::uint8_t StoreFeatureByte(std::uint8_t& stored, std::uint8_t value) {
-  stored = value;
-  return stored == value ? 0 : 2;
-}
-
-// Packs the number into a port's or group's two bytes and verifies it.
-std::uint8_t StoreNumber(const PortRecord& record, unsigned p, std::uint8_t* stored) {
-  PackDialDigits(record, 4, p, stored);
-  return VerifyDialDigits(record, 4, p, stored);
+  return StoreByteValue(value, &stored);
 }
 
 }  // namespace
 
 std::uint8_t WriteNumberAssignment(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned keyAt = 4 + s, numberAt = 8 + s;
+  const unsigned keyAt = At(4), numberAt = At(8);
   const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
-  if (key == 0xFFFF) return 1;
+  if (key == kRefusedWord) return 1;
   const unsigned k = key / 100, o = key % 100;
 
   // The typed number must have the length its first digit takes.
@@ -149,7 +141,7 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
   if (k == 6) {
     if (!IsFeature6(o)) return 1;
     remove(kRemoveFromAll);
-    return StoreNumber(record, numberAt, Feature6(o));
+    return StoreDialDigits(record, 4, numberAt, Feature6(o));
   }
   if (k == 8 && planned <= 2) {
     if (o != 21) return 1;
@@ -169,7 +161,7 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
     UpdatePortNumberOrder(code);
     if (VerifyDialDigits(record, 4, numberAt, g_PortDialNumbers[code - 1]) != 0) return 2;
   }
-  const std::uint8_t result = StoreNumber(record, numberAt, g_PortGroupRows[code - 1]);
+  const std::uint8_t result = StoreDialDigits(record, 4, numberAt, g_PortGroupRows[code - 1]);
   MarkChangedBlock(code);
   return result;
 }
@@ -178,9 +170,9 @@ std::uint8_t WriteNumberAssignment(PortRecord& record) {
 // numbers of the groups 800..815 are not shown (any 8xx key but 821 answers
 // 1).
 std::uint8_t ReadNumberAssignment(PortRecord& record) {
-  const unsigned keyAt = 4 + Shift();
+  const unsigned keyAt = At(4);
   const std::uint16_t key = ParseWordField(record, keyAt, 3, 0, 999);
-  if (key == 0xFFFF) return 1;
+  if (key == kRefusedWord) return 1;
   const unsigned k = key / 100, o = key % 100;
   if (k == 7) {
     if (!IsFeature7(o)) return 1;
@@ -220,11 +212,10 @@ void ClearNumberPortEntry(std::uint8_t* entry, std::uint8_t mask) {
 }  // namespace
 
 std::uint8_t WriteNumberPortEntry(PortRecord& record) {
-  const unsigned s = Shift();
-  const unsigned flagAt = 11 + s, numberAt = 13 + s;
+  const unsigned flagAt = At(11), numberAt = At(13);
   const std::uint8_t mask = CurrentProgramRecord().mask;
-  const std::uint8_t e = ParseByteField(record, 4 + s, 2, 0, kNumberPortEntries);
-  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, 7 + s);
+  const std::uint8_t e = ParseByteField(record, At(4), 2, 0, kNumberPortEntries);
+  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, At(7));
   if (e == kRefused || code == kNotAPort) return 1;
 
   // "000" with the flag left empty, or with flag 0 and no number, clears.
@@ -270,12 +261,12 @@ std::uint8_t WriteNumberPortEntry(PortRecord& record) {
 }
 
 std::uint8_t ReadNumberPortEntry(PortRecord& record) {
-  const std::uint8_t e = ParseByteField(record, 4 + Shift(), 2, 1, kNumberPortEntries);
+  const std::uint8_t e = ParseByteField(record, At(4), 2, 1, kNumberPortEntries);
   if (e == kRefused) return 1;
   const std::uint8_t* entry = g_NumberPortEntries[e - 1];
   AppendPortNumber(record, entry[2]);
   AppendLineChar(record, ',');
-  AppendLineChar(record, (entry[3] & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (entry[3] & CurrentProgramRecord().mask) != 0);
   AppendLineChar(record, ',');
   AppendDialDigits(record, 4, entry);
   return 0;
@@ -305,33 +296,32 @@ UniquePortList UniquePortListOf(std::uint8_t kind) {
 std::uint8_t ParseListItem(const PortRecord& record, const UniquePortList& list) {
   if (list.items == 0) return 0;
   const std::uint8_t item =
-      ParseByteField(record, 4 + Shift(), 1, 1, static_cast<std::uint8_t>(list.items));
+      ParseByteField(record, At(4), 1, 1, static_cast<std::uint8_t>(list.items));
   return item == kRefused ? 0 : item;
 }
 
 }  // namespace
 
 std::uint8_t WriteItemPortUnique(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
+  const std::uint8_t kind = CurrentKind();
   const UniquePortList list = UniquePortListOf(kind);
   const std::uint8_t item = ParseListItem(record, list);
-  const unsigned portAt = 6 + Shift();
+  const unsigned portAt = At(6);
   const std::uint8_t position =
       kind == kLineList4 ? ParseLinePortNumber(record, portAt) : ParsePortNumber(record, portAt);
   const std::uint8_t code = PortCodeFromPosition(position);
-  if (item == 0 || code == kNotAPort || (code >= 21 && code <= 24)) return 1;
+  if (item == 0 || code == kNotAPort || IsLastFourPortCode(code)) return 1;
 
   for (unsigned i = 0; i < list.items; ++i) {
     if (list.codes[i] != code) continue;
     list.codes[i] = 0;
     if (list.codes[i] != 0) return 2;
   }
-  list.codes[item - 1] = code;
-  return list.codes[item - 1] == code ? 0 : 2;
+  return StoreByteValue(code, &list.codes[item - 1]);
 }
 
 std::uint8_t ReadItemPortUnique(PortRecord& record) {
-  const UniquePortList list = UniquePortListOf(CurrentProgramRecord().kind);
+  const UniquePortList list = UniquePortListOf(CurrentKind());
   const std::uint8_t item = ParseListItem(record, list);
   if (item == 0) return 1;
   AppendPortNumber(record, list.codes[item - 1]);

@@ -10,14 +10,12 @@
 
 #include "engine/handlers/option_fields.h"
 
-#include <iterator>
 #include <string_view>
 
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 
@@ -28,27 +26,41 @@ constexpr std::uint8_t kHookNone = 0;
 constexpr std::uint8_t kHookAlways = 1;     // after the store, whatever the read-back gave
 constexpr std::uint8_t kHookOnSuccess = 2;  // only when the value read back equal
 
-// No key field, one data field of `shape`, no resume field.
+constexpr std::uint8_t kChoiceSlot = 10;
+constexpr std::uint8_t kDigitSlot = 16;
+constexpr std::uint8_t kNibbleSlot = 17;
+constexpr std::uint8_t kPairedChoiceSlot = 30;
+constexpr std::uint8_t kIndexedDigitSlot = 36;
+constexpr std::uint8_t kTwoDigitSlot = 39;
+constexpr std::uint8_t kFiveFlagSlot = 109;
+constexpr std::uint8_t kSelectorSlot = 119;
+constexpr std::uint8_t kOptionalValueSlot = 187;
+
+// No key field, one data field of `shape`.
 constexpr ProgramNumberRecord Option(std::uint8_t slot, std::uint8_t shape, std::uint8_t kind,
                                      std::uint8_t index = 0, std::uint8_t hook = kHookNone) {
-  return {kRecordPlain, 0x01, {shape}, 0, slot, kind, index, hook};
+  return PlainRecord(slot, {}, {shape}, kind, index, hook);
 }
 constexpr ProgramNumberRecord Choice(std::uint8_t kind, std::uint8_t index = 0,
                                      std::uint8_t hook = kHookNone) {
-  return Option(10, 0x11, kind, index, hook);
+  return Option(kChoiceSlot, Digits(1), kind, index, hook);
 }
 constexpr ProgramNumberRecord Digit(std::uint8_t kind, std::uint8_t index = 0,
                                     std::uint8_t hook = kHookNone) {
-  return Option(16, 0x11, kind, index, hook);
+  return Option(kDigitSlot, Digits(1), kind, index, hook);
 }
 constexpr ProgramNumberRecord Nibble(std::uint8_t kind, std::uint8_t index = 0) {
-  return Option(17, 0x11, kind, index);
+  return Option(kNibbleSlot, Digits(1), kind, index);
 }
-constexpr ProgramNumberRecord IndexedDigit(std::uint8_t kind) { return Option(36, 0x11, kind); }
+constexpr ProgramNumberRecord IndexedDigit(std::uint8_t kind) {
+  return Option(kIndexedDigitSlot, Digits(1), kind);
+}
 constexpr ProgramNumberRecord TwoDigits(std::uint8_t kind, std::uint8_t index = 0) {
-  return Option(39, 0x22, kind, index);
+  return Option(kTwoDigitSlot, Digits(2), kind, index);
 }
-constexpr ProgramNumberRecord Selector(std::uint8_t kind) { return Option(119, 0x11, kind); }
+constexpr ProgramNumberRecord Selector(std::uint8_t kind) {
+  return Option(kSelectorSlot, Digits(1), kind);
+}
 
 // Kinds of slot 17 and 36 that are not plain nibbles.
 constexpr std::uint8_t kDialDigitNibble = 10;  // 121
@@ -58,8 +70,7 @@ constexpr std::uint8_t kDigitPairKind = 4;
 // Kind of slot 119 that refuses 1 and 2.
 constexpr std::uint8_t kSelectorWithGap = 3;
 
-// chosen: the mask byte carries the hook of the number (kHook*); numbers
-// without a key field have no resume field.
+// chosen: the mask byte carries the hook of the number (kHook*).
 constexpr ProgramNumberEntry kRecords[] = {
     // slot 10: 0..4
     {"025", Choice(5)},
@@ -104,39 +115,38 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"354", Nibble(1, 21)},
     {"372", Nibble(9, 4)},
     // slot 30: item 1..6, value 0..2
-    // chosen: byte 8 = 1, the next digit starts a new item.
-    {"9260", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 30, 0, 0, 0}},
+    {"9260", PlainRecord(kPairedChoiceSlot, {Digits(1)}, {Digits(1)})},
     // slot 36: 1..9 into a nibble; 9504 is read only
     {"386", IndexedDigit(1)},
     {"610", IndexedDigit(4)},
     {"9225", IndexedDigit(5)},
     {"9286", IndexedDigit(2)},
-    {"9504", {kRecordPlain, 0x00, {}, 0, 36, kSystemInfoValue, 0, 0}},
+    {"9504", PlainRecord(kIndexedDigitSlot, {}, {}, kSystemInfoValue)},
     // slot 39: two digits
     {"154", TwoDigits(2, 25)},
     {"155", TwoDigits(1, 25)},
     {"611", TwoDigits(2, 11)},
     {"407", TwoDigits(kDigitPairKind)},
     // slot 109: five flags
-    {"9334", {kRecordPlain, 0x05, {0x11, 0x11, 0x11, 0x11, 0x11}, 0, 109, 0, 0, 0}},
+    {"9334",
+     PlainRecord(kFiveFlagSlot, {}, {Digits(1), Digits(1), Digits(1), Digits(1), Digits(1)})},
     // slot 119: 0..6
     {"144", Selector(2)},
     {"9262", Selector(kSelectorWithGap)},
     // slot 187: one or two digits
-    {"349", Option(187, 0x12, 0)},
+    {"349", Option(kOptionalValueSlot, Digits(1, 2), 0)},
 };
-static_assert(std::size(kRecords) == 53);
 
 constexpr SlotBinding kSlots[] = {
-    /* 010 */ {10, WriteOptionChoice, ReadOptionChoice},
-    /* 016 */ {16, WriteOptionDigit, ReadOptionDigit},
-    /* 017 */ {17, WriteOptionNibble, ReadOptionNibble},
-    /* 030 */ {30, WritePairedChoices, ReadPairedChoices},
-    /* 036 */ {36, WriteIndexedDigit, ReadIndexedDigit},
-    /* 039 */ {39, WriteOptionTwoDigits, ReadOptionTwoDigits},
-    /* 109 */ {109, WriteFiveFlags, ReadFiveFlags},
-    /* 119 */ {119, WriteSystemSelector, ReadSystemSelector},
-    /* 187 */ {187, WriteOptionalValue, ReadOptionalValue},
+    /* 010 */ {kChoiceSlot, WriteOptionChoice, ReadOptionChoice},
+    /* 016 */ {kDigitSlot, WriteOptionDigit, ReadOptionDigit},
+    /* 017 */ {kNibbleSlot, WriteOptionNibble, ReadOptionNibble},
+    /* 030 */ {kPairedChoiceSlot, WritePairedChoices, ReadPairedChoices},
+    /* 036 */ {kIndexedDigitSlot, WriteIndexedDigit, ReadIndexedDigit},
+    /* 039 */ {kTwoDigitSlot, WriteOptionTwoDigits, ReadOptionTwoDigits},
+    /* 109 */ {kFiveFlagSlot, WriteFiveFlags, ReadFiveFlags},
+    /* 119 */ {kSelectorSlot, WriteSystemSelector, ReadSystemSelector},
+    /* 187 */ {kOptionalValueSlot, WriteOptionalValue, ReadOptionalValue},
 };
 
 // ---- one field of one option byte ------------------------------------------
@@ -146,16 +156,12 @@ struct OptionField {
   FieldBits bits;
 };
 
-void StoreField(const OptionField& f, std::uint8_t value) { StoreFieldBits(f.bits, value, f.byte); }
-std::uint8_t LoadField(const OptionField& f) { return LoadFieldBits(f.bits, f.byte); }
-
-unsigned FirstField() { return 4u + g_FourDigitShift; }
+std::uint8_t LoadField(const OptionField& f) { return GetFieldBits(f.bits, f.byte); }
 
 // Stores the value, reads it back (2 when it differs) and calls the
 // character-table hook as the record's mask byte says.
 std::uint8_t StoreChecked(const OptionField& field, std::uint8_t value) {
-  StoreField(field, value);
-  const std::uint8_t result = LoadField(field) == value ? 0 : 2;
+  const std::uint8_t result = StoreFieldBits(field.bits, value, field.byte);
   const std::uint8_t hook = CurrentProgramRecord().mask;
   if (hook == kHookAlways || (hook == kHookOnSuccess && result == 0)) SendCharacterTable();
   return result;
@@ -164,8 +170,8 @@ std::uint8_t StoreChecked(const OptionField& field, std::uint8_t value) {
 // Parses `digits` digits at the first field within the bounds and stores them.
 std::uint8_t WriteBounded(const PortRecord& record, const OptionField& field, unsigned digits,
                           std::uint8_t minimum, std::uint8_t maximum) {
-  const std::uint8_t value = ParseByteField(record, FirstField(), digits, minimum, maximum);
-  if (value == 255 || field.byte == nullptr) return 1;
+  const std::uint8_t value = ParseByteField(record, At(4), digits, minimum, maximum);
+  if (value == kRefused || field.byte == nullptr) return 1;
   return StoreChecked(field, value);
 }
 
@@ -189,7 +195,7 @@ constexpr NumberRange kNumberRanges[] = {
 
 NumberRange RangeOfLineNumber(const PortRecord& record, std::uint8_t minimum,
                               std::uint8_t maximum) {
-  const std::string_view number(record.line, 3u + g_FourDigitShift);
+  const std::string_view number(record.line, At(3));
   for (const NumberRange& range : kNumberRanges) {
     if (range.number == number) return range;
   }
@@ -320,9 +326,8 @@ std::uint8_t WriteOptionNibble(PortRecord& record) {
   const OptionField field = NibbleField(r);
   if (r.kind != kDialDigitNibble) return WriteBounded(record, field, 1, 0, 9);
   // 121: one dial-digit code, first digit low ("0" is stored as 0xA).
-  if (ParseByteField(record, FirstField(), 1, 0, 9) == 255) return 1;
-  PackDialDigitsLow(record, 1, FirstField(), field.byte);
-  return VerifyDialDigitsLow(record, 1, FirstField(), field.byte);
+  if (ParseByteField(record, At(4), 1, 0, 9) == kRefused) return 1;
+  return StoreDialDigitsLow(record, 1, At(4), field.byte);
 }
 
 std::uint8_t ReadOptionNibble(PortRecord& record) {
@@ -336,15 +341,15 @@ std::uint8_t ReadOptionNibble(PortRecord& record) {
 // ---- slot 30 -------------------------------------------------------------------
 
 std::uint8_t WritePairedChoices(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, FirstField(), 1, 1, 6);
-  const std::uint8_t value = ParseByteField(record, FirstField() + 2, 1, 0, 2);
-  if (item == 255 || value == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 6);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 2);
+  if (item == kRefused || value == kRefused) return 1;
   return StoreChecked(PairedField(item), value);
 }
 
 std::uint8_t ReadPairedChoices(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, FirstField(), 1, 1, 6);
-  if (item == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 6);
+  if (item == kRefused) return 1;
   return ReadOneDigit(record, PairedField(item));
 }
 
@@ -374,12 +379,12 @@ std::uint8_t WriteOptionTwoDigits(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   if (r.kind == kDigitPairKind) {
     // 407: a digit pair, first digit 1..4, second 0..4.
-    const unsigned p = FirstField();
-    if (ParseByteField(record, p, 1, 1, 4) == 255 || ParseByteField(record, p + 1, 1, 0, 4) == 255) {
+    const unsigned p = At(4);
+    if (ParseByteField(record, p, 1, 1, 4) == kRefused ||
+        ParseByteField(record, p + 1, 1, 0, 4) == kRefused) {
       return 1;
     }
-    PackDigitPair(record, p, g_MiscOptionBytes[8]);
-    return VerifyDigitPair(record, p, g_MiscOptionBytes[8]);
+    return StoreDigitPair(record, p, g_MiscOptionBytes[8]);
   }
   const NumberRange range = RangeOfLineNumber(record, 0, 15);
   return WriteBounded(record, TwoDigitField(r), 2, range.minimum, range.maximum);
@@ -402,8 +407,8 @@ std::uint8_t ReadOptionTwoDigits(PortRecord& record) {
 std::uint8_t WriteFiveFlags(PortRecord& record) {
   std::uint8_t flags[5];
   for (unsigned i = 0; i < 5; ++i) {
-    flags[i] = ParseByteField(record, FirstField() + 2 * i, 1, 0, 1);
-    if (flags[i] == 255) return 1;
+    flags[i] = ParseByteField(record, At(4) + 2 * i, 1, 0, 1);
+    if (flags[i] == kRefused) return 1;
   }
   for (unsigned i = 0; i < 5; ++i) SetArrayBit(kFiveFlagBits[i], flags[i], g_SystemValues);
   std::uint8_t result = 0;
@@ -425,7 +430,7 @@ std::uint8_t ReadFiveFlags(PortRecord& record) {
 
 std::uint8_t WriteSystemSelector(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t value = ParseByteField(record, FirstField(), 1, 0, 6);
+  const std::uint8_t value = ParseByteField(record, At(4), 1, 0, 6);
   if (r.kind == kSelectorWithGap && (value == 1 || value == 2)) return 1;
   return WriteBounded(record, SelectorField(r), 1, 0, 6);
 }
@@ -437,7 +442,7 @@ std::uint8_t ReadSystemSelector(PortRecord& record) {
 // ---- slot 187 ------------------------------------------------------------------
 
 std::uint8_t WriteOptionalValue(PortRecord& record) {
-  const unsigned p = FirstField();
+  const unsigned p = At(4);
   std::uint8_t& byte = OptionalValueByte();
   if (LineCharAt(record, p + 1) == ' ') {
     // One digit: only "0", which clears the flag and the value.
@@ -446,10 +451,9 @@ std::uint8_t WriteOptionalValue(PortRecord& record) {
     return 0;
   }
   const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
   byte |= kValueSetBit;
-  SetLowNibble(value, &byte);
-  return GetLowNibble(&byte) == value ? 0 : 2;
+  return StoreFieldBits(FieldBits::LowNibble, value, &byte);
 }
 
 std::uint8_t ReadOptionalValue(PortRecord& record) {

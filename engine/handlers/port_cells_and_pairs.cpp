@@ -7,25 +7,26 @@
 #include "engine/dispatch.h"
 #include "engine/fields.h"
 #include "engine/image.h"
+#include "engine/port_keys.h"
 #include "engine/port_numbers.h"
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 and kind 0 on both.
+constexpr std::uint8_t kCellSlot = 43;
+constexpr std::uint8_t kPairSlot = 49;
+
+// chosen: kind 0 on both.
 constexpr ProgramNumberEntry kRecords[] = {
     // row, column / port number
-    {"084", {kRecordPlain, 0x21, {0x22, 0x22, 0x33}, 1, 43, 0, 0, 0}},
+    {"084", PlainRecord(kCellSlot, {Digits(2), Digits(2)}, {Digits(3)})},
     // entry n / b, optional c, port number, partner's port number
-    {"830", {kRecordPlain, 0x14, {0x11, 0x11, 0x01, 0x33, 0x33}, 1, 49, 0, 0, 0}},
+    {"830", PlainRecord(kPairSlot, {Digits(1)}, {Digits(1), Digits(0, 1), Digits(3), Digits(3)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 043 */ {43, WriteCellPortUnique, ReadCellPortUnique},
-    /* 049 */ {49, WritePortPair, ReadPortPair},
+    /* 043 */ {kCellSlot, WriteCellPortUnique, ReadCellPortUnique},
+    /* 049 */ {kPairSlot, WritePortPair, ReadPortPair},
 };
-
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
@@ -41,9 +42,8 @@ constexpr unsigned kCellColumns = 16;
 
 // The cell typed at 4 and 7, nullptr when row or column is invalid.
 std::uint8_t* ParseCell(const PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t row = ParseByteField(record, 4 + s, 2, 1, 11);
-  const std::uint8_t column = ParseByteField(record, 7 + s, 2, 1, kCellColumns);
+  const std::uint8_t row = ParseByteField(record, At(4), 2, 1, 11);
+  const std::uint8_t column = ParseByteField(record, At(7), 2, 1, kCellColumns);
   if (row == kRefused || column == kRefused) return nullptr;
   return &g_BankRows24[row][column - 1];
 }
@@ -52,11 +52,8 @@ std::uint8_t* ParseCell(const PortRecord& record) {
 
 std::uint8_t WriteCellPortUnique(PortRecord& record) {
   std::uint8_t* cell = ParseCell(record);
-  const std::uint8_t position = ParsePortNumberWide(record, 10 + g_FourDigitShift);
-  if (cell == nullptr || position == kRefused) return 1;
-  if (InRange(position, 29, 32) || InRange(position, 65, 68)) return 1;
-  const std::uint8_t code = PortCodeFromPositionWide(position);
-  if (code == kRefused) return 1;
+  const std::uint8_t code = ParseWidePortCodeNoLastFour(record, At(10));
+  if (cell == nullptr || code == kNotAPort) return 1;
 
   if (code != 0) {
     for (unsigned r = 0; r < kCellRows; ++r) {
@@ -65,8 +62,7 @@ std::uint8_t WriteCellPortUnique(PortRecord& record) {
       }
     }
   }
-  *cell = code;
-  return *cell == code ? 0 : 2;
+  return StoreByteValue(code, cell);
 }
 
 std::uint8_t ReadCellPortUnique(PortRecord& record) {
@@ -90,14 +86,12 @@ constexpr unsigned kPairedPorts = 64;  // the port codes whose partners are chec
 constexpr unsigned kPartnerByte = 15;
 constexpr unsigned kOptionByte = 16;
 
-// A key of the programmable-key table: function code byte, value byte.
-constexpr std::uint8_t kFunction9xx = 0x9C;
+// A key of the programmable-key table (engine/port_keys.h): function code
+// byte, value byte.
 // chosen: the value 50 is decimal (0x32), the BCD digits of function 932,
 // whose lamp (id 82) is byte 145, the value byte of key 73.
 constexpr std::uint8_t kPairedKeyValue = 50;
-constexpr std::uint8_t kNoFunction = 0x0C;
-constexpr unsigned kKeyTableKeys = 32;
-constexpr unsigned kKey73ValueByte = 2 * 73 - 1;
+constexpr unsigned kLampOf932 = 82;
 
 std::uint8_t* Settings(std::uint8_t code) { return g_PortSettings[code - 1]; }
 
@@ -114,29 +108,28 @@ void FreeEntry(unsigned n) {
 }
 
 // In port code's key table, the first of keys 1-32 holding function 932
-// becomes "no function", and the lamp byte of key 73 is cleared.
+// becomes "no function", and the lamp byte of function 932 is cleared.
 void DropPairedKey(std::uint8_t code) {
-  std::uint8_t* keys = g_PortKeyTables[code - 1];
-  for (unsigned k = 0; k < kKeyTableKeys; ++k) {
-    if (keys[2 * k] == kFunction9xx && keys[2 * k + 1] == kPairedKeyValue) {
-      keys[2 * k] = kNoFunction;
-      keys[2 * k + 1] = 0;
+  for (unsigned k = 1; k <= kKeysPerPort; ++k) {
+    std::uint8_t* key = KeyEntry(code, k);
+    if (key[0] == FunctionKeyByte(9) && key[1] == kPairedKeyValue) {
+      key[0] = FunctionKeyByte(0);
+      key[1] = 0;
       break;
     }
   }
-  keys[kKey73ValueByte] = 0;
+  LampByte(code, kLampOf932) = 0;
 }
 
 }  // namespace
 
 std::uint8_t WritePortPair(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t n = ParseByteField(record, 4 + s, 1, 1, kPairEntries);
-  const std::uint8_t b = ParseByteField(record, 6 + s, 1, 0, 1);
-  const bool cEmpty = LineCharAt(record, 8 + s) == ' ';
-  const std::uint8_t c = cEmpty ? kRefused : ParseByteField(record, 8 + s, 1, 0, 4);
-  const std::uint8_t portPosition = ParsePortNumber(record, 10 + s);
-  const std::uint8_t partnerPosition = ParsePortNumber(record, 14 + s);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, kPairEntries);
+  const std::uint8_t b = ParseByteField(record, At(6), 1, 0, 1);
+  const bool cEmpty = LineCharAt(record, At(8)) == ' ';
+  const std::uint8_t c = cEmpty ? kRefused : ParseByteField(record, At(8), 1, 0, 4);
+  const std::uint8_t portPosition = ParsePortNumber(record, At(10));
+  const std::uint8_t partnerPosition = ParsePortNumber(record, At(14));
   if (n == kRefused || b == kRefused) return 1;
 
   if (b == 0) {
@@ -188,7 +181,7 @@ std::uint8_t WritePortPair(PortRecord& record) {
 }
 
 std::uint8_t ReadPortPair(PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, kPairEntries);
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 1, kPairEntries);
   if (n == kRefused) return 1;
   const std::uint8_t port = g_PortPairEntries[n - 1];
   std::uint8_t b = 0, c = 0, partner = 0;
@@ -199,9 +192,9 @@ std::uint8_t ReadPortPair(PortRecord& record) {
     c = GetBits10(&settings[kOptionByte]);
     if (partner != 0) ++c;
   }
-  AppendNumber(record, b, 1, 10);
+  AppendDigit(record, b);
   AppendLineChar(record, ',');
-  AppendNumber(record, c, 1, 10);
+  AppendDigit(record, c);
   AppendLineChar(record, ',');
   AppendPortNumber(record, port);
   AppendLineChar(record, ',');

@@ -36,64 +36,29 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
-// new first port. Kinds pick the number of a slot that serves several.
-constexpr ProgramNumberEntry kRecords[] = {
-    // owner / owned port
-    {"831", {kRecordPlain, 0x11, {0x33, 0x33}, 1, 147, 0, 0, 0}},
-    // port, optional last port / value
-    {"9301", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 148, 0, 0, 0}},
-    {"829", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 1, 0, 0}},
-    {"9287", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 2, 0, 0}},
-    {"303", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 3, 0, 0}},
-    {"315", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 4, 0, 0}},
-    {"387", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 5, 0, 0}},
-    {"183", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 6, 0, 0}},
-    {"818", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 149, 7, 0, 0}},
-    // port, optional last port, key / value
-    {"305", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x22}, 1, 182, 0, 0, 0}},
-    // port, optional last port, key / digit
-    {"310", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 183, 1, 0, 0}},
-    {"311", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 183, 2, 0, 0}},
-    {"312", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 184, 1, 0, 0}},
-    {"313", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 184, 2, 0, 0}},
-    // port / up to four digits
-    {"9141", {kRecordPlain, 0x11, {0x33, 0x14}, 1, 204, 0, 0, 0}},
-};
-
-constexpr SlotBinding kSlots[] = {
-    /* 147 */ {147, WritePortOwner, ReadPortOwner},                // owners
-    /* 148 */ {148, WritePortRowValue, ReadPortRowValue},          // a value 0-7
-    /* 149 */ {149, WritePortBitField, ReadPortBitField},          // bit fields
-    /* 182 */ {182, WritePortKeyValues, ReadPortKeyValues},        // key values
-    /* 183 */ {183, WritePortDigitKeys12, ReadPortDigitKeys12},    // 12 digit keys
-    /* 184 */ {184, WritePortDigitKeys48, ReadPortDigitKeys48},    // 48 digit keys
-    /* 204 */ {204, WritePortCode, ReadPortCode},                  // four-digit code
-};
-
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
-
 // ---- 9301 and slot 149 -------------------------------------------------------------
 
-void SetBit0(std::uint8_t value, std::uint8_t* byte) { SetArrayBit(0, value, byte); }
-std::uint8_t GetBit0(const std::uint8_t* byte) { return *byte & 0x01; }
+constexpr PortValueField kRowValue9301{.form = kNoGroupWide, .digits = 2, .minimum = 0,
+                                       .maximum = 7, .row = PortRow12, .offset = 7,
+                                       .bits = FieldBits::Byte};
 
-const PortValueField kRowValue9301{kNoGroupWide, 2, 0, 7, PortRow12, 7, SetByteValue, GetByteValue};
-
-const PortValueField kBitFields[] = {
-    /* 829 */ {kFirstSet, 1, 0, 1, PortRow8, 2, SetBits76, GetBits76},
-    /* 9287 */ {kFirstSet, 1, 0, 3, PortRow12, 0, SetBits32, GetBits32},
-    /* 303 */ {kFirstSet, 1, 0, 2, PortSettingsRow, 3, SetBits76, GetBits76},
+// By kind 1..7.
+constexpr PortValueField kBitFields[] = {
+    /* 829 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 1,
+               .row = PortRow8, .offset = 2, .bits = FieldBits::Bits76},
+    /* 9287 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 3,
+                .row = PortRow12, .offset = 0, .bits = FieldBits::Bits32},
+    /* 303 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortSettingsRow, .offset = 3, .bits = FieldBits::Bits76},
     // 315's value 2 is refused with the other values past 1.
-    /* 315 */ {kFirstSet, 1, 0, 1, PortRow12, 11, SetBit0, GetBit0},
-    /* 387 */ {kWideGapWide, 1, 0, 2, PortSettingsRow, 46, SetBits32, GetBits32},
-    /* 183 */ {kFirstSet, 1, 0, 2, PortRow120, 0, SetBits21, GetBits21},
-    /* 818 */ {kFirstSet, 1, 0, 7, PortSettingsRow, 47, SetBits210, GetBits210},
+    /* 315 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 1,
+               .row = PortRow12, .offset = 11, .bits = FieldBits::Bit0},
+    /* 387 */ {.form = kWide, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortSettingsRow, .offset = 46, .bits = FieldBits::Bits32},
+    /* 183 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortRow120, .offset = 0, .bits = FieldBits::Bits21},
+    /* 818 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 7,
+               .row = PortSettingsRow, .offset = 47, .bits = FieldBits::Bits210},
 };
 
 // ---- 305 ---------------------------------------------------------------------------
@@ -107,37 +72,35 @@ struct DigitKeyBlock {
   unsigned keys;
   unsigned offset;  // the block's first byte in the port's row
 };
-const DigitKeyBlock kTwelveKeyBlocks[] = {/* 310 */ {12, 0}, /* 311 */ {12, 8}};
-const DigitKeyBlock kFortyEightKeyBlocks[] = {/* 312 */ {48, 16}, /* 313 */ {48, 40}};
+// By kind 1..2.
+constexpr DigitKeyBlock kTwelveKeyBlocks[] = {/* 310 */ {12, 0}, /* 311 */ {12, 8}};
+constexpr DigitKeyBlock kFortyEightKeyBlocks[] = {/* 312 */ {48, 16}, /* 313 */ {48, 40}};
 
 // Key k (1-based) is in byte (k + 1) / 2 - 1: odd keys in the low nibble.
 std::uint8_t* DigitKeyByte(std::uint8_t code, const DigitKeyBlock& block, unsigned key) {
   return PortDigitKeyRow(code) + block.offset + (key + 1) / 2 - 1;
 }
+FieldBits DigitKeyBits(unsigned key) {
+  return key % 2 == 1 ? FieldBits::LowNibble : FieldBits::HighNibble;
+}
 
 std::uint8_t GetDigitKey(std::uint8_t code, const DigitKeyBlock& block, unsigned key) {
-  const std::uint8_t* byte = DigitKeyByte(code, block, key);
-  return key % 2 == 1 ? GetLowNibble(byte) : GetHighNibble(byte);
+  return GetFieldBits(DigitKeyBits(key), DigitKeyByte(code, block, key));
 }
 
 std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   if (block == nullptr) return 1;
-  const PortKeys keys = ParsePortKeys(record, kWideGapWide);
+  const PortKeys keys = ParsePortKeys(record, kWide);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
   const std::uint8_t digit = ParseByteField(record, keys.next + 3, 1, 0, 9);
   if (!keys.valid || key == kRefused || digit == kRefused) return 1;
   const unsigned first = key == 0 ? 1 : key;
   const unsigned last = key == 0 ? block->keys : key;
-  return WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
+  return WalkPorts(kWide, keys, RangeWalk::StopAtDifference,
                    [&](std::uint8_t code) -> std::uint8_t {
                      for (unsigned k = first; k <= last; ++k) {
                        std::uint8_t* byte = DigitKeyByte(code, *block, k);
-                       if (k % 2 == 1) {
-                         SetLowNibble(digit, byte);
-                       } else {
-                         SetHighNibble(digit, byte);
-                       }
-                       if (GetDigitKey(code, *block, k) != digit) return 2;
+                       if (StoreFieldBits(DigitKeyBits(k), digit, byte) != 0) return 2;
                      }
                      return 0;
                    });
@@ -147,18 +110,18 @@ std::uint8_t WriteDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
 // (key 1 of the first port is the one compared with); otherwise refused.
 std::uint8_t ReadDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   if (block == nullptr) return 1;
-  const PortKeys keys = ParsePortKeys(record, kWideGapWide);
+  const PortKeys keys = ParsePortKeys(record, kWide);
   const std::uint8_t key = ParseByteField(record, keys.next, 2, 0, static_cast<std::uint8_t>(block->keys));
   if (!keys.valid || key == kRefused) return 1;
   if (key != 0) {
-    const std::uint8_t code = SinglePortCode(record, kWideGapWide);
+    const std::uint8_t code = SinglePortCode(record, kWide);
     if (code == 0) return 1;
     AppendDigit(record, GetDigitKey(code, *block, key));
     return 0;
   }
   constexpr unsigned kUnknown = 16;
   unsigned digit = kUnknown;
-  const std::uint8_t differs = WalkPorts(kWideGapWide, keys, RangeWalk::StopAtDifference,
+  const std::uint8_t differs = WalkPorts(kWide, keys, RangeWalk::StopAtDifference,
                                          [&](std::uint8_t code) -> std::uint8_t {
                                            if (digit == kUnknown) digit = GetDigitKey(code, *block, 1);
                                            for (unsigned k = 1; k <= block->keys; ++k) {
@@ -170,6 +133,54 @@ std::uint8_t ReadDigitKeys(PortRecord& record, const DigitKeyBlock* block) {
   AppendDigit(record, digit);
   return 0;
 }
+
+// ---- the records ------------------------------------------------------------------
+
+constexpr std::uint8_t kOwnerSlot = 147;
+constexpr std::uint8_t kRowValueSlot = 148;
+constexpr std::uint8_t kBitFieldSlot = 149;
+constexpr std::uint8_t kKeyValuesSlot = 182;
+constexpr std::uint8_t kDigitKeys12Slot = 183;
+constexpr std::uint8_t kDigitKeys48Slot = 184;
+constexpr std::uint8_t kCodeSlot = 204;
+
+// Ports, a key of two digits / one digit.
+constexpr ProgramNumberRecord DigitKeysRecord(std::uint8_t slot, std::uint8_t kind) {
+  return PlainRecord(slot, PortItemKeys(2), {Digits(1)}, kind);
+}
+
+// chosen: kinds pick the number of a slot that serves several.
+constexpr ProgramNumberEntry kRecords[] = {
+    // owner / owned port
+    {"831", PlainRecord(kOwnerSlot, {Digits(3)}, {Digits(3)})},
+    // ports / value
+    {"9301", PortValueRecord(kRowValueSlot, kRowValue9301)},
+    {"829", PortValueRecord(kBitFieldSlot, kBitFields[0], 1)},
+    {"9287", PortValueRecord(kBitFieldSlot, kBitFields[1], 2)},
+    {"303", PortValueRecord(kBitFieldSlot, kBitFields[2], 3)},
+    {"315", PortValueRecord(kBitFieldSlot, kBitFields[3], 4)},
+    {"387", PortValueRecord(kBitFieldSlot, kBitFields[4], 5)},
+    {"183", PortValueRecord(kBitFieldSlot, kBitFields[5], 6)},
+    {"818", PortValueRecord(kBitFieldSlot, kBitFields[6], 7)},
+    // ports, key / value
+    {"305", PlainRecord(kKeyValuesSlot, PortItemKeys(2), {Digits(2)})},
+    {"310", DigitKeysRecord(kDigitKeys12Slot, 1)},
+    {"311", DigitKeysRecord(kDigitKeys12Slot, 2)},
+    {"312", DigitKeysRecord(kDigitKeys48Slot, 1)},
+    {"313", DigitKeysRecord(kDigitKeys48Slot, 2)},
+    // port / up to four digits
+    {"9141", PlainRecord(kCodeSlot, {Digits(3)}, {Digits(1, 4)})},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 147 */ {kOwnerSlot, WritePortOwner, ReadPortOwner},                    // owners
+    /* 148 */ {kRowValueSlot, WritePortRowValue, ReadPortRowValue},           // a value 0-7
+    /* 149 */ {kBitFieldSlot, WritePortBitField, ReadPortBitField},           // bit fields
+    /* 182 */ {kKeyValuesSlot, WritePortKeyValues, ReadPortKeyValues},        // key values
+    /* 183 */ {kDigitKeys12Slot, WritePortDigitKeys12, ReadPortDigitKeys12},  // 12 digit keys
+    /* 184 */ {kDigitKeys48Slot, WritePortDigitKeys48, ReadPortDigitKeys48},  // 48 digit keys
+    /* 204 */ {kCodeSlot, WritePortCode, ReadPortCode},                       // four-digit code
+};
 
 // ---- 831 ---------------------------------------------------------------------------
 
@@ -214,7 +225,7 @@ extern const HandlerFamily g_PortFieldsAndOwnersFamily = {"port fields and owner
 
 std::uint8_t WritePortOwner(PortRecord& record) {
   const std::uint8_t a = OnePortKeyCode(record, kFirstSet);
-  const std::uint8_t b = FirstSetCodeAt(record, 8 + g_FourDigitShift);
+  const std::uint8_t b = FirstSetCodeAt(record, At(8));
   if (a == 0 || b == kRefused || b == a || b == g_KeySourcePort) return 1;
   if (Owner(a) != 0) return 1;  // a port that has an owner owns no other port
 
@@ -281,12 +292,12 @@ std::uint8_t WritePortRowValue(PortRecord& record) {
 std::uint8_t ReadPortRowValue(PortRecord& record) { return ReadPortValue(record, kRowValue9301); }
 
 std::uint8_t WritePortBitField(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kBitFields, Kind());
+  const PortValueField* field = EntryOfKind(kBitFields, CurrentKind());
   return field == nullptr ? 1 : WritePortValue(record, *field, RangeWalk::WholeRange);
 }
 
 std::uint8_t ReadPortBitField(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kBitFields, Kind());
+  const PortValueField* field = EntryOfKind(kBitFields, CurrentKind());
   return field == nullptr ? 1 : ReadPortValue(record, *field);
 }
 
@@ -321,19 +332,19 @@ std::uint8_t ReadPortKeyValues(PortRecord& record) {
 // ---- 310-313 -----------------------------------------------------------------------
 
 std::uint8_t WritePortDigitKeys12(PortRecord& record) {
-  return WriteDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, Kind()));
+  return WriteDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, CurrentKind()));
 }
 
 std::uint8_t ReadPortDigitKeys12(PortRecord& record) {
-  return ReadDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, Kind()));
+  return ReadDigitKeys(record, EntryOfKind(kTwelveKeyBlocks, CurrentKind()));
 }
 
 std::uint8_t WritePortDigitKeys48(PortRecord& record) {
-  return WriteDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, Kind()));
+  return WriteDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, CurrentKind()));
 }
 
 std::uint8_t ReadPortDigitKeys48(PortRecord& record) {
-  return ReadDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, Kind()));
+  return ReadDigitKeys(record, EntryOfKind(kFortyEightKeyBlocks, CurrentKind()));
 }
 
 // ---- 9141 --------------------------------------------------------------------------
@@ -341,10 +352,9 @@ std::uint8_t ReadPortDigitKeys48(PortRecord& record) {
 std::uint8_t WritePortCode(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kWide);
   if (code == 0) return 1;
-  const unsigned p = 8 + g_FourDigitShift;
+  const unsigned p = At(8);
   std::uint8_t* stored = PortRow4B(code) + kCodeByte;
-  PackDialDigits(record, kCodeDigits, p, stored);
-  return VerifyDialDigits(record, kCodeDigits, p, stored);
+  return StoreDialDigits(record, kCodeDigits, p, stored);
 }
 
 std::uint8_t ReadPortCode(PortRecord& record) {

@@ -17,7 +17,7 @@ std::uint8_t PortCodeWith(const PortKeyForm& form, std::uint8_t position) {
 }
 
 PortKeys ParsePortKeys(const PortRecord& record, const PortKeyForm& form) {
-  const unsigned p = 4 + g_FourDigitShift;
+  const unsigned p = At(4);
   const char afterComma = LineCharAt(record, p + 4);
   const bool single = afterComma == '-' || afterComma == ',';
   const std::uint8_t from = ParsePortWith(form, record, p);
@@ -34,7 +34,7 @@ std::uint8_t SinglePortCode(const PortRecord& record, const PortKeyForm& form) {
 }
 
 std::uint8_t OnePortKeyCode(const PortRecord& record, const PortKeyForm& form) {
-  const std::uint8_t code = PortCodeWith(form, ParsePortWith(form, record, 4 + g_FourDigitShift));
+  const std::uint8_t code = PortCodeWith(form, ParsePortWith(form, record, At(4)));
   return code == kNotAPort ? 0 : code;
 }
 
@@ -42,17 +42,15 @@ std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, Ran
   const PortKeys keys = ParsePortKeys(record, field.form);
   const std::uint8_t value =
       ParseByteField(record, keys.next, field.digits, field.minimum, field.maximum);
-  if (!keys.valid || value == 255) return 1;
-  return WalkPorts(field.form, keys, walk, [&](std::uint8_t code) -> std::uint8_t {
-    std::uint8_t* byte = field.row(code) + field.offset;
-    field.set(value, byte);
-    return field.get(byte) == value ? 0 : 2;
+  if (!keys.valid || value == kRefused) return 1;
+  return WalkPorts(field.form, keys, walk, [&](std::uint8_t code) {
+    return StoreFieldBits(field.bits, value, field.row(code) + field.offset);
   });
 }
 
 std::uint8_t ReadPortValue(PortRecord& record, const PortValueField& field) {
   const std::uint8_t code = SinglePortCode(record, field.form);
   if (code == 0) return 1;
-  AppendNumber(record, field.get(field.row(code) + field.offset), field.digits, 10);
+  AppendNumber(record, GetFieldBits(field.bits, field.row(code) + field.offset), field.digits, 10);
   return 0;
 }

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/bit_fields.h"
+#include "engine/handler_family.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 #include "engine/port_record.h"
@@ -25,7 +27,6 @@ enum class PortParser : std::uint8_t {
 struct PortKeyForm {
   PortParser parser;
   bool wideCodes;  // PortCodeFromPositionWide, else PortCodeFromPosition
-  bool skipGap;    // positions pass SkipPositionGap during a walk
 };
 
 std::uint8_t ParsePortWith(const PortKeyForm& form, const PortRecord& record, unsigned p);
@@ -56,23 +57,19 @@ enum class RangeWalk : std::uint8_t {
   WholeRange,        // every port is stored; a difference answers 2 at the end
 };
 
-// The forms of the per-port settings: parser, code map, gap skip.
-inline constexpr PortKeyForm kFirstSet{PortParser::FirstSet, false, false};
-inline constexpr PortKeyForm kFirstSetGapWide{PortParser::FirstSet, true, true};
-inline constexpr PortKeyForm kWide{PortParser::Wide, true, false};
-inline constexpr PortKeyForm kWideGapWide{PortParser::Wide, true, true};
-inline constexpr PortKeyForm kNoGroupWide{PortParser::NoGroup, true, false};
-inline constexpr PortKeyForm kNoGroupGapWide{PortParser::NoGroup, true, true};
+// The forms of the per-port settings: parser and code map.
+inline constexpr PortKeyForm kFirstSet{PortParser::FirstSet, false};
+inline constexpr PortKeyForm kFirstSetWide{PortParser::FirstSet, true};
+inline constexpr PortKeyForm kWide{PortParser::Wide, true};
+inline constexpr PortKeyForm kNoGroupWide{PortParser::NoGroup, true};
 
 // Calls store(code) for each port of the keys' range in position order;
-// positions that map to code 0 or 255 are skipped. store answers 0, or 2
-// for a read-back difference.
+// positions that map to code 0 or 255 (those between the sets among them)
+// are skipped. store answers 0, or 2 for a read-back difference.
 template <class Store>
 std::uint8_t WalkPorts(const PortKeyForm& form, const PortKeys& keys, RangeWalk walk, Store store) {
   std::uint8_t result = 0;
   for (unsigned p = keys.from; p <= keys.to; ++p) {
-    if (form.skipGap) p = SkipPositionGap(static_cast<std::uint8_t>(p));
-    if (p > keys.to) break;
     const std::uint8_t code = PortCodeWith(form, static_cast<std::uint8_t>(p));
     if (code == 0 || code == kNotAPort) continue;
     if (store(code) != 0) {
@@ -93,7 +90,7 @@ inline std::uint8_t* PortRow4B(std::uint8_t code) { return g_PortRows4B[code - 1
 inline std::uint8_t* PortDigitKeyRow(std::uint8_t code) { return g_PortDigitKeys[code - 1]; }
 
 // One value field typed after the ports, stored into a bit field of byte
-// `offset` of a port's row through a bit-field accessor pair.
+// `offset` of a port's row.
 struct PortValueField {
   PortKeyForm form;
   unsigned digits;  // the field's width; a read appends as many digits
@@ -101,16 +98,14 @@ struct PortValueField {
   std::uint8_t maximum;
   std::uint8_t* (*row)(std::uint8_t code);
   unsigned offset;
-  void (*set)(std::uint8_t value, std::uint8_t* byte);
-  std::uint8_t (*get)(const std::uint8_t* byte);
+  FieldBits bits;
 };
 
 std::uint8_t WritePortValue(PortRecord& record, const PortValueField& field, RangeWalk walk);
 std::uint8_t ReadPortValue(PortRecord& record, const PortValueField& field);
 
-// The entry of a kind-selected table for the number being handled (kind 1 is
-// entry 0); nullptr for a kind outside the table.
-template <class T, std::size_t N>
-const T* EntryOfKind(const T (&table)[N], std::uint8_t kind) {
-  return kind >= 1 && kind <= N ? &table[kind - 1] : nullptr;
+// The record of a value field: the ports, then the value.
+constexpr ProgramNumberRecord PortValueRecord(std::uint8_t slot, const PortValueField& field,
+                                              std::uint8_t kind = 0) {
+  return PlainRecord(slot, kPortKeys, {Digits(field.digits)}, kind);
 }

@@ -32,51 +32,7 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: byte 8 = 1 for all: after a read or write the next digit starts a
-// new first port. Kinds pick the number of a slot that serves several.
-constexpr ProgramNumberEntry kRecords[] = {
-    // port, optional last port / x, optional y
-    {"140", {kRecordPlain, 0x22, {0x33, 0x03, 0x11, 0x01}, 1, 70, 0, 0, 0}},
-    // port, optional last port, item / flag
-    {"113", {kRecordPlain, 0x31, {0x33, 0x03, 0x11, 0x11}, 1, 72, 0, 0, 0}},
-    // port, optional last port / value
-    {"325", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 74, 1, 0, 0}},
-    {"710", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 74, 2, 0, 0}},
-    {"718", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 74, 3, 0, 0}},
-    {"642", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 75, 0, 0, 0}},
-    {"520", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 76, 1, 0, 0}},
-    {"701", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 76, 2, 0, 0}},
-    {"9140", {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 76, 3, 0, 0}},
-    {"366", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 77, 0, 0, 0}},
-    // port, optional last port / port number
-    {"707", {kRecordPlain, 0x21, {0x33, 0x03, 0x33}, 1, 78, 0, 0, 0}},
-    {"180", {kRecordPlain, 0x31, {0x33, 0x03, 0x22, 0x11}, 1, 79, 0, 0, 0}},
-    // port / partner's port number
-    {"711", {kRecordPlain, 0x11, {0x33, 0x33}, 1, 161, 0, 0, 0}},
-};
-
-constexpr SlotBinding kSlots[] = {
-    /* 070 */ {70, WritePortValuePair, ReadPortValuePair},    // two values
-    /* 072 */ {72, WritePortItemBits8, ReadPortItemBits8},    // item bits 1-6
-    /* 074 */ {74, WritePortNibble, ReadPortNibble},          // nibbles
-    /* 075 */ {75, WritePortItemWord, ReadPortItemWord},      // item bits 1-11
-    /* 076 */ {76, WritePortRowBits, ReadPortRowBits},        // small values
-    /* 077 */ {77, WritePortItemMask48, ReadPortItemMask48},  // item bits 1-48
-    /* 078 */ {78, WriteLinkedPort, ReadLinkedPort},          // linked port
-    /* 079 */ {79, WritePortItemMask12, ReadPortItemMask12},  // item bits 1-12
-    /* 161 */ {161, WritePartnerPort, ReadPartnerPort},       // partner port
-};
-
 constexpr RangeWalk kStop = RangeWalk::StopAtDifference;
-
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
-
-std::uint8_t Kind() { return CurrentProgramRecord().kind; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
 
 // ---- item bits: 113, 642, 366, 180 ---------------------------------------------
 // An item key after the ports and a flag: the item's bit of a bit array in
@@ -94,10 +50,18 @@ struct ItemBits {
   bool readsAll;       // item 0 reads the whole set of a range
 };
 
-const ItemBits k113{kNoGroupWide, 1, 6, PortSettingsRow, 4, 0, 0, 7, false};
-const ItemBits k642{kFirstSet, 2, 11, PortSettingsRow, 5, 1, 1, 15, false};
-const ItemBits k366{kWideGapWide, 2, 48, PortRow120, 1, 0, 0, 47, true};
-const ItemBits k180{kNoGroupGapWide, 2, 12, PortSettingsRow, 7, 0, 0, 11, true};
+constexpr ItemBits k113{.form = kNoGroupWide, .itemDigits = 1, .maxItem = 6,
+                        .row = PortSettingsRow, .offset = 4, .bitOfItem1 = 0,
+                        .allFirst = 0, .allLast = 7, .readsAll = false};
+constexpr ItemBits k642{.form = kFirstSet, .itemDigits = 2, .maxItem = 11,
+                        .row = PortSettingsRow, .offset = 5, .bitOfItem1 = 1,
+                        .allFirst = 1, .allLast = 15, .readsAll = false};
+constexpr ItemBits k366{.form = kWide, .itemDigits = 2, .maxItem = 48,
+                        .row = PortRow120, .offset = 1, .bitOfItem1 = 0,
+                        .allFirst = 0, .allLast = 47, .readsAll = true};
+constexpr ItemBits k180{.form = kNoGroupWide, .itemDigits = 2, .maxItem = 12,
+                        .row = PortSettingsRow, .offset = 7, .bitOfItem1 = 0,
+                        .allFirst = 0, .allLast = 11, .readsAll = true};
 
 unsigned BitOfItem(const ItemBits& bits, unsigned item) { return item - 1 + bits.bitOfItem1; }
 
@@ -150,17 +114,72 @@ std::uint8_t ReadItemBits(PortRecord& record, const ItemBits& bits) {
 
 // ---- one value into a bit field: 325, 710, 718 and 520, 701, 9140 ------------------
 
-const PortValueField kNibbles[] = {
-    /* 325 */ {kFirstSetGapWide, 2, 0, 8, PortSettingsRow, 3, SetLowNibble, GetLowNibble},
-    /* 710 */ {kWideGapWide, 2, 1, 7, PortSettingsRow, 2, SetLowNibble, GetLowNibble},
-    /* 718 */ {kWideGapWide, 2, 0, 7, PortRow4A, 0, SetLowNibble, GetLowNibble},
+constexpr PortValueField kNibbles[] = {
+    /* 325 */ {.form = kFirstSetWide, .digits = 2, .minimum = 0, .maximum = 8,
+               .row = PortSettingsRow, .offset = 3, .bits = FieldBits::LowNibble},
+    /* 710 */ {.form = kWide, .digits = 2, .minimum = 1, .maximum = 7,
+               .row = PortSettingsRow, .offset = 2, .bits = FieldBits::LowNibble},
+    /* 718 */ {.form = kWide, .digits = 2, .minimum = 0, .maximum = 7,
+               .row = PortRow4A, .offset = 0, .bits = FieldBits::LowNibble},
 };
 
 // g_PortRows8: 0 bits 5-4 (520); 1 bits 6-4 (9140) and bits 2-0 (701).
-const PortValueField kRowBits[] = {
-    /* 520 */ {kWide, 1, 0, 2, PortRow8, 0, SetBits54, GetBits54},
-    /* 701 */ {kFirstSet, 1, 0, 4, PortRow8, 1, SetBits210, GetBits210},
-    /* 9140 */ {kWide, 1, 1, 4, PortRow8, 1, SetBits654, GetBits654},
+constexpr PortValueField kRowBits[] = {
+    /* 520 */ {.form = kWide, .digits = 1, .minimum = 0, .maximum = 2,
+               .row = PortRow8, .offset = 0, .bits = FieldBits::Bits54},
+    /* 701 */ {.form = kFirstSet, .digits = 1, .minimum = 0, .maximum = 4,
+               .row = PortRow8, .offset = 1, .bits = FieldBits::Bits210},
+    /* 9140 */ {.form = kWide, .digits = 1, .minimum = 1, .maximum = 4,
+                .row = PortRow8, .offset = 1, .bits = FieldBits::Bits654},
+};
+
+// ---- the records ------------------------------------------------------------------
+
+constexpr std::uint8_t kValuePairSlot = 70;
+constexpr std::uint8_t kItemBits8Slot = 72;
+constexpr std::uint8_t kNibbleSlot = 74;
+constexpr std::uint8_t kItemWordSlot = 75;
+constexpr std::uint8_t kRowBitsSlot = 76;
+constexpr std::uint8_t kItemMask48Slot = 77;
+constexpr std::uint8_t kLinkedPortSlot = 78;
+constexpr std::uint8_t kItemMask12Slot = 79;
+constexpr std::uint8_t kPartnerSlot = 161;
+
+// Ports and the item / the flag.
+constexpr ProgramNumberRecord ItemBitsRecord(std::uint8_t slot, const ItemBits& bits) {
+  return PlainRecord(slot, PortItemKeys(bits.itemDigits), {Digits(1)});
+}
+
+// chosen: kinds pick the number of a slot that serves several.
+constexpr ProgramNumberEntry kRecords[] = {
+    // port, optional last port / x, optional y
+    {"140", PlainRecord(kValuePairSlot, kPortKeys, {Digits(1), Digits(0, 1)})},
+    {"113", ItemBitsRecord(kItemBits8Slot, k113)},
+    {"325", PortValueRecord(kNibbleSlot, kNibbles[0], 1)},
+    {"710", PortValueRecord(kNibbleSlot, kNibbles[1], 2)},
+    {"718", PortValueRecord(kNibbleSlot, kNibbles[2], 3)},
+    {"642", ItemBitsRecord(kItemWordSlot, k642)},
+    {"520", PortValueRecord(kRowBitsSlot, kRowBits[0], 1)},
+    {"701", PortValueRecord(kRowBitsSlot, kRowBits[1], 2)},
+    {"9140", PortValueRecord(kRowBitsSlot, kRowBits[2], 3)},
+    {"366", ItemBitsRecord(kItemMask48Slot, k366)},
+    // port, optional last port / port number
+    {"707", PlainRecord(kLinkedPortSlot, kPortKeys, {Digits(3)})},
+    {"180", ItemBitsRecord(kItemMask12Slot, k180)},
+    // port / partner's port number
+    {"711", PlainRecord(kPartnerSlot, {Digits(3)}, {Digits(3)})},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 070 */ {kValuePairSlot, WritePortValuePair, ReadPortValuePair},     // two values
+    /* 072 */ {kItemBits8Slot, WritePortItemBits8, ReadPortItemBits8},     // item bits 1-6
+    /* 074 */ {kNibbleSlot, WritePortNibble, ReadPortNibble},              // nibbles
+    /* 075 */ {kItemWordSlot, WritePortItemWord, ReadPortItemWord},        // item bits 1-11
+    /* 076 */ {kRowBitsSlot, WritePortRowBits, ReadPortRowBits},           // small values
+    /* 077 */ {kItemMask48Slot, WritePortItemMask48, ReadPortItemMask48},  // item bits 1-48
+    /* 078 */ {kLinkedPortSlot, WriteLinkedPort, ReadLinkedPort},          // linked port
+    /* 079 */ {kItemMask12Slot, WritePortItemMask12, ReadPortItemMask12},  // item bits 1-12
+    /* 161 */ {kPartnerSlot, WritePartnerPort, ReadPartnerPort},           // partner port
 };
 
 // ---- ports: 707, 711 ---------------------------------------------------------------
@@ -176,16 +195,13 @@ extern const HandlerFamily g_PortSettingFamily = {"port settings", kRecords, kSl
 
 std::uint8_t WritePortValuePair(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, kNoGroupWide);
-  const std::uint8_t x = ParseByteField(record, keys.next, 1, 0, 6);
-  const std::uint8_t y = LineCharAt(record, keys.next + 2) == ' '
-                             ? x
-                             : ParseByteField(record, keys.next + 2, 1, 0, 6);
-  if (!keys.valid || x == kRefused || y == kRefused) return 1;
+  const ValuePair values = ParseValuePair(record, keys.next, 0, 6);
+  if (!keys.valid || values.first == kRefused || values.second == kRefused) return 1;
   return WalkPorts(kNoGroupWide, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* row = PortSettingsRow(code);
-    SetBits210(x, &row[20]);
-    SetBits210(y, &row[28]);
-    return GetBits210(&row[20]) == x && GetBits210(&row[28]) == y ? 0 : 2;
+    SetBits210(values.first, &row[20]);
+    SetBits210(values.second, &row[28]);
+    return GetBits210(&row[20]) == values.first && GetBits210(&row[28]) == values.second ? 0 : 2;
   });
 }
 
@@ -213,22 +229,22 @@ std::uint8_t ReadPortItemMask12(PortRecord& record) { return ReadItemBits(record
 // ---- 325, 710, 718 and 520, 701, 9140 ----------------------------------------------
 
 std::uint8_t WritePortNibble(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kNibbles, Kind());
+  const PortValueField* field = EntryOfKind(kNibbles, CurrentKind());
   return field == nullptr ? 1 : WritePortValue(record, *field, kStop);
 }
 
 std::uint8_t ReadPortNibble(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kNibbles, Kind());
+  const PortValueField* field = EntryOfKind(kNibbles, CurrentKind());
   return field == nullptr ? 1 : ReadPortValue(record, *field);
 }
 
 std::uint8_t WritePortRowBits(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kRowBits, Kind());
+  const PortValueField* field = EntryOfKind(kRowBits, CurrentKind());
   return field == nullptr ? 1 : WritePortValue(record, *field, kStop);
 }
 
 std::uint8_t ReadPortRowBits(PortRecord& record) {
-  const PortValueField* field = EntryOfKind(kRowBits, Kind());
+  const PortValueField* field = EntryOfKind(kRowBits, CurrentKind());
   return field == nullptr ? 1 : ReadPortValue(record, *field);
 }
 
@@ -237,11 +253,10 @@ std::uint8_t ReadPortRowBits(PortRecord& record) {
 std::uint8_t WriteLinkedPort(PortRecord& record) {
   const PortKeys keys = ParsePortKeys(record, kFirstSet);
   const std::uint8_t link = PortCodeFromPosition(ParsePortNumber(record, keys.next));
-  if (!keys.valid || link == kRefused || InRange(link, 21, 24)) return 1;
+  if (!keys.valid || link == kRefused || IsLastFourPortCode(link)) return 1;
   return WalkPorts(kFirstSet, keys, kStop, [&](std::uint8_t code) -> std::uint8_t {
     std::uint8_t* row = PortSettingsRow(code);
-    row[kLinkByte] = link;
-    return row[kLinkByte] == link ? 0 : 2;
+    return StoreByteValue(link, &row[kLinkByte]);
   });
 }
 
@@ -256,7 +271,7 @@ std::uint8_t ReadLinkedPort(PortRecord& record) {
 
 std::uint8_t WritePartnerPort(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kWide);
-  const std::uint8_t partner = ParseWidePortCodeNoLastFour(record, 8 + g_FourDigitShift);
+  const std::uint8_t partner = ParseWidePortCodeNoLastFour(record, At(8));
   if (code == 0 || partner == kRefused || partner == code) return 1;
   PortSettingsRow(code)[kPartnerByte] = partner;
   return 0;

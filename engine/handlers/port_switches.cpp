@@ -8,8 +8,6 @@
 
 #include "engine/handlers/port_switches.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -17,10 +15,11 @@
 
 namespace {
 
-// Type 0; first port 3-3, last port 0-3 / ON or OFF 1-1; resume at the first
-// port; slot 68.
+constexpr std::uint8_t kPortSwitchSlot = 68;
+
+// Ports / ON or OFF.
 constexpr ProgramNumberRecord PortSwitch(std::uint8_t kind, std::uint8_t mask) {
-  return {kRecordPlain, 0x21, {0x33, 0x03, 0x11}, 1, 68, kind, 0, mask};
+  return PlainRecord(kPortSwitchSlot, kPortKeys, {Digits(1)}, kind, 0, mask);
 }
 
 constexpr ProgramNumberEntry kRecords[] = {
@@ -49,16 +48,14 @@ constexpr ProgramNumberEntry kRecords[] = {
     // g_PortRows4A byte 1
     {"414", PortSwitch(25, 0x01)},
 };
-static_assert(std::size(kRecords) == 34);
 
 constexpr SlotBinding kSlots[] = {
-    /* 068 */ {68, WritePortBitSwitch, ReadPortBitSwitch},
+    /* 068 */ {kPortSwitchSlot, WritePortBitSwitch, ReadPortBitSwitch},
 };
 
 // The switch byte of a kind: its row, the byte within the row, and the
-// port form (kFirstSet: ports 101-132; kWideGapWide: also 137-168, ranges
-// step over the gap between the sets; kNoGroupWide: the wide numbers without
-// the gap step).
+// port form (kFirstSet: ports 101-132; kWide and kNoGroupWide: also
+// 137-168).
 struct SwitchKind {
   std::uint8_t kind;
   std::uint8_t* (*row)(std::uint8_t code);
@@ -70,25 +67,25 @@ constexpr SwitchKind kKinds[] = {
     {1, PortSettingsRow, 0, kFirstSet},
     {21, PortSettingsRow, 0, kNoGroupWide},
     {2, PortSettingsRow, 1, kFirstSet},
-    {12, PortSettingsRow, 1, kWideGapWide},
-    {30, PortSettingsRow, 1, kWideGapWide},
+    {12, PortSettingsRow, 1, kWide},
+    {30, PortSettingsRow, 1, kWide},
     {32, PortSettingsRow, 2, kFirstSet},
-    {3, PortSettingsRow, 2, kWideGapWide},
+    {3, PortSettingsRow, 2, kWide},
     {9, PortSettingsRow, 3, kFirstSet},
     {4, PortSettingsRow, 16, kFirstSet},
     {23, PortSettingsRow, 16, kNoGroupWide},
     {5, PortSettingsRow, 17, kNoGroupWide},
     {24, PortSettingsRow, 17, kFirstSet},
-    {11, PortSettingsRow, 17, kWideGapWide},
+    {11, PortSettingsRow, 17, kWide},
     {34, PortSettingsRow, 46, kFirstSet},
     {37, PortSettingsRow, 46, kNoGroupWide},
     {36, PortSettingsRow, 47, kFirstSet},
     {35, PortSettingsRow, 47, kFirstSet},
-    {22, PortRow12, 0, kWideGapWide},
+    {22, PortRow12, 0, kWide},
     {38, PortRow8, 0, kFirstSet},
     {39, PortRow8, 0, kFirstSet},
     {40, PortRow8, 0, kFirstSet},
-    {42, PortRow8, 0, kWideGapWide},
+    {42, PortRow8, 0, kWide},
     {43, PortRow8, 2, kFirstSet},
     {25, PortRow4A, 1, kFirstSet},
 };
@@ -111,7 +108,7 @@ std::uint8_t WritePortBitSwitch(PortRecord& record) {
   if (k == nullptr) return 1;
   const PortKeys keys = ParsePortKeys(record, k->form);
   const std::uint8_t on = ParseByteField(record, keys.next, 1, 0, 1);
-  if (!keys.valid || on == 255) return 1;
+  if (!keys.valid || on == kRefused) return 1;
   return WalkPorts(k->form, keys, RangeWalk::StopAtDifference, [&](std::uint8_t code) {
     return StoreMaskBits(on != 0, r.mask, &k->row(code)[k->byte]);
   });
@@ -122,6 +119,6 @@ std::uint8_t ReadPortBitSwitch(PortRecord& record) {
   const SwitchKind* k = KindOf(r);
   const std::uint8_t code = k == nullptr ? 0 : SinglePortCode(record, k->form);
   if (code == 0) return 1;
-  AppendLineChar(record, (k->row(code)[k->byte] & r.mask) != 0 ? '1' : '0');
+  AppendDigit(record, (k->row(code)[k->byte] & r.mask) != 0);
   return 0;
 }

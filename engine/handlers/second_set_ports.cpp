@@ -23,49 +23,49 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/bank_settings.h"
 #include "engine/handlers/circuit_settings.h"
+#include "engine/handlers/code_maps.h"
 #include "engine/image.h"
 #include "engine/port_numbers.h"
 
 namespace {
 
-// chosen: byte 8 = 1 for all four: the next digit after a read or write
-// starts a new first port.
+constexpr std::uint8_t kHexWordSlot = 174;
+constexpr std::uint8_t kNumberSlot = 176;
+constexpr std::uint8_t kDigitsSlot = 177;
+constexpr std::uint8_t kCodeSlot = 178;
+
 constexpr ProgramNumberEntry kRecords[] = {
-    {"9521", {kRecordPlain, 0x11, {0x33, 0x19}, 1, 176, 0, 0, 0}},
-    {"9522", {kRecordPlain, 0x11, {0x33, 0x15}, 1, 177, 0, 0, 0}},
-    {"9523", {kRecordPlain, 0x21, {0x33, 0x03, 0x14}, 1, 179, 1, 0, 0}},
-    {"9530", {kRecordPlain, 0x21, {0x33, 0x03, 0x22}, 1, 178, 0, 0, 0}},
+    {"9521", PlainRecord(kNumberSlot, {Digits(3)}, {Digits(1, 9)})},
+    {"9522", PlainRecord(kDigitsSlot, {Digits(3)}, {Digits(1, 5)})},
+    {"9523", PlainRecord(kFourDigitCodeSlot, kPortKeys, {Digits(1, 4)}, kSecondSetCodeKind)},
+    {"9530", PlainRecord(kCodeSlot, kPortKeys, {Digits(2)})},
 };
-static_assert(std::size(kRecords) == 4);
 
 constexpr SlotBinding kSlots[] = {
-    /* 174 */ {174, WriteHexWord, ReadHexWord},                    // hex values
-    /* 176 */ {176, WriteSecondPortNumber, ReadSecondPortNumber},  // 9-digit numbers
-    /* 177 */ {177, WriteSecondPortDigits, ReadSecondPortDigits},  // 5-digit codes
-    /* 178 */ {178, WriteSecondPortCode, ReadSecondPortCode},      // two-digit codes
+    /* 174 */ {kHexWordSlot, WriteHexWord, ReadHexWord},                   // hex values
+    /* 176 */ {kNumberSlot, WriteSecondPortNumber, ReadSecondPortNumber},  // 9-digit numbers
+    /* 177 */ {kDigitsSlot, WriteSecondPortDigits, ReadSecondPortDigits},  // 5-digit codes
+    /* 178 */ {kCodeSlot, WriteSecondPortCode, ReadSecondPortCode},        // two-digit codes
 };
 
-constexpr std::uint8_t kFirstCode = 65;
-constexpr std::uint8_t kLastCode = 128;
-constexpr std::uint8_t kFirstPosition = 37;
 constexpr std::uint32_t kLargestNumber = 268435455;
 constexpr unsigned kNumberDigits = 9;
 constexpr unsigned kCodeDigits = 5;
 constexpr std::uint8_t kNumberSet = 0x80;
 
-unsigned At(unsigned p) { return p + g_FourDigitShift; }
-
-std::uint8_t* RowOfCode(std::uint8_t code) { return g_SecondPortRows[code - kFirstCode]; }
-
-bool IsSecondSetCode(std::uint8_t code) { return code >= kFirstCode && code <= kLastCode; }
+// The position 37..68 of the second-set port number at p, kRefused for "000",
+// an invalid number or a first-set port.
+std::uint8_t SecondSetPosition(const PortRecord& record, unsigned p) {
+  const std::uint8_t position = ParsePortNumberWide(record, p);
+  return InRange(position, kFirstSecondSetPosition, kLastSecondSetPosition) ? position : kRefused;
+}
 
 // The row of the second-set port whose number is at p, nullptr for "000",
 // an invalid number or a first-set port.
 std::uint8_t* PortRow(const PortRecord& record, unsigned p) {
-  const std::uint8_t code = PortCodeFromPositionWide(ParsePortNumberWide(record, p));
-  return IsSecondSetCode(code) ? RowOfCode(code) : nullptr;
+  const std::uint8_t position = SecondSetPosition(record, p);
+  return position == kRefused ? nullptr : SecondPortRow(PortCodeFromPositionWide(position));
 }
 
 unsigned RowIndex(const std::uint8_t* row) {
@@ -77,57 +77,42 @@ unsigned RowIndex(const std::uint8_t* row) {
 void ApplyStatusRule(unsigned r) {
   const PortRecord& first = g_PortRecords[4 * (r / 4)];  // port code 4(r div 4) + 1
   if (first.terminalStatus != 0xFF || first.status != 0xFF) return;
-  PortRecord& port = g_PortRecords[r + kFirstCode - 1];
+  PortRecord& port = g_PortRecords[r + kFirstSecondSetCode - 1];
   port.terminalStatus = 0xFF;
   port.status = 0xFF;
 }
 
-// The ports of a single or range entry as positions, and where the data begins.
-struct Ports {
-  std::uint8_t first = 0;
-  std::uint8_t last = 0;
-  unsigned dataAt = 0;
-  bool single = false;
-  bool valid = false;
-};
-
-// Single form: the port check. Range form: both are ports, the first one of
-// the second set, first not above last, and "-" at position 11 when asked.
-Ports ParsePorts(const PortRecord& record, bool rangeNeedsDash) {
-  Ports ports;
-  ports.single = LineCharAt(record, At(8)) == '-';
-  ports.first = ParsePortNumberWide(record, At(4));
-  if (ports.single) {
-    ports.last = ports.first;
-    ports.dataAt = At(9);
-    ports.valid = PortRow(record, At(4)) != nullptr;
-    return ports;
-  }
-  ports.last = ParsePortNumberWide(record, At(8));
-  ports.dataAt = At(12);
-  const auto isPort = [](std::uint8_t position) { return position != 0 && position != kRefused; };
-  ports.valid = (!rangeNeedsDash || LineCharAt(record, At(11)) == '-') && isPort(ports.first) &&
-                isPort(ports.last) && ports.first >= kFirstPosition && ports.first <= ports.last;
-  return ports;
-}
-
 // The row of a single-form read, nullptr when the entry is no such read.
 std::uint8_t* ReadRow(const PortRecord& record) {
-  return LineCharAt(record, At(8)) == '-' ? PortRow(record, At(4)) : nullptr;
-}
-
-// Calls store(row) for the row of every second-set position of the range.
-template <typename Store>
-void ForEachRow(const Ports& ports, Store store) {
-  for (unsigned position = ports.first; position <= ports.last; ++position) {
-    const std::uint8_t code = PortCodeFromPositionWide(static_cast<std::uint8_t>(position));
-    if (IsSecondSetCode(code) && !store(RowOfCode(code))) return;
-  }
+  const std::uint8_t code = SecondSetReadCode(record);
+  return code == 0 ? nullptr : SecondPortRow(code);
 }
 
 }  // namespace
 
 extern const HandlerFamily g_SecondSetPortFamily = {"second-set ports", kRecords, kSlots};
+
+std::uint8_t* SecondPortRow(std::uint8_t code) {
+  return g_SecondPortRows[code - kFirstSecondSetCode];
+}
+
+SecondSetPorts ParseSecondSetPorts(const PortRecord& record, bool rangeNeedsDash) {
+  const bool single = LineCharAt(record, At(8)) == '-';
+  SecondSetPorts ports;
+  ports.first = SecondSetPosition(record, At(4));
+  ports.last = single ? ports.first : SecondSetPosition(record, At(8));
+  ports.data = At(single ? 9 : 12);
+  const bool ended = single || !rangeNeedsDash || LineCharAt(record, At(11)) == '-';
+  ports.valid = ended && ports.first != kRefused && ports.last != kRefused &&
+                ports.first <= ports.last;
+  return ports;
+}
+
+std::uint8_t SecondSetReadCode(const PortRecord& record) {
+  if (LineCharAt(record, At(8)) != '-') return 0;
+  const std::uint8_t position = SecondSetPosition(record, At(4));
+  return position == kRefused ? 0 : PortCodeFromPositionWide(position);
+}
 
 // ---- 9521 -----------------------------------------------------------------
 
@@ -139,7 +124,7 @@ std::uint8_t WriteSecondPortNumber(PortRecord& record) {
   if (!clear) {
     // All nine digits: a blank among them refuses the field.
     number = ParseLongField(record, At(8), kNumberDigits, 0, kLargestNumber);
-    if (number == 0xFFFFFFFF) return 1;
+    if (number == kRefusedLong) return 1;
     // The number moves: every port that holds it loses it first.
     for (unsigned r = 0; r < std::size(g_SecondPortRows); ++r) {
       std::uint8_t* other = g_SecondPortRows[r];
@@ -183,8 +168,7 @@ std::uint8_t WriteSecondPortDigits(PortRecord& record) {
     ApplyStatusRule(RowIndex(row));
     return 0;
   }
-  PackDialDigits(record, kCodeDigits, p, row + 4);
-  return VerifyDialDigits(record, kCodeDigits, p, row + 4);
+  return StoreDialDigits(record, kCodeDigits, p, row + 4);
 }
 
 std::uint8_t ReadSecondPortDigits(PortRecord& record) {
@@ -197,12 +181,12 @@ std::uint8_t ReadSecondPortDigits(PortRecord& record) {
 // ---- 9523 -----------------------------------------------------------------
 
 std::uint8_t WriteSecondPortFourDigitCode(PortRecord& record) {
-  const Ports ports = ParsePorts(record, true);
+  const SecondSetPorts ports = ParseSecondSetPorts(record, true);
   if (!ports.valid) return 1;
-  const bool clear = IsSingleZero(record, ports.dataAt);
+  const bool clear = IsSingleZero(record, ports.data);
   std::uint8_t result = 0;
-  ForEachRow(ports, [&](std::uint8_t* row) {
-    result = StoreFourDigitCode(record, ports.dataAt, clear, row + 11);
+  ForEachSecondSetCode(ports, [&](std::uint8_t code) {
+    result = StoreFourDigitCode(record, ports.data, clear, SecondPortRow(code) + 11);
     return result == 0;
   });
   return result;
@@ -217,14 +201,19 @@ std::uint8_t ReadSecondPortFourDigitCode(PortRecord& record) {
 
 // ---- 9530 -----------------------------------------------------------------
 
+namespace {
+
+constexpr std::uint8_t kCode9[] = {9};
+constexpr CodeCheck kCode9530{0, 44, g_CodeValidMapA, kCode9};
+
+}  // namespace
+
 std::uint8_t WriteSecondPortCode(PortRecord& record) {
-  const Ports ports = ParsePorts(record, false);
-  const std::uint8_t code = ParseByteField(record, ports.dataAt, 2, 0, 44);
-  if (!ports.valid || code == kRefused || !CodeListed(g_CodeValidMapA, code) || code == 9) return 1;
+  const SecondSetPorts ports = ParseSecondSetPorts(record, false);
+  if (!ports.valid || ParseCode(record, ports.data, kCode9530) == kRefused) return 1;
   std::uint8_t result = 0;
-  ForEachRow(ports, [&](std::uint8_t* row) {
-    PackDigitPair(record, ports.dataAt, row[15]);
-    if (VerifyDigitPair(record, ports.dataAt, row[15]) != 0) result = 2;
+  ForEachSecondSetCode(ports, [&](std::uint8_t code) {
+    if (StoreDigitPair(record, ports.data, SecondPortRow(code)[15]) != 0) result = 2;
     return true;
   });
   return result;
@@ -243,8 +232,7 @@ std::uint8_t WriteHexWord(PortRecord& record) {
   const std::uint8_t value = ParseByteField(record, At(4), 1, 1, 2);
   if (value == kRefused) return 1;
   std::uint8_t* stored = &g_HexValueBlock[4 * (value - 1)];
-  PackHexDigits(record, 8, At(6), stored);
-  return VerifyHexDigits(record, 8, At(6), stored);
+  return StoreHexDigits(record, 8, At(6), stored);
 }
 
 std::uint8_t ReadHexWord(PortRecord& record) {

@@ -1,31 +1,23 @@
 #pragma once
 // A field of one byte of the memory image that a setting stores: some of its
-// bits (engine/handlers/field_bits.h) or the whole byte, with the range of
-// values the setting takes.
+// bits or the whole byte (engine/bit_fields.h), with the range of values the
+// setting takes.
 
 #include <cstdint>
-#include <optional>
 
+#include "engine/bit_fields.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/port_record.h"
 
 struct SettingField {
-  std::uint8_t* byte = nullptr;   // nullptr: no such field (the setting refuses)
-  std::optional<FieldBits> bits;   // none: the whole byte
+  std::uint8_t* byte = nullptr;  // nullptr: no such field (the setting refuses)
+  FieldBits bits = FieldBits::Byte;
   std::uint8_t minimum = 0;
   std::uint8_t maximum = 0;
 
   // Writes the value; answers 0 when it reads back equal, else 2.
-  std::uint8_t Store(std::uint8_t value) const {
-    if (bits) {
-      StoreFieldBits(*bits, value, byte);
-    } else {
-      *byte = value;
-    }
-    return Value() == value ? 0 : 2;
-  }
-  std::uint8_t Value() const { return bits ? LoadFieldBits(*bits, byte) : *byte; }
+  std::uint8_t Store(std::uint8_t value) const { return StoreFieldBits(bits, value, byte); }
+  std::uint8_t Value() const { return GetFieldBits(bits, byte); }
 };
 
 // The write of a field typed as n decimal digits at line position p: 1 when
@@ -34,7 +26,7 @@ inline std::uint8_t WriteTypedField(const PortRecord& record, unsigned p, unsign
                                     const SettingField& field) {
   if (field.byte == nullptr) return 1;
   const std::uint8_t value = ParseByteField(record, p, n, field.minimum, field.maximum);
-  return value == 255 ? 1 : field.Store(value);
+  return value == kRefused ? 1 : field.Store(value);
 }
 
 // The read: the field's value as n decimal digits; 1 when there is no field.

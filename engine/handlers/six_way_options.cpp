@@ -3,8 +3,6 @@
 
 #include "engine/handlers/six_way_options.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -14,64 +12,69 @@
 
 namespace {
 
-constexpr ProgramNumberRecord SixWay(std::uint8_t kind, std::uint8_t index) {
-  return {kRecordPlain, 0x01, {0x11}, 0, 153, kind, index, 0};
+constexpr std::uint8_t kSixWaySlot = 153;
+constexpr std::uint8_t kItemNibbleSlot = 154;
+constexpr std::uint8_t kLineClassSlot = 155;
+
+// Kinds of slot 153.
+constexpr std::uint8_t kAreaBits = 2;      // 044: bits 2-0 of a g_OptionBytes40 entry
+constexpr std::uint8_t kKeyLayout = 4;     // 033: g_KeyLayoutRequest
+constexpr std::uint8_t kLowNibble = 5;     // 036: g_NibbleOptionByte
+constexpr std::uint8_t kHighNibble = 6;    // 037: g_NibbleOptionByte
+
+constexpr ProgramNumberRecord SixWay(std::uint8_t kind, std::uint8_t index = 0) {
+  return PlainRecord(kSixWaySlot, {}, {Digits(1)}, kind, index);
 }
-// First line 2 digits, last line 0-2 digits, one value digit; byte 8 = 1 (the
-// next digit starts a new first line).
+// Lines / one value digit.
 constexpr ProgramNumberRecord LineClass(std::uint8_t kind) {
-  return {kRecordPlain, 0x21, {0x22, 0x02, 0x11}, 1, 155, kind, 0, 0};
+  return PlainRecord(kLineClassSlot, kSpanKeys, {Digits(1)}, kind);
 }
 
 constexpr ProgramNumberEntry kRecords[] = {
-    {"033", SixWay(4, 0)},
-    {"036", SixWay(5, 0)},
-    {"037", SixWay(6, 0)},
-    {"044", SixWay(2, 16)},
-    // item 1 digit, value 1 digit; byte 8 = 1 (the next digit a new item)
-    {"9230", {kRecordPlain, 0x11, {0x11, 0x11}, 1, 154, 2, 0, 0}},
+    {"033", SixWay(kKeyLayout)},
+    {"036", SixWay(kLowNibble)},
+    {"037", SixWay(kHighNibble)},
+    {"044", SixWay(kAreaBits, 16)},
+    // item / value
+    {"9230", PlainRecord(kItemNibbleSlot, {Digits(1)}, {Digits(1)}, 2)},
     {"066", LineClass(2)},
     {"067", LineClass(3)},
     {"070", LineClass(4)},
     {"071", LineClass(5)},
 };
-static_assert(std::size(kRecords) == 9);
 
 constexpr SlotBinding kSlots[] = {
-    /* 153 */ {153, WriteSixWayOption, ReadSixWayOption},        // six-way options
-    /* 154 */ {154, WriteItemNibblePair, ReadItemNibblePair},    // 9230 items
-    /* 155 */ {155, WriteLineClassFields, ReadLineClassFields},  // line class fields
+    /* 153 */ {kSixWaySlot, WriteSixWayOption, ReadSixWayOption},           // six-way options
+    /* 154 */ {kItemNibbleSlot, WriteItemNibblePair, ReadItemNibblePair},   // 9230 items
+    /* 155 */ {kLineClassSlot, WriteLineClassFields, ReadLineClassFields},  // line class fields
 };
 
 // ---- slot 154 -------------------------------------------------------------------
 
+// Items 1-4: odd items in the low nibble, even ones in the high nibble.
 std::uint8_t* ItemByte(unsigned item) { return &g_ExtraOptionBytes[17 + (item - 1) / 2]; }
-bool ItemIsHigh(unsigned item) { return item % 2 == 0; }
-
-std::uint8_t GetItem(unsigned item) {
-  return ItemIsHigh(item) ? GetHighNibble(ItemByte(item)) : GetLowNibble(ItemByte(item));
+FieldBits ItemBits(unsigned item) {
+  return item % 2 == 0 ? FieldBits::HighNibble : FieldBits::LowNibble;
 }
 
 // ---- slot 155 -------------------------------------------------------------------
 
-using FieldSetter = void (*)(std::uint8_t value, std::uint8_t* byte);
-using FieldGetter = std::uint8_t (*)(const std::uint8_t* byte);
-
 struct ClassField {
   unsigned byte;  // of the line's g_LineRecords16 row
-  FieldSetter set;
-  FieldGetter get;
+  FieldBits bits;
 };
 
-// False for an unknown kind.
-bool ClassFieldOf(std::uint8_t kind, ClassField& field) {
-  switch (kind) {
-    case 2: field = {11, SetBits210, GetBits210}; return true;
-    case 3: field = {11, SetBits654, GetBits654}; return true;
-    case 4: field = {12, SetBits210, GetBits210}; return true;
-    case 5: field = {12, SetBits654, GetBits654}; return true;
-    default: return false;
-  }
+// By kind 2..5.
+constexpr ClassField kClassFields[] = {
+    {11, FieldBits::Bits210},  // 066
+    {11, FieldBits::Bits654},  // 067
+    {12, FieldBits::Bits210},  // 070
+    {12, FieldBits::Bits654},  // 071
+};
+constexpr std::uint8_t kFirstClassKind = 2;
+
+const ClassField* ClassFieldOf(std::uint8_t kind) {
+  return kind >= kFirstClassKind ? EntryOfKind(kClassFields, kind - kFirstClassKind + 1) : nullptr;
 }
 
 }  // namespace
@@ -82,25 +85,24 @@ extern const HandlerFamily g_SixWayOptionFamily = {"six-way options", kRecords, 
 
 std::uint8_t WriteSixWayOption(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t value = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 5);
-  if (value == 255) return 1;
+  const std::uint8_t value = ParseByteField(record, At(4), 1, 0, 5);
+  if (value == kRefused) return 1;
   switch (r.kind) {
-    case 4:
+    case kKeyLayout:
       SetByteValue(value, &g_KeyLayoutRequest);
       return 0;
-    case 5:
+    case kLowNibble:
       SetLowNibble(value, &g_NibbleOptionByte);
       SendCharacterTable();
       return 0;
-    case 6:
+    case kHighNibble:
       SetHighNibble(value, &g_NibbleOptionByte);
       SendCharacterTable();
       return 0;
-    case 2: {
+    case kAreaBits: {
       std::uint8_t* byte = AreaPointer(kAreaGroupOptionBytes40, r.index);
       if (byte == nullptr) return 1;
-      SetBits210(value, byte);
-      const std::uint8_t result = GetBits210(byte) == value ? 0 : 2;
+      const std::uint8_t result = StoreFieldBits(FieldBits::Bits210, value, byte);
       SendCharacterTable();
       return result;
     }
@@ -112,19 +114,19 @@ std::uint8_t WriteSixWayOption(PortRecord& record) {
 std::uint8_t ReadSixWayOption(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   switch (r.kind) {
-    case 4:
+    case kKeyLayout:
       AppendNumber(record, GetByteValue(&g_KeyLayoutRequest), 1, 16);
       return 0;
-    case 5:
-      AppendNumber(record, GetLowNibble(&g_NibbleOptionByte), 1, 10);
+    case kLowNibble:
+      AppendDigit(record, GetLowNibble(&g_NibbleOptionByte));
       return 0;
-    case 6:
-      AppendNumber(record, GetHighNibble(&g_NibbleOptionByte), 1, 10);
+    case kHighNibble:
+      AppendDigit(record, GetHighNibble(&g_NibbleOptionByte));
       return 0;
-    case 2: {
+    case kAreaBits: {
       const std::uint8_t* byte = AreaPointer(kAreaGroupOptionBytes40, r.index);
       if (byte == nullptr) return 1;
-      AppendNumber(record, GetBits210(byte), 1, 10);
+      AppendDigit(record, GetBits210(byte));
       return 0;
     }
     default:
@@ -135,50 +137,41 @@ std::uint8_t ReadSixWayOption(PortRecord& record) {
 // ---- slot 154 -------------------------------------------------------------------
 
 std::uint8_t WriteItemNibblePair(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t item = ParseByteField(record, 4 + s, 1, 1, 4);
-  const std::uint8_t value = ParseByteField(record, 6 + s, 1, 0, 5);
-  if (item == 255 || value == 255) return 1;
-  if (ItemIsHigh(item)) {
-    SetHighNibble(value, ItemByte(item));
-  } else {
-    SetLowNibble(value, ItemByte(item));
-  }
-  return GetItem(item) == value ? 0 : 2;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 5);
+  if (item == kRefused || value == kRefused) return 1;
+  return StoreFieldBits(ItemBits(item), value, ItemByte(item));
 }
 
 std::uint8_t ReadItemNibblePair(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, 4 + g_FourDigitShift, 1, 1, 4);
-  if (item == 255) return 1;
-  AppendNumber(record, GetItem(item), 1, 10);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
+  if (item == kRefused) return 1;
+  AppendDigit(record, GetFieldBits(ItemBits(item), ItemByte(item)));
   return 0;
 }
 
 // ---- slot 155 -------------------------------------------------------------------
 
 std::uint8_t WriteLineClassFields(PortRecord& record) {
-  ClassField field;
+  const ClassField* field = ClassFieldOf(CurrentKind());
   KeySpan span;
-  if (!ClassFieldOf(CurrentProgramRecord().kind, field) || !ParseKeySpan(record, kLines, span)) {
-    return 1;
-  }
+  if (field == nullptr || !ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t value = ParseByteField(record, span.data, 1, 0, 7);
-  if (value == 255) return 1;
+  if (value == kRefused) return 1;
 
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
-    std::uint8_t* byte = &g_LineRecords16[n - 1][field.byte];
-    field.set(value, byte);
-    if (field.get(byte) != value) result = 2;  // the range goes on
+    // the range goes on after a difference
+    if (StoreFieldBits(field->bits, value, &g_LineRecords16[n - 1][field->byte]) != 0) result = 2;
   }
   if (result == 0) SendCharacterTable();
   return result;
 }
 
 std::uint8_t ReadLineClassFields(PortRecord& record) {
-  ClassField field;
+  const ClassField* field = ClassFieldOf(CurrentKind());
   const std::uint8_t line = ParseSingleKey(record, kLines);
-  if (!ClassFieldOf(CurrentProgramRecord().kind, field) || line == 0) return 1;
-  AppendNumber(record, field.get(&g_LineRecords16[line - 1][field.byte]), 1, 10);
+  if (field == nullptr || line == 0) return 1;
+  AppendDigit(record, GetFieldBits(field->bits, &g_LineRecords16[line - 1][field->byte]));
   return 0;
 }

@@ -18,18 +18,32 @@
 #include "engine/dial_digits.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
-#include "engine/handlers/field_bits.h"
 #include "engine/image.h"
 #include "engine/keypad.h"
 #include "engine/port_numbers.h"
 
 namespace {
 
-// One key field, one data field; byte 8 = 1: after a read or write the next
-// digit starts a new key.
+constexpr std::uint8_t kItemFlagSlot = 11;
+constexpr std::uint8_t kItemPortSlot = 14;
+constexpr std::uint8_t kItemTextSlot = 15;
+constexpr std::uint8_t kOneHotSlot = 18;
+constexpr std::uint8_t kMaskWordSlot = 31;
+constexpr std::uint8_t kDateSlot = 32;
+constexpr std::uint8_t kItemField3Slot = 114;
+constexpr std::uint8_t kItemField2Slot = 116;
+constexpr std::uint8_t kItemNibbleFlagSlot = 117;
+constexpr std::uint8_t kValueOrDigitsSlot = 206;
+
+// One key field, one data field.
 constexpr ProgramNumberRecord Keyed(std::uint8_t slot, std::uint8_t key, std::uint8_t data,
                                     std::uint8_t kind = 0, std::uint8_t mask = 0) {
-  return {kRecordPlain, 0x11, {key, data}, 1, slot, kind, 0, mask};
+  return PlainRecord(slot, {key}, {data}, kind, 0, mask);
+}
+// One digit each; the kind names the item field.
+constexpr ProgramNumberRecord ItemFieldRecord(std::uint8_t slot, std::uint8_t kind,
+                                        std::uint8_t mask = 0) {
+  return Keyed(slot, Digits(1), Digits(1), kind, mask);
 }
 
 // Kinds of slot 31.
@@ -51,44 +65,43 @@ constexpr std::uint8_t kHookAlways = 1;
 // (bit v - 1 for value v); 656, 732 and 9269 kinds 0, 1, 2; the item fields
 // kinds 1-10 in the order of ItemFieldKind, mask 1 for the hook of 050-052.
 constexpr ProgramNumberEntry kRecords[] = {
-    {"9223", Keyed(11, 0x11, 0x11, 0, 0x01)},
-    {"9222", Keyed(14, 0x11, 0x33)},
-    {"150", Keyed(18, 0x11, 0x11, 1)},
-    {"151", Keyed(18, 0x11, 0x11, 0)},
-    {"152", Keyed(18, 0x11, 0x11, 3, 0x07)},
-    {"153", Keyed(18, 0x11, 0x11, 2, 0x03)},
-    {"656", Keyed(31, 0x22, 0x11, kMaskWord0)},
-    {"732", Keyed(31, 0x22, 0x11, kMaskWord1)},
-    {"9269", Keyed(31, 0x22, 0x11, kCardSlotCheck)},
-    {"9309", {kRecordPlain, 0x13, {0x22, 0x22, 0x02, 0x11}, 1, 32, 0, 0, 0}},
-    {"050", Keyed(114, 0x11, 0x11, kItem050, kHookAlways)},
-    {"051", Keyed(114, 0x11, 0x11, kItem051, kHookAlways)},
-    {"052", Keyed(114, 0x11, 0x11, kItem052, kHookAlways)},
-    {"9212", Keyed(114, 0x11, 0x11, kItem9212)},
-    {"9213", Keyed(114, 0x11, 0x11, kItem9213)},
-    {"9202", Keyed(116, 0x11, 0x11, kItem9202)},
-    {"9203", Keyed(117, 0x11, 0x11, kItem9203)},
-    {"9204", Keyed(117, 0x11, 0x11, kItem9204)},
-    {"9208", Keyed(117, 0x11, 0x11, kItem9208)},
-    {"9209", Keyed(117, 0x11, 0x11, kItem9209)},
-    {"422", {kRecordPlain, 0x12, {0x11, 0x11, 0x14}, 1, 206, 0, 0, 0}},
+    {"9223", Keyed(kItemFlagSlot, Digits(1), Digits(1), 0, 0x01)},
+    {"9222", Keyed(kItemPortSlot, Digits(1), Digits(3))},
+    {"150", Keyed(kOneHotSlot, Digits(1), Digits(1), 1)},
+    {"151", Keyed(kOneHotSlot, Digits(1), Digits(1), 0)},
+    {"152", Keyed(kOneHotSlot, Digits(1), Digits(1), 3, 0x07)},
+    {"153", Keyed(kOneHotSlot, Digits(1), Digits(1), 2, 0x03)},
+    {"656", Keyed(kMaskWordSlot, Digits(2), Digits(1), kMaskWord0)},
+    {"732", Keyed(kMaskWordSlot, Digits(2), Digits(1), kMaskWord1)},
+    {"9269", Keyed(kMaskWordSlot, Digits(2), Digits(1), kCardSlotCheck)},
+    // entry / month, day (0-2 digits), flag
+    {"9309", PlainRecord(kDateSlot, {Digits(2)}, {Digits(2), Digits(0, 2), Digits(1)})},
+    {"050", ItemFieldRecord(kItemField3Slot, kItem050, kHookAlways)},
+    {"051", ItemFieldRecord(kItemField3Slot, kItem051, kHookAlways)},
+    {"052", ItemFieldRecord(kItemField3Slot, kItem052, kHookAlways)},
+    {"9212", ItemFieldRecord(kItemField3Slot, kItem9212)},
+    {"9213", ItemFieldRecord(kItemField3Slot, kItem9213)},
+    {"9202", ItemFieldRecord(kItemField2Slot, kItem9202)},
+    {"9203", ItemFieldRecord(kItemNibbleFlagSlot, kItem9203)},
+    {"9204", ItemFieldRecord(kItemNibbleFlagSlot, kItem9204)},
+    {"9208", ItemFieldRecord(kItemNibbleFlagSlot, kItem9208)},
+    {"9209", ItemFieldRecord(kItemNibbleFlagSlot, kItem9209)},
+    // item / type, value of 1-4 digits
+    {"422", PlainRecord(kValueOrDigitsSlot, {Digits(1)}, {Digits(1), Digits(1, 4)})},
 };
-static_assert(std::size(kRecords) == 21);
 
 constexpr SlotBinding kSlots[] = {
-    /* 011 */ {11, WriteItemFlag, ReadItemFlag},
-    /* 014 */ {14, WriteItemPort, ReadItemPort},
-    /* 015 */ {15, WriteItemText, ReadItemText},
-    /* 018 */ {18, WriteOneHotItem, ReadOneHotItem},
-    /* 031 */ {31, WriteItemMask16, ReadItemMask16},
-    /* 032 */ {32, WriteDateEntry, ReadDateEntry},
-    /* 114 */ {114, WriteItemField3, ReadItemField3},
-    /* 116 */ {116, WriteItemField2, ReadItemField2},
-    /* 117 */ {117, WriteItemNibbleFlag, ReadItemNibbleFlag},
-    /* 206 */ {206, WriteValueOrDigits, ReadValueOrDigits},
+    /* 011 */ {kItemFlagSlot, WriteItemFlag, ReadItemFlag},
+    /* 014 */ {kItemPortSlot, WriteItemPort, ReadItemPort},
+    /* 015 */ {kItemTextSlot, WriteItemText, ReadItemText},
+    /* 018 */ {kOneHotSlot, WriteOneHotItem, ReadOneHotItem},
+    /* 031 */ {kMaskWordSlot, WriteItemMask16, ReadItemMask16},
+    /* 032 */ {kDateSlot, WriteDateEntry, ReadDateEntry},
+    /* 114 */ {kItemField3Slot, WriteItemField3, ReadItemField3},
+    /* 116 */ {kItemField2Slot, WriteItemField2, ReadItemField2},
+    /* 117 */ {kItemNibbleFlagSlot, WriteItemNibbleFlag, ReadItemNibbleFlag},
+    /* 206 */ {kValueOrDigitsSlot, WriteValueOrDigits, ReadValueOrDigits},
 };
-
-unsigned KeyField() { return 4u + g_FourDigitShift; }
 
 // ---- g_OptionBytes32 entries 0..4: byte 9 / 10, then 8 + 4i / 9 + 4i --------
 
@@ -100,7 +113,7 @@ std::uint8_t& EntryFlagByte(std::uint8_t entry) {
 }
 
 std::uint8_t ParseEntry(const PortRecord& record) {
-  return ParseByteField(record, KeyField(), 1, 0, 4);
+  return ParseByteField(record, At(4), 1, 0, 4);
 }
 
 // ---- one-hot rows --------------------------------------------------------------
@@ -166,13 +179,12 @@ std::uint8_t WriteItemField(const PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const ItemField* field = ItemFieldOf(r.kind);
   if (field == nullptr) return 1;
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, field->lastItem);
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, field->lastItem);
   const std::uint8_t value =
-      ParseByteField(record, KeyField() + 2, 1, field->minimum, field->maximum);
-  if (item == 255 || value == 255) return 1;
+      ParseByteField(record, At(6), 1, field->minimum, field->maximum);
+  if (item == kRefused || value == kRefused) return 1;
   std::uint8_t* byte = ItemFieldByte(r.kind, item);
-  StoreFieldBits(field->bits, value, byte);
-  const std::uint8_t result = LoadFieldBits(field->bits, byte) == value ? 0 : 2;
+  const std::uint8_t result = StoreFieldBits(field->bits, value, byte);
   if (r.mask == kHookAlways) SendCharacterTable();
   return result;
 }
@@ -181,9 +193,9 @@ std::uint8_t ReadItemField(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   const ItemField* field = ItemFieldOf(r.kind);
   if (field == nullptr) return 1;
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, field->lastItem);
-  if (item == 255) return 1;
-  AppendLineChar(record, NibbleToHexChar(LoadFieldBits(field->bits, ItemFieldByte(r.kind, item))));
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, field->lastItem);
+  if (item == kRefused) return 1;
+  AppendLineChar(record, NibbleToHexChar(GetFieldBits(field->bits, ItemFieldByte(r.kind, item))));
   return 0;
 }
 
@@ -200,15 +212,15 @@ extern const HandlerFamily g_SmallIndexedTableFamily = {"small indexed tables", 
 std::uint8_t WriteItemFlag(PortRecord& record) {
   const std::uint8_t mask = CurrentProgramRecord().mask;
   const std::uint8_t entry = ParseEntry(record);
-  const std::uint8_t flag = ParseByteField(record, KeyField() + 2, 1, 0, 1);
-  if (entry == 255 || flag == 255) return 1;
+  const std::uint8_t flag = ParseByteField(record, At(6), 1, 0, 1);
+  if (entry == kRefused || flag == kRefused) return 1;
   return StoreMaskBits(flag == 1, mask, &EntryFlagByte(entry));
 }
 
 std::uint8_t ReadItemFlag(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  if (entry == 255) return 1;
-  AppendLineChar(record, (EntryFlagByte(entry) & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  if (entry == kRefused) return 1;
+  AppendDigit(record, (EntryFlagByte(entry) & CurrentProgramRecord().mask) != 0);
   return 0;
 }
 
@@ -216,18 +228,15 @@ std::uint8_t ReadItemFlag(PortRecord& record) {
 
 std::uint8_t WriteItemPort(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  const std::uint8_t position = ParsePortNumber(record, KeyField() + 2);
-  // Positions 29..32 are refused.
-  if (entry == 255 || position == kNotAPort || (position >= 29 && position <= 32)) return 1;
-  const std::uint8_t code = PortCodeFromPosition(position);
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, At(6)));
+  if (entry == kRefused || code == kNotAPort || IsLastFourPortCode(code)) return 1;
   std::uint8_t& byte = EntryPortByte(entry);
-  byte = code;
-  return byte == code ? 0 : 2;
+  return StoreByteValue(code, &byte);
 }
 
 std::uint8_t ReadItemPort(PortRecord& record) {
   const std::uint8_t entry = ParseEntry(record);
-  if (entry == 255) return 1;
+  if (entry == kRefused) return 1;
   AppendPortNumber(record, EntryPortByte(entry));
   return 0;
 }
@@ -238,10 +247,10 @@ constexpr unsigned kStoredTextCells = 10;
 constexpr unsigned kShownTextCells = 8;
 
 std::uint8_t WriteItemText(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
-  if (item == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 4);
+  if (item == kRefused) return 1;
   std::uint8_t* row = g_FiveItemTexts[item];
-  const unsigned first = KeyField() + 2;
+  const unsigned first = At(6);
   for (unsigned i = 0; i < kStoredTextCells; ++i) {
     row[i] = static_cast<std::uint8_t>(LineCharAt(record, first + i));
   }
@@ -252,8 +261,8 @@ std::uint8_t WriteItemText(PortRecord& record) {
 }
 
 std::uint8_t ReadItemText(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 4);
-  if (item == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 4);
+  if (item == kRefused) return 1;
   AppendPaddedText(record, g_FiveItemTexts[item], kShownTextCells);
   return 0;
 }
@@ -262,9 +271,9 @@ std::uint8_t ReadItemText(PortRecord& record) {
 
 std::uint8_t WriteOneHotItem(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 9);
-  const std::uint8_t value = ParseByteField(record, KeyField() + 2, 1, 0, 8);
-  if (item == 255 || value == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 9);
+  const std::uint8_t value = ParseByteField(record, At(6), 1, 0, 8);
+  if (item == kRefused || value == kRefused || r.kind >= std::size(g_OneHotRows)) return 1;
   if (value != 0 && (r.mask >> (value - 1) & 1) != 0) return 1;
   std::uint8_t& byte = OneHotByte(r.kind, item);
   SetOneHot(value, &byte);
@@ -273,8 +282,8 @@ std::uint8_t WriteOneHotItem(PortRecord& record) {
 
 std::uint8_t ReadOneHotItem(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 0, 9);
-  if (item == 255 || r.kind >= std::size(g_OneHotRows)) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 0, 9);
+  if (item == kRefused || r.kind >= std::size(g_OneHotRows)) return 1;
   AppendLineChar(record, NibbleToHexChar(GetOneHot(&OneHotByte(r.kind, item))));
   return 0;
 }
@@ -283,21 +292,21 @@ std::uint8_t ReadOneHotItem(PortRecord& record) {
 
 std::uint8_t WriteItemMask16(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  const std::uint8_t flag = ParseByteField(record, KeyField() + 3, 1, 0, 1);
+  const std::uint8_t flag = ParseByteField(record, At(7), 1, 0, 1);
   if (r.kind == kCardSlotCheck) {
     // 9269: only checks that the number names a card slot.
     // chosen: the flag is checked as well, like every field.
-    const std::uint8_t number = ParseByteField(record, KeyField(), 2, 11, 39);
-    if (number == 255 || flag == 255 || CardSlotFromNumber(number) >= kNoCardSlot) return 1;
+    const std::uint8_t number = ParseByteField(record, At(4), 2, 11, 39);
+    if (number == kRefused || flag == kRefused) return 1;
+    if (CardSlotFromNumber(number) >= kNoCardSlot) return 1;
     return 0;
   }
-  const std::uint8_t item = ParseByteField(record, KeyField(), 2, 0, 8);
-  if (item == 255 || flag == 255 || r.kind > kMaskWord1) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 0, 8);
+  if (item == kRefused || flag == kRefused || r.kind > kMaskWord1) return 1;
   std::uint8_t* word = MaskWord(r.kind);
   if (item == 0) {
     const std::uint16_t all = flag == 1 ? 0xFFFF : 0;
-    SetWordValue(all, word);
-    return GetWordValue(word) == all ? 0 : 2;
+    return StoreWordValue(all, word);
   }
   SetWordArrayBit(item - 1u, flag, word);
   return CheckWordArrayBit(item - 1u, flag, word);
@@ -306,8 +315,8 @@ std::uint8_t WriteItemMask16(PortRecord& record) {
 std::uint8_t ReadItemMask16(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
   if (r.kind > kMaskWord1) return 1;  // 9269 has nothing to show
-  const std::uint8_t item = ParseByteField(record, KeyField(), 2, 1, 8);
-  if (item == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 2, 1, 8);
+  if (item == kRefused) return 1;
   AppendWordArrayBit(record, item - 1u, MaskWord(r.kind));
   return 0;
 }
@@ -317,19 +326,19 @@ std::uint8_t ReadItemMask16(PortRecord& record) {
 std::uint8_t WriteDateEntry(PortRecord& record) {
   // chosen: the day is read as its two cells at their fixed positions, so a
   // day typed with one digit is refused (its second cell is the ",").
-  const unsigned p = KeyField();
+  const unsigned p = At(4);
   const std::uint8_t entry = ParseByteField(record, p, 2, 1, 20);
   const std::uint8_t month = ParseByteField(record, p + 3, 2, 0, 12);
   const bool dayBlank = LineCharAt(record, p + 6) == ' ' && LineCharAt(record, p + 7) == ' ';
   const std::uint8_t day = ParseByteField(record, p + 6, 2, 0, 31);
   const std::uint8_t flag = ParseByteField(record, p + 9, 1, 0, 1);
-  if (entry == 255) return 1;
+  if (entry == kRefused) return 1;
   std::uint8_t* date = g_DateEntries[entry - 1];
   if (month == 0 && (dayBlank || (day == 0 && flag == 0))) {
     date[0] = date[1] = 0;
     return date[0] == 0 && date[1] == 0 ? 0 : 2;
   }
-  if (month == 255 || month == 0 || day == 255 || day == 0 || flag == 255) return 1;
+  if (month == kRefused || month == 0 || day == kRefused || day == 0 || flag == kRefused) return 1;
   std::uint8_t& dayByte = date[0];
   std::uint8_t& monthByte = date[1];
   SetHighNibble(month / 10, &monthByte);
@@ -345,8 +354,8 @@ std::uint8_t WriteDateEntry(PortRecord& record) {
 }
 
 std::uint8_t ReadDateEntry(PortRecord& record) {
-  const std::uint8_t entry = ParseByteField(record, KeyField(), 2, 1, 20);
-  if (entry == 255) return 1;
+  const std::uint8_t entry = ParseByteField(record, At(4), 2, 1, 20);
+  if (entry == kRefused) return 1;
   const std::uint8_t* date = g_DateEntries[entry - 1];
   AppendLineChar(record, NibbleToHexChar(GetHighNibble(&date[1]) & 0x07));
   AppendLineChar(record, NibbleToHexChar(GetLowNibble(&date[1])));
@@ -370,17 +379,17 @@ std::uint8_t ReadItemNibbleFlag(PortRecord& record) { return ReadItemField(recor
 // ---- slot 206 ------------------------------------------------------------------
 
 std::uint8_t WriteValueOrDigits(PortRecord& record) {
-  const unsigned p = KeyField();
+  const unsigned p = At(4);
   const std::uint8_t item = ParseByteField(record, p, 1, 0, 4);
   const std::uint8_t type = ParseByteField(record, p + 2, 1, 1, 2);
-  if (item == 255 || type == 255) return 1;
+  if (item == kRefused || type == kRefused) return 1;
   const unsigned valueAt = p + 4;
   const unsigned digits = CountLeadingDigits(
       std::string_view(record.line + valueAt, PortRecord::kLineCells - valueAt), 5);
   if (type == 1) {
     if (digits != 2) return 1;
     const std::uint8_t value = ParseByteField(record, valueAt, 2, 0, 12);
-    if (value == 255) return 1;
+    if (value == kRefused) return 1;
     if (item == 0) {
       if (value != 0) return 1;
       for (std::uint8_t* row : g_ValueOrDigitRows) ClearValueOrDigits(row);
@@ -394,13 +403,12 @@ std::uint8_t WriteValueOrDigits(PortRecord& record) {
   if (item == 0) return 1;
   std::uint8_t* row = g_ValueOrDigitRows[item - 1];
   row[0] = 0;
-  PackDialDigits(record, 4, valueAt, &row[1]);
-  return VerifyDialDigits(record, 4, valueAt, &row[1]);
+  return StoreDialDigits(record, 4, valueAt, &row[1]);
 }
 
 std::uint8_t ReadValueOrDigits(PortRecord& record) {
-  const std::uint8_t item = ParseByteField(record, KeyField(), 1, 1, 4);
-  if (item == 255) return 1;
+  const std::uint8_t item = ParseByteField(record, At(4), 1, 1, 4);
+  if (item == kRefused) return 1;
   const std::uint8_t* row = g_ValueOrDigitRows[item - 1];
   if (row[0] != 0 || (row[1] == 0 && row[2] == 0)) {
     AppendLineChar(record, '1');

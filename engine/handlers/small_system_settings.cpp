@@ -17,42 +17,54 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
-// chosen: entry resumes at the first key field (byte 8 = 1) wherever there
-// are key fields; single-variant numbers have kind 0.
+constexpr std::uint8_t kItemFlagPairSlot = 1;
+constexpr std::uint8_t kFlagsAndValueSlot = 2;
+constexpr std::uint8_t kLinePortSlot = 3;
+constexpr std::uint8_t kHourlyModeSlot = 5;
+constexpr std::uint8_t kMemberPortSlot = 7;
+constexpr std::uint8_t kTwoFlagsSlot = 12;
+
+// Kinds of slot 3 (the port byte) and slot 7 (the member list).
+constexpr std::uint8_t kMaintenancePorts = 1;  // 001
+constexpr std::uint8_t kMiscPorts = 2;         // 316
+constexpr std::uint8_t kExternalPorts = 3;     // 9228
+constexpr std::uint8_t kMemberListA = 1;       // 9200
+constexpr std::uint8_t kMemberListB = 2;       // 9201
+constexpr std::uint8_t kSecondSetList = 101;   // 9392
+
+// n / port number.
+constexpr ProgramNumberRecord LinePort(std::uint8_t kind) {
+  return PlainRecord(kLinePortSlot, {Digits(1)}, {Digits(3)}, kind);
+}
+
+// chosen: single-variant numbers have kind 0.
 constexpr ProgramNumberEntry kRecords[] = {
     // item ii, optional last item jj / x, optional y
-    {"332", {kRecordPlain, 0x22, {0x22, 0x02, 0x11, 0x01}, 1, 1, 0, 0, 0x80}},
+    {"332", PlainRecord(kItemFlagPairSlot, kSpanKeys, {Digits(1), Digits(0, 1)}, 0, 0, 0x80)},
     // a, b, c, d, v
-    {"9241", {kRecordPlain, 0x05, {0x11, 0x11, 0x11, 0x11, 0x11}, 0, 2, 0, 0, 0}},
-    // n / port number
-    {"001", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 3, 1, 0, 0}},
-    {"316", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 3, 2, 0, 0}},
-    {"9228", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 3, 3, 0, 0}},
+    {"9241", PlainRecord(kFlagsAndValueSlot, {},
+                         {Digits(1), Digits(1), Digits(1), Digits(1), Digits(1)})},
+    {"001", LinePort(kMaintenancePorts)},
+    {"316", LinePort(kMiscPorts)},
+    {"9228", LinePort(kExternalPorts)},
     // table, hour, half / value
-    {"9319", {kRecordPlain, 0x31, {0x11, 0x22, 0x11, 0x11}, 1, 5, 0, 0, 0}},
+    {"9319", PlainRecord(kHourlyModeSlot, {Digits(1), Digits(2), Digits(1)}, {Digits(1)})},
     // group, member / port number
-    {"9200", {kRecordPlain, 0x21, {0x11, 0x22, 0x33}, 1, 7, 1, 0, 0}},
-    {"9201", {kRecordPlain, 0x21, {0x11, 0x22, 0x33}, 1, 7, 2, 0, 0}},
-    {"9392", {kRecordPlain, 0x21, {0x22, 0x11, 0x33}, 1, 7, 101, 0, 0}},
+    {"9200", PlainRecord(kMemberPortSlot, {Digits(1), Digits(2)}, {Digits(3)}, kMemberListA)},
+    {"9201", PlainRecord(kMemberPortSlot, {Digits(1), Digits(2)}, {Digits(3)}, kMemberListB)},
+    {"9392", PlainRecord(kMemberPortSlot, {Digits(2), Digits(1)}, {Digits(3)}, kSecondSetList)},
     // x, optional y
-    {"360", {kRecordPlain, 0x02, {0x11, 0x01}, 0, 12, 0, 0, 0}},
+    {"360", PlainRecord(kTwoFlagsSlot, {}, {Digits(1), Digits(0, 1)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 001 */ {1, WriteItemFlagPair, ReadItemFlagPair},
-    /* 002 */ {2, WriteFlagsAndValue, ReadFlagsAndValue},
-    /* 003 */ {3, WriteItemLinePort, ReadItemLinePort},
-    /* 005 */ {5, WriteHourlyModeTable, ReadHourlyModeTable},
-    /* 007 */ {7, WriteGroupMemberPort, ReadGroupMemberPort},
-    /* 012 */ {12, WriteTwoFlags, ReadTwoFlags},
+    /* 001 */ {kItemFlagPairSlot, WriteItemFlagPair, ReadItemFlagPair},
+    /* 002 */ {kFlagsAndValueSlot, WriteFlagsAndValue, ReadFlagsAndValue},
+    /* 003 */ {kLinePortSlot, WriteItemLinePort, ReadItemLinePort},
+    /* 005 */ {kHourlyModeSlot, WriteHourlyModeTable, ReadHourlyModeTable},
+    /* 007 */ {kMemberPortSlot, WriteGroupMemberPort, ReadGroupMemberPort},
+    /* 012 */ {kTwoFlagsSlot, WriteTwoFlags, ReadTwoFlags},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
-
-void AppendDigit(PortRecord& record, unsigned value) {
-  AppendNumber(record, static_cast<std::uint16_t>(value), 1, 10);
-}
 
 // ---- 332: item flag pairs --------------------------------------------------
 // Single form "332=ii,-x,y", range form "332=ii,jj-x,y"; y may be left blank.
@@ -64,18 +76,15 @@ constexpr std::uint8_t kItems = 48;
 std::uint8_t WriteItemFlagPair(PortRecord& record) {
   KeySpan items;
   if (!ParseKeySpan(record, kItems, items)) return 1;
-  const std::uint8_t x = ParseByteField(record, items.data, 1, 0, 1);
-  const std::uint8_t y = LineCharAt(record, items.data + 2) == ' '
-                             ? x
-                             : ParseByteField(record, items.data + 2, 1, 0, 1);
-  if (x == kRefused || y == kRefused) return 1;
+  const ValuePair flags = ParseValuePair(record, items.data, 0, 1);
+  if (flags.first == kRefused || flags.second == kRefused) return 1;
 
   const std::uint8_t mask = CurrentProgramRecord().mask;
   std::uint8_t result = 0;
   for (unsigned item = items.first; item <= items.last; ++item) {
     std::uint8_t* row = g_ItemRecords[item - 1];
-    const std::uint8_t xResult = StoreMaskBits(x != 0, mask, &row[4]);
-    const std::uint8_t yResult = StoreMaskBits(y != 0, mask, &row[5]);
+    const std::uint8_t xResult = StoreMaskBits(flags.first != 0, mask, &row[4]);
+    const std::uint8_t yResult = StoreMaskBits(flags.second != 0, mask, &row[5]);
     if (xResult != 0 || yResult != 0) result = 2;
   }
   return result;
@@ -102,13 +111,12 @@ constexpr std::uint8_t kFlagBits[4] = {0x80, 0x40, 0x20, 0x10};
 }  // namespace
 
 std::uint8_t WriteFlagsAndValue(PortRecord& record) {
-  const unsigned s = Shift();
   std::uint8_t flags[4];
   for (unsigned i = 0; i < 4; ++i) {
-    flags[i] = ParseByteField(record, 4 + s + 2 * i, 1, 0, 1);
+    flags[i] = ParseByteField(record, At(4) + 2 * i, 1, 0, 1);
     if (flags[i] == kRefused) return 1;
   }
-  const std::uint8_t v = ParseByteField(record, 12 + s, 1, 0, 6);
+  const std::uint8_t v = ParseByteField(record, At(12), 1, 0, 6);
   if (v == kRefused) return 1;
 
   std::uint8_t& byte = g_SystemValues[32];
@@ -140,14 +148,14 @@ namespace {
 // The port byte of entry n for the record's kind; nullptr when n is out of
 // the kind's range (001 and 316: 1-2, 9228: 0-3).
 std::uint8_t* LinePortTarget(const PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  const bool external = kind == 3;
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 1, external ? 0 : 1, external ? 3 : 2);
+  const std::uint8_t kind = CurrentKind();
+  const bool external = kind == kExternalPorts;
+  const std::uint8_t n = ParseByteField(record, At(4), 1, external ? 0 : 1, external ? 3 : 2);
   if (n == kRefused) return nullptr;
   switch (kind) {
-    case 1: return &g_MaintenancePorts[n - 1];
-    case 2: return &g_MiscOptionBytesB[5 + n];
-    case 3: return &g_ExternalRecords[n][3];
+    case kMaintenancePorts: return &g_MaintenancePorts[n - 1];
+    case kMiscPorts: return &g_MiscOptionBytesB[5 + n];
+    case kExternalPorts: return &g_ExternalRecords[n][3];
     default: return nullptr;
   }
 }
@@ -156,10 +164,9 @@ std::uint8_t* LinePortTarget(const PortRecord& record) {
 
 std::uint8_t WriteItemLinePort(PortRecord& record) {
   std::uint8_t* target = LinePortTarget(record);
-  const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, 6 + Shift()));
+  const std::uint8_t code = PortCodeFromPosition(ParseLinePortNumber(record, At(6)));
   if (target == nullptr || code == kRefused) return 1;
-  *target = code;
-  return *target == code ? 0 : 2;
+  return StoreByteValue(code, target);
 }
 
 std::uint8_t ReadItemLinePort(PortRecord& record) {
@@ -173,46 +180,39 @@ std::uint8_t ReadItemLinePort(PortRecord& record) {
 
 namespace {
 
-struct TwoBitField {
-  void (*set)(std::uint8_t, std::uint8_t*);
-  std::uint8_t (*get)(const std::uint8_t*);
-};
-
 // [odd hour][half]
-constexpr TwoBitField kHourFields[2][2] = {
-    {{SetBits76, GetBits76}, {SetBits54, GetBits54}},
-    {{SetBits32, GetBits32}, {SetBits10, GetBits10}},
+constexpr FieldBits kHourFields[2][2] = {
+    {FieldBits::Bits76, FieldBits::Bits54},
+    {FieldBits::Bits32, FieldBits::Bits10},
 };
 
 struct HourField {
   std::uint8_t* byte;
-  const TwoBitField* field;
+  FieldBits bits;
 };
 
 // The field of table t, hour hh, half s; byte nullptr when a key is invalid.
 HourField ParseHourField(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t table = ParseByteField(record, 4 + s, 1, 0, 2);
-  const std::uint8_t hour = ParseByteField(record, 6 + s, 2, 0, 23);
-  const std::uint8_t half = ParseByteField(record, 9 + s, 1, 0, 1);
-  if (table == kRefused || hour == kRefused || half == kRefused) return {nullptr, nullptr};
-  return {&g_HourlyModeTable[table][hour / 2], &kHourFields[hour % 2][half]};
+  const std::uint8_t table = ParseByteField(record, At(4), 1, 0, 2);
+  const std::uint8_t hour = ParseByteField(record, At(6), 2, 0, 23);
+  const std::uint8_t half = ParseByteField(record, At(9), 1, 0, 1);
+  if (table == kRefused || hour == kRefused || half == kRefused) return {nullptr, FieldBits::Byte};
+  return {&g_HourlyModeTable[table][hour / 2], kHourFields[hour % 2][half]};
 }
 
 }  // namespace
 
 std::uint8_t WriteHourlyModeTable(PortRecord& record) {
   const HourField target = ParseHourField(record);
-  const std::uint8_t value = ParseByteField(record, 11 + Shift(), 1, 1, 3);
+  const std::uint8_t value = ParseByteField(record, At(11), 1, 1, 3);
   if (target.byte == nullptr || value == kRefused) return 1;
-  target.field->set(value, target.byte);
-  return target.field->get(target.byte) == value ? 0 : 2;
+  return StoreFieldBits(target.bits, value, target.byte);
 }
 
 std::uint8_t ReadHourlyModeTable(PortRecord& record) {
   const HourField target = ParseHourField(record);
   if (target.byte == nullptr) return 1;
-  AppendDigit(record, target.field->get(target.byte));
+  AppendDigit(record, GetFieldBits(target.bits, target.byte));
   return 0;
 }
 
@@ -224,8 +224,6 @@ std::uint8_t ReadHourlyModeTable(PortRecord& record) {
 
 namespace {
 
-constexpr std::uint8_t kSecondSetKind = 101;
-
 struct MemberList {
   std::uint8_t* first = nullptr;  // member 1; nullptr when a key is invalid
   unsigned members = 0;
@@ -233,36 +231,30 @@ struct MemberList {
 };
 
 MemberList ParseMemberList(const PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  if (kind == kSecondSetKind) {
-    const std::uint8_t group = ParseByteField(record, 4 + s, 2, 0, 7);
-    const std::uint8_t member = ParseByteField(record, 7 + s, 1, 0, 4);
+  const std::uint8_t kind = CurrentKind();
+  if (kind == kSecondSetList) {
+    const std::uint8_t group = ParseByteField(record, At(4), 2, 0, 7);
+    const std::uint8_t member = ParseByteField(record, At(7), 1, 0, 4);
     if (group == kRefused || member == kRefused) return {};
     return {&g_OptionBytes58[169 + 4 * group], 4, member};
   }
-  if (kind != 1 && kind != 2) return {};
-  const std::uint8_t group = ParseByteField(record, 4 + s, 1, 1, 5);
-  const std::uint8_t member = ParseByteField(record, 6 + s, 2, 0, 16);
+  if (kind != kMemberListA && kind != kMemberListB) return {};
+  const std::uint8_t group = ParseByteField(record, At(4), 1, 1, 5);
+  const std::uint8_t member = ParseByteField(record, At(6), 2, 0, 16);
   if (group == kRefused || member == kRefused) return {};
-  return {&g_MemberGroupBlock[(kind == 1 ? 8 : 24) + 32 * (group - 1)], 16, member};
+  return {&g_MemberGroupBlock[(kind == kMemberListA ? 8 : 24) + 32 * (group - 1)], 16, member};
 }
-
-bool InRange(std::uint8_t v, std::uint8_t lo, std::uint8_t hi) { return v >= lo && v <= hi; }
 
 }  // namespace
 
 std::uint8_t WriteGroupMemberPort(PortRecord& record) {
   const MemberList list = ParseMemberList(record);
-  const std::uint8_t position = ParsePortNumberWide(record, 9 + Shift());
-  if (list.first == nullptr || position == kRefused) return 1;
-  if (CurrentProgramRecord().kind == kSecondSetKind) {
-    if (InRange(position, 1, 32)) return 1;  // second-set ports or "000" only
-  } else if (InRange(position, 29, 32) || InRange(position, 65, 68)) {
-    return 1;
-  }
-  const std::uint8_t code = PortCodeFromPositionWide(position);
-  if (code == kRefused) return 1;
+  const bool secondSet = CurrentKind() == kSecondSetList;
+  const std::uint8_t code = secondSet ? PortCodeFromPositionWide(ParsePortNumberWide(record, At(9)))
+                                      : ParseWidePortCodeNoLastFour(record, At(9));
+  if (list.first == nullptr || code == kNotAPort) return 1;
+  // 9392 takes second-set ports or "000" only.
+  if (secondSet && InRange(code, 1, kFirstSecondSetCode - 1)) return 1;
 
   std::uint8_t result = 0;
   if (list.member == 0) {
@@ -273,7 +265,7 @@ std::uint8_t WriteGroupMemberPort(PortRecord& record) {
     }
     return result;
   }
-  if (CurrentProgramRecord().kind == kSecondSetKind && code != 0) {
+  if (secondSet && code != 0) {
     // A port stands in one 9392 list at most.
     for (unsigned i = 0; i < 8 * 4; ++i) {
       std::uint8_t& entry = g_OptionBytes58[169 + i];
@@ -298,21 +290,25 @@ std::uint8_t ReadGroupMemberPort(PortRecord& record) {
 // ---- 360: two flags ----------------------------------------------------------
 // g_OptionBytes32 byte 0: bit 3 = x, bit 2 = y (y = x when left blank).
 
+namespace {
+
+constexpr std::uint8_t kFlagX = 0x08;
+constexpr std::uint8_t kFlagY = 0x04;
+
+}  // namespace
+
 std::uint8_t WriteTwoFlags(PortRecord& record) {
-  const unsigned s = Shift();
-  const std::uint8_t x = ParseByteField(record, 4 + s, 1, 0, 1);
-  const std::uint8_t y =
-      LineCharAt(record, 6 + s) == ' ' ? x : ParseByteField(record, 6 + s, 1, 0, 1);
-  if (x == kRefused || y == kRefused) return 1;
-  const std::uint8_t xResult = StoreMaskBits(x != 0, 0x08, &g_OptionBytes32[0]);
-  const std::uint8_t yResult = StoreMaskBits(y != 0, 0x04, &g_OptionBytes32[0]);
+  const ValuePair flags = ParseValuePair(record, At(4), 0, 1);
+  if (flags.first == kRefused || flags.second == kRefused) return 1;
+  const std::uint8_t xResult = StoreMaskBits(flags.first != 0, kFlagX, &g_OptionBytes32[0]);
+  const std::uint8_t yResult = StoreMaskBits(flags.second != 0, kFlagY, &g_OptionBytes32[0]);
   return xResult == 0 && yResult == 0 ? 0 : 2;
 }
 
 std::uint8_t ReadTwoFlags(PortRecord& record) {
-  AppendDigit(record, (g_OptionBytes32[0] & 0x08) != 0);
+  AppendDigit(record, (g_OptionBytes32[0] & kFlagX) != 0);
   AppendLineChar(record, ',');
-  AppendDigit(record, (g_OptionBytes32[0] & 0x04) != 0);
+  AppendDigit(record, (g_OptionBytes32[0] & kFlagY) != 0);
   return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "engine/handlers/stored_numbers.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
 #include "engine/bit_fields.h"
@@ -15,27 +14,17 @@
 
 namespace {
 
-// Byte 8 = 1 everywhere: the next digit starts a new entry, line or record.
-constexpr ProgramNumberEntry kRecords[] = {
-    // slot 186: kind 0 entry 00-80, type, up to 12 digits; kind 2 one line
-    // or a range, flag, 1-11 digits; kind 3 entry 00-32, type, up to 6 digits
-    {"185", {kRecordPlain, 0x12, {0x22, 0x11, 0x0C}, 1, 186, 0, 0, 0}},
-    {"9284", {kRecordPlain, 0x22, {0x22, 0x02, 0x11, 0x1B}, 1, 186, 2, 0, 0}},
-    {"161", {kRecordPlain, 0x12, {0x22, 0x11, 0x06}, 1, 186, 3, 0, 0}},
-    // slot 190: entry 01-16, type, 1-6 digits; kind = the table
-    {"165", {kRecordPlain, 0x12, {0x22, 0x11, 0x16}, 1, 190, 1, 0, 0}},
-    {"166", {kRecordPlain, 0x12, {0x22, 0x11, 0x16}, 1, 190, 2, 0, 0}},
-    // slot 205: record 0-3, one or two digits
-    // chosen: kind 0 (the slot serves 9226 alone)
-    {"9226", {kRecordPlain, 0x11, {0x11, 0x12}, 1, 205, 0, 0, 0}},
-};
-static_assert(std::size(kRecords) == 6);
+constexpr std::uint8_t kStoredNumberSlot = 186;
+constexpr std::uint8_t kTypedDigits6Slot = 190;
+constexpr std::uint8_t kExternalNibbleSlot = 205;
 
-constexpr SlotBinding kSlots[] = {
-    /* 186 */ {186, WriteStoredNumber, ReadStoredNumber},      // 185, 9284, 161
-    /* 190 */ {190, WriteTypedDigits6, ReadTypedDigits6},      // 165, 166
-    /* 205 */ {205, WriteExternalNibble, ReadExternalNibble},  // 9226
-};
+// Kinds of slot 186.
+constexpr std::uint8_t kStoredNumbers185 = 0;
+constexpr std::uint8_t kLineTexts9284 = 2;
+constexpr std::uint8_t kTypedNumbers161 = 3;
+// Kinds of slot 190: the table.
+constexpr std::uint8_t kTypedNumbers165 = 1;
+constexpr std::uint8_t kTypedNumbers166 = 2;
 
 // Fixed line positions before the four-digit shift.
 constexpr unsigned kEntryAt = 4;
@@ -58,26 +47,57 @@ struct TypedTable {
   std::uint8_t typeOffset;
 };
 
+constexpr TypedTable k185 = {.rows = &g_StoredNumbers185[0][0], .rowBytes = 8, .count = 80,
+                             .digits = 12, .numberByte = 0, .typeByte = 6, .clearBytes = 7,
+                             .typeMax = 6, .typeOffset = 0};
+constexpr TypedTable k161 = {.rows = &g_TypedNumbers161[0][0], .rowBytes = 4, .count = 32,
+                             .digits = 6, .numberByte = 1, .typeByte = 0, .clearBytes = 4,
+                             .typeMax = 8, .typeOffset = 4};
+
 const TypedTable* TypedTableOf(std::uint8_t kind) {
-  static const TypedTable k185 = {&g_StoredNumbers185[0][0], 8, 80, 12, 0, 6, 7, 6, 0};
-  static const TypedTable k161 = {&g_TypedNumbers161[0][0], 4, 32, 6, 1, 0, 4, 8, 4};
   switch (kind) {
-    case 0: return &k185;
-    case 3: return &k161;
+    case kStoredNumbers185: return &k185;
+    case kTypedNumbers161: return &k161;
     default: return nullptr;
   }
 }
+
+// Entry / type, up to the table's digits.
+constexpr ProgramNumberRecord TypedNumberRecord(std::uint8_t kind, const TypedTable& table) {
+  return PlainRecord(kStoredNumberSlot, {Digits(2)}, {Digits(1), Digits(0, table.digits)}, kind);
+}
+// Entry / type, 1-6 digits; kind = the table.
+constexpr ProgramNumberRecord TypedDigits6(std::uint8_t kind) {
+  return PlainRecord(kTypedDigits6Slot, {Digits(2)}, {Digits(1), Digits(1, 6)}, kind);
+}
+
+constexpr ProgramNumberEntry kRecords[] = {
+    {"185", TypedNumberRecord(kStoredNumbers185, k185)},
+    // line or a range, flag, 1-11 digits
+    {"9284", PlainRecord(kStoredNumberSlot, kSpanKeys, {Digits(1), Digits(1, 11)}, kLineTexts9284)},
+    {"161", TypedNumberRecord(kTypedNumbers161, k161)},
+    {"165", TypedDigits6(kTypedNumbers165)},
+    {"166", TypedDigits6(kTypedNumbers166)},
+    // record 0-3, one or two digits
+    // chosen: kind 0 (the slot serves 9226 alone)
+    {"9226", PlainRecord(kExternalNibbleSlot, {Digits(1)}, {Digits(1, 2)})},
+};
+
+constexpr SlotBinding kSlots[] = {
+    /* 186 */ {kStoredNumberSlot, WriteStoredNumber, ReadStoredNumber},        // 185, 9284, 161
+    /* 190 */ {kTypedDigits6Slot, WriteTypedDigits6, ReadTypedDigits6},        // 165, 166
+    /* 205 */ {kExternalNibbleSlot, WriteExternalNibble, ReadExternalNibble},  // 9226
+};
 
 std::uint8_t* TableRow(const TypedTable& table, unsigned e) {
   return table.rows + (e - 1) * table.rowBytes;
 }
 
 std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
-  const unsigned s = g_FourDigitShift;
-  const std::uint8_t e = ParseByteField(record, kEntryAt + s, 2, 0, table.count);
-  const std::uint8_t type = ParseByteField(record, kTypeAt + s, 1, 0, table.typeMax);
-  if (e == 255 || type == 255) return 1;
-  const unsigned p = kNumberAt + s;
+  const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 0, table.count);
+  const std::uint8_t type = ParseByteField(record, At(kTypeAt), 1, 0, table.typeMax);
+  if (e == kRefused || type == kRefused) return 1;
+  const unsigned p = At(kNumberAt);
   const bool noNumber = LineCharAt(record, p) == ' ';
 
   if (type == 0 && noNumber) {
@@ -92,16 +112,15 @@ std::uint8_t WriteTypedNumber(PortRecord& record, const TypedTable& table) {
 
   std::uint8_t* row = TableRow(table, e);
   row[table.typeByte] = static_cast<std::uint8_t>(type - table.typeOffset);
-  PackDialDigits(record, table.digits, p, row + table.numberByte);
-  return VerifyDialDigits(record, table.digits, p, row + table.numberByte);
+  return StoreDialDigits(record, table.digits, p, row + table.numberByte);
 }
 
 std::uint8_t ReadTypedNumber(PortRecord& record, const TypedTable& table) {
-  const std::uint8_t e = ParseByteField(record, kEntryAt + g_FourDigitShift, 2, 1, table.count);
-  if (e == 255) return 1;
+  const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 1, table.count);
+  if (e == kRefused) return 1;
   const std::uint8_t* row = TableRow(table, e);
   const std::uint8_t stored = row[table.typeByte];
-  AppendNumber(record, stored == 0 ? 0 : stored + table.typeOffset, 1, 10);
+  AppendDigit(record, stored == 0 ? 0 : stored + table.typeOffset);
   AppendLineChar(record, ',');
   AppendDialDigits(record, table.digits, row + table.numberByte);
   return 0;
@@ -117,11 +136,10 @@ std::uint8_t WriteLineText(PortRecord& record) {
   KeySpan span;
   if (!ParseKeySpan(record, kLines, span)) return 1;
   const std::uint8_t flag = ParseByteField(record, span.data, 1, 0, 1);
-  if (flag == 255) return 1;
+  if (flag == kRefused) return 1;
   const bool rangeForm = !span.single;
   const unsigned text = span.data + 2;
-  const bool clear = DigitFieldLength(record, text) == kLineTextClearZeros &&
-                     !FieldHasNonZero(record, text, kLineTextClearZeros);
+  const bool clear = IsZeroField(record, text, kLineTextClearZeros);
 
   std::uint8_t result = 0;
   for (unsigned n = span.first; n <= span.last; ++n) {
@@ -148,7 +166,7 @@ std::uint8_t ReadLineText(PortRecord& record) {
   const std::uint8_t line = ParseSingleKey(record, kLines);
   if (line == 0) return 1;
   const std::uint8_t* row = g_LineTexts9284[line - 1];
-  AppendNumber(record, row[kLineTextFlag], 1, 10);
+  AppendDigit(record, row[kLineTextFlag]);
   AppendLineChar(record, ',');
   for (unsigned i = 0; i < kLineTextChars && row[i] != 0; ++i) {
     AppendLineChar(record, static_cast<char>(row[i]));
@@ -165,21 +183,21 @@ constexpr unsigned kTypedDigits6 = 6;
 // entry outside 01-16.
 std::uint8_t* TypedDigits6Row(const PortRecord& record) {
   std::uint8_t(*table)[4] = nullptr;
-  switch (CurrentProgramRecord().kind) {
-    case 1: table = g_TypedNumbers165; break;
-    case 2: table = g_TypedNumbers166; break;
+  switch (CurrentKind()) {
+    case kTypedNumbers165: table = g_TypedNumbers165; break;
+    case kTypedNumbers166: table = g_TypedNumbers166; break;
     default: return nullptr;
   }
-  const std::uint8_t e = ParseByteField(record, kEntryAt + g_FourDigitShift, 2, 1, kTypedEntries6);
-  return e == 255 ? nullptr : table[e - 1];
+  const std::uint8_t e = ParseByteField(record, At(kEntryAt), 2, 1, kTypedEntries6);
+  return e == kRefused ? nullptr : table[e - 1];
 }
 
 // ---- 9226 -----------------------------------------------------------------------
 
 // Byte 2 of the external record named at 4; nullptr for a record above 3.
 std::uint8_t* ExternalNibbleByte(const PortRecord& record) {
-  const std::uint8_t n = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 3);
-  return n == 255 ? nullptr : &g_ExternalRecords[n][2];
+  const std::uint8_t n = ParseByteField(record, At(4), 1, 0, 3);
+  return n == kRefused ? nullptr : &g_ExternalRecords[n][2];
 }
 
 }  // namespace
@@ -189,15 +207,15 @@ extern const HandlerFamily g_StoredNumberFamily = {"stored numbers", kRecords, k
 // ---- slot 186 -------------------------------------------------------------------
 
 std::uint8_t WriteStoredNumber(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  if (kind == 2) return WriteLineText(record);
+  const std::uint8_t kind = CurrentKind();
+  if (kind == kLineTexts9284) return WriteLineText(record);
   const TypedTable* table = TypedTableOf(kind);
   return table == nullptr ? 1 : WriteTypedNumber(record, *table);
 }
 
 std::uint8_t ReadStoredNumber(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  if (kind == 2) return ReadLineText(record);
+  const std::uint8_t kind = CurrentKind();
+  if (kind == kLineTexts9284) return ReadLineText(record);
   const TypedTable* table = TypedTableOf(kind);
   return table == nullptr ? 1 : ReadTypedNumber(record, *table);
 }
@@ -205,18 +223,15 @@ std::uint8_t ReadStoredNumber(PortRecord& record) {
 // ---- slot 190 -------------------------------------------------------------------
 
 std::uint8_t WriteTypedDigits6(PortRecord& record) {
-  const unsigned s = g_FourDigitShift;
   std::uint8_t* row = TypedDigits6Row(record);
-  const std::uint8_t type = ParseByteField(record, kTypeAt + s, 1, 1, 4);
-  if (row == nullptr || type == 255) return 1;
-  const unsigned p = kNumberAt + s;
+  const std::uint8_t type = ParseByteField(record, At(kTypeAt), 1, 1, 4);
+  if (row == nullptr || type == kRefused) return 1;
+  const unsigned p = At(kNumberAt);
 
   const std::string_view line(record.line, PortRecord::kLineCells);
   if (CountLeadingDigits(line.substr(p), kTypedDigits6) >= 3) {
-    SetBits210(type, row);
-    if (GetBits210(row) != type) return 2;
-    PackDialDigits(record, kTypedDigits6, p, row + 1);
-    return VerifyDialDigits(record, kTypedDigits6, p, row + 1);
+    if (StoreFieldBits(FieldBits::Bits210, type, row) != 0) return 2;
+    return StoreDialDigits(record, kTypedDigits6, p, row + 1);
   }
   if (LineCharAt(record, p) == '0' && LineCharAt(record, p + 1) == ' ') {
     std::fill_n(row + 1, 3, std::uint8_t{0});
@@ -229,7 +244,7 @@ std::uint8_t WriteTypedDigits6(PortRecord& record) {
 std::uint8_t ReadTypedDigits6(PortRecord& record) {
   const std::uint8_t* row = TypedDigits6Row(record);
   if (row == nullptr) return 1;
-  AppendNumber(record, GetBits210(row), 1, 10);
+  AppendDigit(record, GetBits210(row));
   AppendLineChar(record, ',');
   AppendDialDigits(record, kTypedDigits6, row + 1);
   return 0;
@@ -240,16 +255,15 @@ std::uint8_t ReadTypedDigits6(PortRecord& record) {
 std::uint8_t WriteExternalNibble(PortRecord& record) {
   std::uint8_t* byte = ExternalNibbleByte(record);
   if (byte == nullptr) return 1;
-  const unsigned p = 6 + g_FourDigitShift;
+  const unsigned p = At(6);
   if (LineCharAt(record, p + 1) == ' ') {
     if (LineCharAt(record, p) != '0') return 1;
     SetHighNibble(0, byte);
     return 0;
   }
   const std::uint8_t value = ParseByteField(record, p, 2, 1, 11);
-  if (value == 255) return 1;
-  SetHighNibble(value, byte);
-  return GetHighNibble(byte) == value ? 0 : 2;
+  if (value == kRefused) return 1;
+  return StoreFieldBits(FieldBits::HighNibble, value, byte);
 }
 
 std::uint8_t ReadExternalNibble(PortRecord& record) {

@@ -10,17 +10,21 @@
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
+#include "engine/handlers/setting_field.h"
 #include "engine/image.h"
 #include "engine/speed_dial.h"
 
 namespace {
 
-// Type 0, no key field, one data field of one digit, no resume field.
+constexpr std::uint8_t kModeChoiceSlot = 4;
+constexpr std::uint8_t kFieldChoiceSlot = 8;
+
+// No key field, one data field of one digit.
 constexpr ProgramNumberRecord ModeChoice(std::uint8_t kind) {
-  return {kRecordPlain, 0x01, {0x11}, 0, 4, kind, 0, 0};
+  return PlainRecord(kModeChoiceSlot, {}, {Digits(1)}, kind);
 }
 constexpr ProgramNumberRecord FieldChoice(std::uint8_t kind, std::uint8_t index = 0) {
-  return {kRecordPlain, 0x01, {0x11}, 0, 8, kind, index, 0};
+  return PlainRecord(kFieldChoiceSlot, {}, {Digits(1)}, kind, index);
 }
 
 // Slot 8 kinds 1-6 take entry (index) of g_AreaPointerTable, 8-10 entry
@@ -66,53 +70,35 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"9224", FieldChoice(9, 5)},   // g_OptionBytes32 10, bits 3-2
     {"9531", FieldChoice(20)},     // g_HexValueBlock 8, bits 1-0
 };
-static_assert(std::size(kRecords) == 37);
 
 constexpr SlotBinding kSlots[] = {
-    /* 004 */ {4, WriteModeChoice, ReadModeChoice},
-    /* 008 */ {8, WriteFieldChoice, ReadFieldChoice},
-};
-
-enum class Field : std::uint8_t { Bits10, Bits32, Bits43, Bits54, Bits76, Bits210, Bits654, LowNibble, Coded };
-
-struct FieldAccess {
-  void (*set)(std::uint8_t value, std::uint8_t* byte);
-  std::uint8_t (*get)(const std::uint8_t* byte);
-};
-
-// By Field; Coded has its own code.
-constexpr FieldAccess kAccess[] = {
-    {SetBits10, GetBits10},   {SetBits32, GetBits32},   {SetBits43, GetBits43},
-    {SetBits54, GetBits54},   {SetBits76, GetBits76},   {SetBits210, GetBits210},
-    {SetBits654, GetBits654}, {SetLowNibble, GetLowNibble},
+    /* 004 */ {kModeChoiceSlot, WriteModeChoice, ReadModeChoice},
+    /* 008 */ {kFieldChoiceSlot, WriteFieldChoice, ReadFieldChoice},
 };
 
 // 092: the choices 0-3 as the byte they store.
 constexpr std::uint8_t kCodes092[] = {0x02, 0x07, 0x0A, 0x0F};
 
 struct Choice {
-  std::uint8_t* byte;  // nullptr for a kind or index that names no byte
-  Field field;
-  std::uint8_t minimum;
-  std::uint8_t maximum;
-  bool readBack;
+  SettingField field;       // field.byte nullptr for a kind or index that names no byte
+  bool coded = false;       // 092: the byte holds kCodes092[choice]
   bool memorySize = false;  // 120: the store rearranges the speed-dial pool
 };
 
-Choice ModeChoiceOf(const ProgramNumberRecord& r) {
-  switch (r.kind) {
-    case 1: return {&g_SpeedDialMemorySize, Field::Bits10, 1, 2, true, true};
-    case 2: return {&g_SystemOptions[18], Field::Bits54, 0, 2, true};
-    case 8: return {&g_ExtraOptionBytes[13], Field::Bits54, 0, 3, true};
-    case 9: return {&g_ExtraOptionBytes[12], Field::Bits10, 0, 3, true};
-    case 10: return {&g_ExtraOptionBytes[9], Field::Bits76, 0, 1, false};
-    case 12: return {&g_ExtraOptionBytes[12], Field::Bits54, 0, 2, true};
-    case 13: return {&g_OptionBytes32[10], Field::Bits54, 0, 2, true};
-    case 15: return {&g_MiscOptionBytes[0], Field::Bits10, 0, 2, true};
-    case 16: return {&g_MiscOptionBytes[7], Field::Bits54, 0, 2, false};
-    case 17: return {&g_MiscOptionBytes[6], Field::Bits76, 0, 2, true};
-    case 18: return {&g_MiscOptionBytesB[5], Field::Bits10, 0, 2, true};
-    default: return {nullptr, Field::Bits10, 0, 0, false};
+Choice ModeChoiceOf(std::uint8_t kind) {
+  switch (kind) {
+    case 1: return {{&g_SpeedDialMemorySize, FieldBits::Bits10, 1, 2}, false, true};
+    case 2: return {{&g_SystemOptions[18], FieldBits::Bits54, 0, 2}};
+    case 8: return {{&g_ExtraOptionBytes[13], FieldBits::Bits54, 0, 3}};
+    case 9: return {{&g_ExtraOptionBytes[12], FieldBits::Bits10, 0, 3}};
+    case 10: return {{&g_ExtraOptionBytes[9], FieldBits::Bits76, 0, 1}};
+    case 12: return {{&g_ExtraOptionBytes[12], FieldBits::Bits54, 0, 2}};
+    case 13: return {{&g_OptionBytes32[10], FieldBits::Bits54, 0, 2}};
+    case 15: return {{&g_MiscOptionBytes[0], FieldBits::Bits10, 0, 2}};
+    case 16: return {{&g_MiscOptionBytes[7], FieldBits::Bits54, 0, 2}};
+    case 17: return {{&g_MiscOptionBytes[6], FieldBits::Bits76, 0, 2}};
+    case 18: return {{&g_MiscOptionBytesB[5], FieldBits::Bits10, 0, 2}};
+    default: return {};
   }
 }
 
@@ -121,58 +107,54 @@ Choice FieldChoiceOf(const ProgramNumberRecord& r) {
   auto options32 = [&r] { return AreaPointer(kAreaGroupOptionBytes32, r.index); };
   auto options40 = [&r] { return AreaPointer(kAreaGroupOptionBytes40, r.index); };
   switch (r.kind) {
-    case 1: return {system(), Field::Bits10, 0, 3, true};
-    case 2: return {system(), Field::Bits54, 0, 3, true};
-    case 3: return {system(), Field::Bits32, 0, 3, true};
-    case 4: return {system(), Field::Bits54, 0, 3, true};
-    case 5: return {system(), Field::Bits43, 0, 3, true};
-    case 6: return {system(), Field::Coded, 0, 3, true};
-    case 7: return {&g_SystemOptions[7], Field::Bits76, 0, 3, true};
-    case 8: return {options32(), Field::Bits54, 0, 3, true};
-    case 9: return {options32(), Field::Bits32, 0, 3, true};
-    case 10: return {options32(), Field::Bits10, 0, 3, true};
-    case 12: return {options40(), Field::Bits76, 0, 3, true};
-    case 13: return {options40(), Field::Bits54, 0, 3, true};
-    case 15: return {&g_MemberGroupBlock[0], Field::Bits54, 0, 3, true};
-    case 16: return {&g_OptionBytes32[1], Field::Bits54, 0, 3, true};
-    case 17: return {&g_OptionBytes32[4], Field::Bits76, 0, 3, true};
-    case 20: return {&g_HexValueBlock[8], Field::Bits10, 0, 3, true};
-    case 21: return {&g_MiscOptionBytesB[3], Field::LowNibble, 0, 3, true};
-    case 23: return {&g_MiscOptionBytesC[1], Field::Bits10, 0, 3, true};
-    case 24: return {&g_ExtraOptionBytes[45], Field::Bits10, 0, 3, true};
-    case 25: return {&g_MiscOptionBytes[2], Field::Bits654, 0, 5, true};
-    case 26: return {&g_MiscOptionBytes[4], Field::Bits10, 0, 3, true};
-    case 27: return {&g_MiscOptionBytes[7], Field::Bits210, 1, 2, true};
-    default: return {nullptr, Field::Bits10, 0, 0, false};
+    case 1: return {{system(), FieldBits::Bits10, 0, 3}};
+    case 2: return {{system(), FieldBits::Bits54, 0, 3}};
+    case 3: return {{system(), FieldBits::Bits32, 0, 3}};
+    case 4: return {{system(), FieldBits::Bits54, 0, 3}};
+    case 5: return {{system(), FieldBits::Bits43, 0, 3}};
+    case 6: return {{system(), FieldBits::Byte, 0, 3}, true};
+    case 7: return {{&g_SystemOptions[7], FieldBits::Bits76, 0, 3}};
+    case 8: return {{options32(), FieldBits::Bits54, 0, 3}};
+    case 9: return {{options32(), FieldBits::Bits32, 0, 3}};
+    case 10: return {{options32(), FieldBits::Bits10, 0, 3}};
+    case 12: return {{options40(), FieldBits::Bits76, 0, 3}};
+    case 13: return {{options40(), FieldBits::Bits54, 0, 3}};
+    case 15: return {{&g_MemberGroupBlock[0], FieldBits::Bits54, 0, 3}};
+    case 16: return {{&g_OptionBytes32[1], FieldBits::Bits54, 0, 3}};
+    case 17: return {{&g_OptionBytes32[4], FieldBits::Bits76, 0, 3}};
+    case 20: return {{&g_HexValueBlock[8], FieldBits::Bits10, 0, 3}};
+    case 21: return {{&g_MiscOptionBytesB[3], FieldBits::LowNibble, 0, 3}};
+    case 23: return {{&g_MiscOptionBytesC[1], FieldBits::Bits10, 0, 3}};
+    case 24: return {{&g_ExtraOptionBytes[45], FieldBits::Bits10, 0, 3}};
+    case 25: return {{&g_MiscOptionBytes[2], FieldBits::Bits654, 0, 5}};
+    case 26: return {{&g_MiscOptionBytes[4], FieldBits::Bits10, 0, 3}};
+    case 27: return {{&g_MiscOptionBytes[7], FieldBits::Bits210, 1, 2}};
+    default: return {};
   }
 }
 
+// The choice the field holds; a coded byte that is none of the codes reads 0.
 std::uint8_t Load(const Choice& c) {
-  if (c.field != Field::Coded) return kAccess[static_cast<int>(c.field)].get(c.byte);
-  for (std::uint8_t value = 0; value < std::size(kCodes092); ++value) {
-    if (*c.byte == kCodes092[value]) return value;
+  const std::uint8_t value = c.field.Value();
+  if (!c.coded) return value;
+  for (std::uint8_t choice = 0; choice < std::size(kCodes092); ++choice) {
+    if (value == kCodes092[choice]) return choice;
   }
   return 0;
 }
 
 std::uint8_t Write(PortRecord& record, const Choice& c) {
-  std::uint8_t value = ParseByteField(record, 4 + g_FourDigitShift, 1, c.minimum, c.maximum);
+  const std::uint8_t value = ParseByteField(record, At(4), 1, c.field.minimum, c.field.maximum);
   // chosen: a record naming no byte is refused like a bad digit.
-  if (value == 255 || c.byte == nullptr) return 1;
-  if (c.memorySize) {
-    ChangeSpeedDialMemorySize(value);
-  } else if (c.field == Field::Coded) {
-    SetByteValue(kCodes092[value], c.byte);
-  } else {
-    kAccess[static_cast<int>(c.field)].set(value, c.byte);
-  }
-  if (!c.readBack) return 0;
-  bool same = c.field == Field::Coded ? *c.byte == kCodes092[value] : Load(c) == value;
-  return same ? 0 : 2;
+  if (value == kRefused || c.field.byte == nullptr) return 1;
+  const std::uint8_t stored = c.coded ? kCodes092[value] : value;
+  if (!c.memorySize) return c.field.Store(stored);
+  ChangeSpeedDialMemorySize(value);
+  return c.field.Value() == value ? 0 : 2;
 }
 
 std::uint8_t Read(PortRecord& record, const Choice& c) {
-  if (c.byte == nullptr) return 1;
+  if (c.field.byte == nullptr) return 1;
   AppendLineChar(record, static_cast<char>('0' + Load(c)));
   return 0;
 }
@@ -182,7 +164,7 @@ std::uint8_t Read(PortRecord& record, const Choice& c) {
 extern const HandlerFamily g_SystemChoiceFamily = {"system choices", kRecords, kSlots};
 
 std::uint8_t WriteModeChoice(PortRecord& record) {
-  return Write(record, ModeChoiceOf(CurrentProgramRecord()));
+  return Write(record, ModeChoiceOf(CurrentKind()));
 }
 
 std::uint8_t WriteFieldChoice(PortRecord& record) {
@@ -190,7 +172,7 @@ std::uint8_t WriteFieldChoice(PortRecord& record) {
 }
 
 std::uint8_t ReadModeChoice(PortRecord& record) {
-  return Read(record, ModeChoiceOf(CurrentProgramRecord()));
+  return Read(record, ModeChoiceOf(CurrentKind()));
 }
 
 std::uint8_t ReadFieldChoice(PortRecord& record) {

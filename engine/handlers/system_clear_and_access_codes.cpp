@@ -25,49 +25,64 @@
 
 namespace {
 
-// type, field counts, field shapes, resume field, slot, kind, index, mask
+constexpr std::uint8_t kLineStatusSlot = 34;
+constexpr std::uint8_t kPortListSlot = 55;
+constexpr std::uint8_t kPortSelectionSlot = 56;
+constexpr std::uint8_t kSystemClearSlot = 61;
+constexpr std::uint8_t kValueFlagModeSlot = 63;
+constexpr std::uint8_t kAccessCodeSlot = 64;
+constexpr std::uint8_t kNumberCodeSlot = 65;
+constexpr std::uint8_t kSixDigitSlot = 66;
+constexpr std::uint8_t kPortStatusSlot = 67;
+
+// Kinds of slots 65 (number codes), 34 (line status) and 55 (port lists).
+constexpr std::uint8_t kNumberCode9300 = 1;
+constexpr std::uint8_t kNumberCode164 = 2;
+constexpr std::uint8_t kNumberCode163 = 3;
+constexpr std::uint8_t kLineStatus014 = 1;
+constexpr std::uint8_t kLinePort015 = 2;
+constexpr std::uint8_t kBankStatus099 = 3;
+constexpr std::uint8_t kPortList335 = 1;
+constexpr std::uint8_t kLinePortList098 = 2;
+
 // chosen: the read-only numbers with a key field (012, 014, 015, 099) and
-// the port lists resume at that key field (byte 8 = 1).
+// the port lists resume at that key field.
 constexpr ProgramNumberEntry kRecords[] = {
     // access code
-    {"000", {kRecordPlain, 0x01, {0x14}, 0, 64, 1, 0, 0}},
-    {"083", {kRecordPlain, 0x01, {0x14}, 0, 64, 2, 0, 0}},
+    {"000", PlainRecord(kAccessCodeSlot, {}, {Digits(1, 4)}, 1)},
+    {"083", PlainRecord(kAccessCodeSlot, {}, {Digits(1, 4)}, 2)},
     // number code
-    {"9300", {kRecordPlain, 0x01, {0x55}, 0, 65, 1, 0, 0}},
-    {"164", {kRecordPlain, 0x01, {0x15}, 0, 65, 2, 0, 0}},
-    {"163", {kRecordPlain, 0x01, {0x15}, 0, 65, 3, 0, 0}},
+    {"9300", PlainRecord(kNumberCodeSlot, {}, {Digits(5)}, kNumberCode9300)},
+    {"164", PlainRecord(kNumberCodeSlot, {}, {Digits(1, 5)}, kNumberCode164)},
+    {"163", PlainRecord(kNumberCodeSlot, {}, {Digits(1, 5)}, kNumberCode163)},
     // value
-    {"9336", {kRecordPlain, 0x01, {0x66}, 0, 66, 1, 0, 0}},
+    {"9336", PlainRecord(kSixDigitSlot, {}, {Digits(6)}, 1)},
     // value, flag, mode
-    {"9337", {kRecordPlain, 0x03, {0x33, 0x01, 0x11}, 0, 63, 1, 0, 0}},
+    {"9337", PlainRecord(kValueFlagModeSlot, {}, {Digits(3), Digits(0, 1), Digits(1)}, 1)},
     // port number / read only
-    {"012", {kRecordPlain, 0x10, {0x33}, 1, 67, 0, 0, 0}},
+    {"012", PlainRecord(kPortStatusSlot, {Digits(3)}, {})},
     // line (099: bank) / read only
-    {"014", {kRecordPlain, 0x10, {0x22}, 1, 34, 1, 0, 0}},
-    {"015", {kRecordPlain, 0x10, {0x22}, 1, 34, 2, 0, 0}},
-    {"099", {kRecordPlain, 0x10, {0x22}, 1, 34, 3, 0, 0}},
+    {"014", PlainRecord(kLineStatusSlot, {Digits(2)}, {}, kLineStatus014)},
+    {"015", PlainRecord(kLineStatusSlot, {Digits(2)}, {}, kLinePort015)},
+    {"099", PlainRecord(kLineStatusSlot, {Digits(2)}, {}, kBankStatus099)},
     // entry / port number
-    {"335", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 55, 1, 0, 0}},
-    {"098", {kRecordPlain, 0x11, {0x11, 0x33}, 1, 55, 2, 0, 0}},
+    {"335", PlainRecord(kPortListSlot, {Digits(1)}, {Digits(3)}, kPortList335)},
+    {"098", PlainRecord(kPortListSlot, {Digits(1)}, {Digits(3)}, kLinePortList098)},
     // port number
-    {"850", {kRecordPlain, 0x01, {0x33}, 0, 56, 2, 0, 0}},
+    {"850", PlainRecord(kPortSelectionSlot, {}, {Digits(3)}, 2)},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 034 */ {34, nullptr, ReadLineStatus},
-    /* 055 */ {55, WritePortList, ReadPortList},
-    /* 056 */ {56, WritePortSelection, ReadPortSelection},
-    /* 061 */ {61, WriteSystemClear, nullptr},
-    /* 063 */ {63, WriteValueFlagMode, ReadValueFlagMode},
-    /* 064 */ {64, WriteAccessCode, ReadAccessCode},
-    /* 065 */ {65, WriteNumberCode, ReadNumberCode},
-    /* 066 */ {66, WriteSixDigitNumber, ReadSixDigitNumber},
-    /* 067 */ {67, nullptr, ReadPortStatus},
+    /* 034 */ {kLineStatusSlot, nullptr, ReadLineStatus},
+    /* 055 */ {kPortListSlot, WritePortList, ReadPortList},
+    /* 056 */ {kPortSelectionSlot, WritePortSelection, ReadPortSelection},
+    /* 061 */ {kSystemClearSlot, WriteSystemClear, nullptr},
+    /* 063 */ {kValueFlagModeSlot, WriteValueFlagMode, ReadValueFlagMode},
+    /* 064 */ {kAccessCodeSlot, WriteAccessCode, ReadAccessCode},
+    /* 065 */ {kNumberCodeSlot, WriteNumberCode, ReadNumberCode},
+    /* 066 */ {kSixDigitSlot, WriteSixDigitNumber, ReadSixDigitNumber},
+    /* 067 */ {kPortStatusSlot, nullptr, ReadPortStatus},
 };
-
-unsigned Shift() { return g_FourDigitShift; }
-
-char Digit(bool on) { return on ? '1' : '0'; }
 
 }  // namespace
 
@@ -86,7 +101,7 @@ constexpr std::uint8_t kClearedSignature[4] = {0xFF, 0xFF, 0xFF, 0x00};
 
 std::uint8_t WriteSystemClear(PortRecord& record) {
   if (!IsMaintenancePort(g_KeySourcePort)) return 1;
-  if (LineCharAt(record, kClearAnswerAt + Shift()) == '1') {
+  if (LineCharAt(record, At(kClearAnswerAt)) == '1') {
     std::copy(std::begin(kClearedSignature), std::end(kClearedSignature), g_SystemDataSignature);
     ClearPortNameLists();
   }
@@ -99,7 +114,7 @@ std::uint8_t WriteSystemClear(PortRecord& record) {
 namespace {
 
 std::uint8_t* AccessCode() {
-  switch (CurrentProgramRecord().kind) {
+  switch (CurrentKind()) {
     case 1: return g_SystemPassword;
     case 2: return g_SecondAccessCode;
     default: return nullptr;
@@ -109,7 +124,7 @@ std::uint8_t* AccessCode() {
 }  // namespace
 
 std::uint8_t WriteAccessCode(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   std::uint8_t* code = AccessCode();
   if (code == nullptr) return 1;
   if (LineCharAt(record, p + 3) == ' ') {
@@ -119,8 +134,7 @@ std::uint8_t WriteAccessCode(PortRecord& record) {
     if (!empty) return 1;
     return ClearDigitField(4, code);
   }
-  PackDialDigits(record, 4, p, code);
-  return VerifyDialDigits(record, 4, p, code);
+  return StoreDialDigits(record, 4, p, code);
 }
 
 std::uint8_t ReadAccessCode(PortRecord& record) {
@@ -141,10 +155,10 @@ struct NumberCode {
 };
 
 NumberCode NumberCodeOfKind() {
-  switch (CurrentProgramRecord().kind) {
-    case 1: return {&g_SystemValues[13], 5};
-    case 2: return {g_NumberCode164, 4};
-    case 3: return {&g_ExtraOptionBytes[31], 5};
+  switch (CurrentKind()) {
+    case kNumberCode9300: return {&g_SystemValues[13], 5};
+    case kNumberCode164: return {g_NumberCode164, 4};
+    case kNumberCode163: return {&g_ExtraOptionBytes[31], 5};
     default: return {nullptr, 0};
   }
 }
@@ -152,26 +166,24 @@ NumberCode NumberCodeOfKind() {
 }  // namespace
 
 std::uint8_t WriteNumberCode(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   const NumberCode code = NumberCodeOfKind();
   if (code.stored == nullptr) return 1;
   const bool leadingZero = LineCharAt(record, p) == '0';
-  switch (CurrentProgramRecord().kind) {
-    case 1: {
+  switch (CurrentKind()) {
+    case kNumberCode9300: {
       // Five digits; a leading "0" only as "00000", which is stored as digits.
       if (leadingZero && FieldHasNonZero(record, p, 5)) return 1;
-      PackDialDigits(record, 5, p, code.stored);
-      if (VerifyDialDigits(record, 5, p, code.stored) != 0) return 2;
+      if (StoreDialDigits(record, 5, p, code.stored) != 0) return 2;
       g_UpdateNoticeBytes[5] |= 0x01;
       g_NumberCodeNotice |= 0x01;
       return 0;
     }
-    case 2: {
+    case kNumberCode164: {
       // Up to four digits are stored (the blanks behind them end the number);
       // five digits only as "00000", which empties the code.
       if (LineCharAt(record, p + 4) == ' ') {
-        PackDialDigits(record, 4, p, code.stored);
-        return VerifyDialDigits(record, 4, p, code.stored);
+        return StoreDialDigits(record, 4, p, code.stored);
       }
       if (FieldHasNonZero(record, p, 5)) return 1;
       ClearDigitField(4, code.stored);
@@ -180,8 +192,7 @@ std::uint8_t WriteNumberCode(PortRecord& record) {
     default: {
       // A leading "0" only as "0" alone, which empties the code.
       if (!leadingZero) {
-        PackDialDigits(record, 5, p, code.stored);
-        return VerifyDialDigits(record, 5, p, code.stored);
+        return StoreDialDigits(record, 5, p, code.stored);
       }
       if (LineCharAt(record, p + 1) != ' ') return 1;
       std::fill_n(code.stored, 3, std::uint8_t{0});
@@ -200,12 +211,11 @@ std::uint8_t ReadNumberCode(PortRecord& record) {
 // ---- 9336: six-digit value -------------------------------------------------
 
 std::uint8_t WriteSixDigitNumber(PortRecord& record) {
-  const std::uint32_t value = ParseLongField(record, 4 + Shift(), 6, 0, 999999);
+  const std::uint32_t value = ParseLongField(record, At(4), 6, 0, 999999);
   // chosen: a value that is not six digits (which the keypad never leaves)
   // is refused.
-  if (value == 0xFFFFFFFF) return 1;
-  SetLongValue(value, &g_SystemValues[0]);
-  return GetLongValue(&g_SystemValues[0]) == value ? 0 : 2;
+  if (value == kRefusedLong) return 1;
+  return StoreLongValue(value, &g_SystemValues[0]);
 }
 
 std::uint8_t ReadSixDigitNumber(PortRecord& record) {
@@ -224,11 +234,11 @@ constexpr std::uint8_t kFlagBit = 0x04;
 }  // namespace
 
 std::uint8_t WriteValueFlagMode(PortRecord& record) {
-  const unsigned p = 4 + Shift();
+  const unsigned p = At(4);
   std::uint8_t* value = &g_SystemValues[8];
   std::uint8_t& bits = g_SystemValues[16];
   const std::uint16_t v = ParseWordField(record, p, 3, 0, 999);
-  if (v == 0xFFFF) return 1;
+  if (v == kRefusedWord) return 1;
   if (v == 0 && LineCharAt(record, p + 4) == ' ') {
     // "000" alone clears the value, the flag and the mode.
     SetWordValue(0, value);
@@ -248,9 +258,9 @@ std::uint8_t ReadValueFlagMode(PortRecord& record) {
   const std::uint8_t bits = g_SystemValues[16];
   AppendNumber(record, GetWordValue(&g_SystemValues[8]), 3, 10);
   AppendLineChar(record, ',');
-  AppendLineChar(record, Digit((bits & kFlagBit) != 0));
+  AppendDigit(record, (bits & kFlagBit) != 0);
   AppendLineChar(record, ',');
-  AppendNumber(record, GetBits10(&bits), 1, 10);
+  AppendDigit(record, GetBits10(&bits));
   return 0;
 }
 
@@ -260,7 +270,7 @@ std::uint8_t ReadPortStatus(PortRecord& record) {
   const std::uint8_t code = OnePortKeyCode(record, kFirstSet);
   if (code == 0) return 1;
   const PortRecord& port = g_PortRecords[code - 1];
-  AppendLineChar(record, Digit(port.terminalStatus == 0 && GetBits76(&port.statusBits) == 0));
+  AppendDigit(record, port.terminalStatus == 0 && GetBits76(&port.statusBits) == 0);
   return 0;
 }
 
@@ -268,25 +278,25 @@ std::uint8_t ReadPortStatus(PortRecord& record) {
 // Line n (099: bank n) at positions 4-5.
 
 std::uint8_t ReadLineStatus(PortRecord& record) {
-  const std::uint8_t kind = CurrentProgramRecord().kind;
-  const std::uint8_t n = ParseByteField(record, 4 + Shift(), 2, 1, kind == 3 ? 11 : 12);
+  const std::uint8_t kind = CurrentKind();
+  const std::uint8_t n = ParseByteField(record, At(4), 2, 1, kind == kBankStatus099 ? 11 : 12);
   if (n == kRefused) return 1;
   switch (kind) {
-    case 1:
+    case kLineStatus014:
       AppendLineChar(record, NibbleToHexChar(GetLowNibble(&g_LineRows12[n - 1][0])));
       return 0;
-    case 2: {
+    case kLinePort015: {
       const std::uint8_t serving = g_LinePortTable[n - 1];
       // A record number past g_PortRecords names no port either.
       if (serving == 0 || serving > std::size(g_PortRecords)) return 1;
       AppendPortNumber(record, g_PortRecords[serving - 1].portCode);
       return 0;
     }
-    case 3: {
+    case kBankStatus099: {
       const std::uint8_t flags = g_BankRows24[n][16];
-      AppendLineChar(record, Digit((flags & 0x40) != 0));
+      AppendDigit(record, (flags & 0x40) != 0);
       AppendLineChar(record, ',');
-      AppendNumber(record, GetBits10(&flags), 1, 10);
+      AppendDigit(record, GetBits10(&flags));
       return 0;
     }
     default: return 1;
@@ -304,17 +314,19 @@ struct PortList {
 };
 
 PortList PortListOfKind() {
-  switch (CurrentProgramRecord().kind) {
-    case 1: return {&g_SystemOptions[34], 0};
-    case 2: return {&g_ExtraOptionBytes[0], 1};
+  switch (CurrentKind()) {
+    case kPortList335: return {&g_SystemOptions[34], 0};
+    case kLinePortList098: return {&g_ExtraOptionBytes[0], 1};
     default: return {nullptr, 0};
   }
 }
 
 // The port code of the list's kind, kRefused when refused.
 std::uint8_t ListPortCode(const PortRecord& record) {
-  const unsigned p = 6 + Shift();
-  if (CurrentProgramRecord().kind == 2) return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  const unsigned p = At(6);
+  if (CurrentKind() == kLinePortList098) {
+    return PortCodeFromPosition(ParseLinePortNumber(record, p));
+  }
   return ParseWidePortCodeNoLastFour(record, p);
 }
 
@@ -325,7 +337,7 @@ constexpr unsigned kListEntries = 8;
 std::uint8_t WritePortList(PortRecord& record) {
   const PortList list = PortListOfKind();
   if (list.entries == nullptr) return 1;
-  const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, list.firstEntry, kListEntries);
+  const std::uint8_t i = ParseByteField(record, At(4), 1, list.firstEntry, kListEntries);
   const std::uint8_t code = ListPortCode(record);
   if (i == kRefused || code == kRefused) return 1;
   if (i == 0) {
@@ -336,14 +348,13 @@ std::uint8_t WritePortList(PortRecord& record) {
     }
     return 0;
   }
-  list.entries[i - 1] = code;
-  return list.entries[i - 1] == code ? 0 : 2;
+  return StoreByteValue(code, &list.entries[i - 1]);
 }
 
 std::uint8_t ReadPortList(PortRecord& record) {
   const PortList list = PortListOfKind();
   if (list.entries == nullptr) return 1;
-  const std::uint8_t i = ParseByteField(record, 4 + Shift(), 1, 1, kListEntries);
+  const std::uint8_t i = ParseByteField(record, At(4), 1, 1, kListEntries);
   if (i == kRefused) return 1;
   AppendPortNumber(record, list.entries[i - 1]);
   return 0;
@@ -355,18 +366,17 @@ namespace {
 
 // Ports 101-110, 117-120 and 125-132 cannot be selected.
 bool IsSelectablePort(std::uint8_t code) {
-  const auto in = [code](std::uint8_t lo, std::uint8_t hi) { return code >= lo && code <= hi; };
-  return !(in(1, 10) || in(21, 24) || in(37, 40) || in(45, 48));
+  return !(InRange(code, 1, 10) || IsLastFourPortCode(code) || InRange(code, 37, 40) ||
+           InRange(code, 45, 48));
 }
 
 }  // namespace
 
 std::uint8_t WritePortSelection(PortRecord& record) {
-  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, 4 + Shift()));
+  const std::uint8_t code = PortCodeFromPosition(ParsePortNumber(record, At(4)));
   if (code == kNotAPort || !IsSelectablePort(code)) return 1;
   std::uint8_t& selected = g_OptionBytes40[6];
-  selected = code;
-  return selected == code ? 0 : 2;
+  return StoreByteValue(code, &selected);
 }
 
 std::uint8_t ReadPortSelection(PortRecord& record) {

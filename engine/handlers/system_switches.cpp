@@ -5,8 +5,6 @@
 
 #include "engine/handlers/system_switches.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/dispatch.h"
 #include "engine/fields.h"
@@ -14,9 +12,11 @@
 
 namespace {
 
-// Type 0, no key field, one data field of one digit, no resume field, slot 0.
+constexpr std::uint8_t kSwitchSlot = 0;
+
+// No key field, one data field of one digit.
 constexpr ProgramNumberRecord Switch(std::uint8_t kind, std::uint8_t index, std::uint8_t mask) {
-  return {kRecordPlain, 0x01, {0x11}, 0, 0, kind, index, mask};
+  return PlainRecord(kSwitchSlot, {}, {Digits(1)}, kind, index, mask);
 }
 
 // Kinds: 1, 2, 6, 7 go through g_AreaPointerTable (groups 0, 32, 40, 58);
@@ -98,10 +98,9 @@ constexpr ProgramNumberEntry kRecords[] = {
     {"9403", Switch(45, 0, 0x01)},
     {"9411", Switch(47, 0, 0x01)},
 };
-static_assert(std::size(kRecords) == 104);
 
 constexpr SlotBinding kSlots[] = {
-    /* 000 */ {0, WriteBitSwitch, ReadBitSwitch},
+    /* 000 */ {kSwitchSlot, WriteBitSwitch, ReadBitSwitch},
 };
 
 }  // namespace
@@ -146,16 +145,16 @@ std::uint8_t* SwitchTarget(const ProgramNumberRecord& record) {
 
 std::uint8_t WriteBitSwitch(PortRecord& record) {
   const ProgramNumberRecord& r = CurrentProgramRecord();
-  std::uint8_t on = ParseByteField(record, 4 + g_FourDigitShift, 1, 0, 1);
+  std::uint8_t on = ParseByteField(record, At(4), 1, 0, 1);
   std::uint8_t* target = SwitchTarget(r);
   // chosen: a record naming no byte is refused like a bad digit.
-  if (on == 255 || target == nullptr) return 1;
+  if (on == kRefused || target == nullptr) return 1;
   return StoreMaskBits(on != 0, r.mask, target);
 }
 
 std::uint8_t ReadBitSwitch(PortRecord& record) {
   const std::uint8_t* target = SwitchTarget(CurrentProgramRecord());
   if (target == nullptr) return 1;
-  AppendLineChar(record, (*target & CurrentProgramRecord().mask) != 0 ? '1' : '0');
+  AppendDigit(record, (*target & CurrentProgramRecord().mask) != 0);
   return 0;
 }

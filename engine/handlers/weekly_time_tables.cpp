@@ -2,25 +2,24 @@
 
 #include "engine/handlers/weekly_time_tables.h"
 
-#include <iterator>
-
 #include "engine/bit_fields.h"
 #include "engine/fields.h"
 #include "engine/image.h"
 
 namespace {
 
-// Byte 8 = 1: the next digit starts a new day (085) or table (698).
+constexpr std::uint8_t kWeeklySlot = 103;
+
 // chosen: kind 0 for both; the handler goes by the number's first digit.
 constexpr ProgramNumberEntry kRecords[] = {
     // day 1 / first time 2-4, second time 4, mode 1
-    {"085", {kRecordPlain, 0x13, {0x11, 0x24, 0x44, 0x11}, 1, 103, 0, 0, 0}},
+    {"085", PlainRecord(kWeeklySlot, {Digits(1)}, {Digits(2, 4), Digits(4), Digits(1)})},
     // table 2, day 1, band 1 / start time 2-4, end time 4
-    {"698", {kRecordPlain, 0x32, {0x22, 0x11, 0x11, 0x24, 0x44}, 1, 103, 0, 0, 0}},
+    {"698", PlainRecord(kWeeklySlot, {Digits(2), Digits(1), Digits(1)}, {Digits(2, 4), Digits(4)})},
 };
 
 constexpr SlotBinding kSlots[] = {
-    /* 103 */ {103, WriteWeeklyTimeTable, ReadWeeklyTimeTable},  // 085, 698
+    /* 103 */ {kWeeklySlot, WriteWeeklyTimeTable, ReadWeeklyTimeTable},  // 085, 698
 };
 
 constexpr unsigned kDays = 7;
@@ -43,14 +42,12 @@ bool ParseClockTime(const PortRecord& record, unsigned p, ClockTime& time) {
   time.hourUnits = ParseByteField(record, p + 1, 1, 0, 9);
   time.minuteTens = ParseByteField(record, p + 2, 1, 0, 5);
   time.minuteUnits = ParseByteField(record, p + 3, 1, 0, 9);
-  return time.hourTens != 255 && time.hourUnits != 255 && time.minuteTens != 255 &&
-         time.minuteUnits != 255;
+  return time.hourTens != kRefused && time.hourUnits != kRefused && time.minuteTens != kRefused &&
+         time.minuteUnits != kRefused;
 }
 
 // The clearing form: "00" and nothing after it.
-bool IsClearing(const PortRecord& record, unsigned p) {
-  return DigitFieldLength(record, p) == 2 && !FieldHasNonZero(record, p, 2);
-}
+bool IsClearing(const PortRecord& record, unsigned p) { return IsZeroField(record, p, 2); }
 
 // ---- 085 ----------------------------------------------------------------------
 
@@ -73,15 +70,15 @@ bool DayTimeReads(std::uint8_t mode, const ClockTime& time, const std::uint8_t* 
 }
 
 void AppendDayTime(PortRecord& record, const std::uint8_t* hour, const std::uint8_t* minute) {
-  AppendNumber(record, GetBits54(hour), 1, 10);
-  AppendNumber(record, GetLowNibble(hour), 1, 10);
-  AppendNumber(record, GetBits654(minute), 1, 10);
-  AppendNumber(record, GetLowNibble(minute), 1, 10);
+  AppendDigit(record, GetBits54(hour));
+  AppendDigit(record, GetLowNibble(hour));
+  AppendDigit(record, GetBits654(minute));
+  AppendDigit(record, GetLowNibble(minute));
 }
 
 std::uint8_t WriteWeekdayTimes(PortRecord& record) {
   const std::uint8_t day = ParseByteField(record, 4, 1, 0, kEveryDay);
-  if (day == 255) return 1;
+  if (day == kRefused) return 1;
   const unsigned first = day == kEveryDay ? 0 : day;
   const unsigned last = day == kEveryDay ? kDays - 1 : day;
 
@@ -93,7 +90,9 @@ std::uint8_t WriteWeekdayTimes(PortRecord& record) {
   }
   ClockTime one, two;
   const std::uint8_t mode = ParseByteField(record, 16, 1, 1, 3);
-  if (!ParseClockTime(record, 6, one) || !ParseClockTime(record, 11, two) || mode == 255) return 1;
+  if (!ParseClockTime(record, 6, one) || !ParseClockTime(record, 11, two) || mode == kRefused) {
+    return 1;
+  }
   if (one.Hour() > 23 || two.Hour() > 23) return 1;
 
   for (unsigned d = first; d <= last; ++d) {
@@ -109,7 +108,7 @@ std::uint8_t WriteWeekdayTimes(PortRecord& record) {
 
 std::uint8_t ReadWeekdayTimes(PortRecord& record) {
   const std::uint8_t day = ParseByteField(record, 4, 1, 0, kDays - 1);
-  if (day == 255) return 1;
+  if (day == kRefused) return 1;
   const std::uint8_t* row = g_WeeklyTimeTable[day];
   const bool set = GetBits76(&row[1]) != 0 && GetBits76(&row[3]) != 0;
   if (set) AppendDayTime(record, &row[3], &row[2]);
@@ -117,7 +116,7 @@ std::uint8_t ReadWeekdayTimes(PortRecord& record) {
   if (set) AppendDayTime(record, &row[1], &row[0]);
   AppendLineChar(record, ',');
   // chosen: the mode shown is that of the first time's byte.
-  if (set) AppendNumber(record, GetBits76(&row[3]), 1, 10);
+  if (set) AppendDigit(record, GetBits76(&row[3]));
   return 0;
 }
 
@@ -159,7 +158,10 @@ std::uint8_t WriteBandTimes(PortRecord& record) {
   unsigned firstTable, lastTable;
   const std::uint8_t day = ParseByteField(record, 7, 1, 0, kEveryDay);
   const std::uint8_t band = ParseByteField(record, 9, 1, 0, kBands);
-  if (!ParseBandTable(record, true, firstTable, lastTable) || day == 255 || band == 255) return 1;
+  if (!ParseBandTable(record, true, firstTable, lastTable) || day == kRefused ||
+      band == kRefused) {
+    return 1;
+  }
   const unsigned firstDay = day == kEveryDay ? 0 : day;
   const unsigned lastDay = day == kEveryDay ? kDays - 1 : day;
 
@@ -178,7 +180,7 @@ std::uint8_t WriteBandTimes(PortRecord& record) {
   ClockTime start, end;
   if (band == 0 || !ParseClockTime(record, 11, start) || !ParseClockTime(record, 16, end)) return 1;
   const bool endValid = end.Hour() <= 23 || end.IsMidnightEnd();
-  const bool startValid = start.Hour() <= 23 || (start.IsMidnightEnd() && end.IsMidnightEnd());
+  const bool startValid = start.Hour() <= 23 || start.IsMidnightEnd();
   if (!endValid || !startValid || end.Minutes() < start.Minutes()) return 1;
 
   const std::uint8_t times[kTimeBytes] = {
@@ -200,7 +202,7 @@ std::uint8_t ReadBandTimes(PortRecord& record) {
   unsigned table, last;
   const std::uint8_t day = ParseByteField(record, 7, 1, 0, kDays - 1);
   const std::uint8_t band = ParseByteField(record, 9, 1, 1, kBands);
-  if (!ParseBandTable(record, false, table, last) || day == 255 || band == 255) return 1;
+  if (!ParseBandTable(record, false, table, last) || day == kRefused || band == kRefused) return 1;
   const std::uint8_t* cell = BandCell(table, day, band);
   AppendNumber(record, cell[1], 2, 16);  // BCD digits print as hex
   AppendNumber(record, cell[0], 2, 16);

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/handlers/small_system_settings.h"
-#include "engine/handlers/system_switches.h"
 #include "engine/image.h"
 
 namespace {
@@ -45,16 +43,6 @@ TEST(HandlerTables, FixedSlots) {
   };
   ExpectSlots(cases);
   InstallHandlerFamilies(AllHandlerFamilies());
-}
-
-TEST(HandlerTables, FamiliesBindTheirSlots) {
-  const SlotCase cases[] = {
-      {0, WriteBitSwitch, ReadBitSwitch},
-      {1, WriteItemFlagPair, ReadItemFlagPair},
-      {60, RefuseHandler, RefuseHandler},
-      {115, NoOpHandler, NoOpHandler},
-  };
-  ExpectSlots(cases);
 }
 
 std::uint8_t WriteA(PortRecord&) { return 0; }

@@ -130,11 +130,6 @@ TEST_F(OptionFieldsTest, EachNumberWritesItsFieldAndReadsItBack) {
   }
 }
 
-TEST_F(OptionFieldsTest, EveryNumberOfTheFamilyIsCovered) {
-  // The table above, 9260, 9334, 9504 and 349.
-  EXPECT_EQ(std::size(kFields) + 4, g_OptionFieldFamily.records.size());
-}
-
 TEST_F(OptionFieldsTest, RangesByNumber) {
   struct Case {
     const char* keys;

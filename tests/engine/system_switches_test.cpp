@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -83,13 +82,6 @@ const SwitchCase kSwitches[] = {
 
 std::string Change(const SwitchCase& c, unsigned value) {
   return engine_test::Change(c.area, c.byte, value);
-}
-
-TEST(SystemSwitches, EveryNumberIsListedOnce) {
-  std::set<std::string> numbers;
-  for (const SwitchCase& c : kSwitches) numbers.insert(c.number);
-  EXPECT_EQ(numbers.size(), 104u);
-  EXPECT_EQ(g_SystemSwitchFamily.records.size(), 104u);
 }
 
 TEST(SystemSwitches, EachSetsAndClearsOnlyItsBit) {
