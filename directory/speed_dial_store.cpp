@@ -8,6 +8,7 @@
 #include "engine/dial_number_index.h"
 #include "engine/image.h"
 #include "engine/name_index.h"
+#include "platform/cp932.h"
 
 int g_DuplicateCheck = 0;
 int g_DuplicateList[kDuplicateListPairs][2] = {};
@@ -31,17 +32,16 @@ bool IsSpecial(unsigned char c) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
 // The kanji name within its 20 bytes: signs and control bytes become blanks,
-// double-byte characters stay whole.
+// double-byte characters stay whole. A pair starts at 0x80-0x9F or 0xE0-0xFE,
+// wider than the code page's lead bytes, as names have always been cleaned.
 void CleanKanjiName(char (&name)[21]) {
   name[kSpeedDialNameBytes] = 0;
   unsigned i = 0;
   while (i < kSpeedDialNameBytes && name[i] != 0) {
     const unsigned char c = Byte(name[i]);
     if ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFE)) {
-      if (IsTrailByte(Byte(name[i + 1]))) {
+      if (platform::IsCp932TrailByte(Byte(name[i + 1]))) {
         i += 2;
         continue;
       }
