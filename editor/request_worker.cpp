@@ -16,7 +16,6 @@
 #include "editor/page_files.h"
 #include "platform/clock.h"
 #include "transfer/text_codecs.h"
-#include "transfer/unit_http.h"
 #include "ui/ui.h"
 
 namespace {
@@ -167,12 +166,40 @@ bool IsEditorReferer(std::string_view referer, const ServerEndpoint& server) {
   return IsEditorHost(rest.substr(0, rest.find_first_of("/?#")), server);
 }
 
-// The texts are those of the transfer's table, which also has 408; a code
-// that table lacks gives "500 ...", which begins with another number.
+namespace {
+
+struct StatusEntry {
+  int code;
+  const char* text;
+};
+
+constexpr StatusEntry kStatusTexts[] = {
+    {200, "200 OK"},
+    {201, "201 Created"},
+    {202, "202 Accepted"},
+    {204, "204 No Content"},
+    {300, "300 Multiple Choices"},
+    {301, "301 Moved Permanently"},
+    {302, "302 Moved Temporarily"},
+    {304, "304 Not Modified"},
+    {400, "400 Bad Request"},
+    {401, "401 Unauthorized"},
+    {403, "403 Forbidden"},
+    {404, "404 Not Found"},
+    {500, "500 Internal Server Error"},
+    {501, "501 Not Implemented"},
+    {502, "502 Bad Gateway"},
+    {503, "503 Service Unavailable"},
+};
+
+}  // namespace
+
+// Any code the table lacks gives "200 OK".
 const char* HttpStatusText(int code) {
-  const char* text = CUnitHttp::StatusText(code);
-  const bool listed = code != 408 && std::string_view(text).substr(0, 4) == std::to_string(code) + " ";
-  return listed ? text : "200 OK";
+  for (const StatusEntry& entry : kStatusTexts) {
+    if (entry.code == code) return entry.text;
+  }
+  return "200 OK";
 }
 
 const char* ContentTypeText(int code) {
