@@ -48,8 +48,6 @@ class CHostAddressDlg : public ui::DialogLogic {
   void OnOK();
 
  private:
-  void Error(const char* text);
-
   CSpeedDialSetupApp& app_;
   std::string m_strHost;
 };

@@ -86,7 +86,6 @@ class CFileKindDlg : public ui::DialogLogic {
   // Steps 5-7 of the open and the save: the controls disabled, the wait
   // cursor, the section held, work, and everything usable again.
   int RunFileWork(int (*work)(int kind));
-  void Box(const char* text, const char* caption) const;
   // The edit copy takes the live entries.
   void TakeEditCopy();
 

@@ -105,10 +105,6 @@ void CMenuDlg::OnCommand(int id) {
   }
 }
 
-void CMenuDlg::Warn(const char* text) const {
-  HostUi()->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = View()->Handle()});
-}
-
 void CMenuDlg::CommitEdits(int direction) {
   busy_ = true;
   View()->EnableWindow(false);
@@ -124,14 +120,14 @@ void CMenuDlg::OnDetailedSettings() {
   // chosen: without an address of this PC no browser can reach the editor:
   // the start's failure message, no server and no browser.
   if (BrowserAddress().empty()) {
-    Warn(kStartFailed);
+    ShowWarning(kStartFailed);
     return;
   }
   if (m_Server.IsRunning() == 0) {
     // chosen: a memory status that cannot be read does not stop the start.
     const std::optional<std::uint64_t> memory = AvailablePhysicalMemory();
     if (memory && *memory < kServerMemoryNeeded) {
-      Warn(kNoMemory);
+      ShowWarning(kNoMemory);
       return;
     }
     m_Server.SetPort(settings_.port);
@@ -141,7 +137,7 @@ void CMenuDlg::OnDetailedSettings() {
     for (const std::string& name : g_BrowserPageNames) m_Server.RegisterPage(name);
     if (m_Server.Start() == 0) {
       m_Server.Stop();
-      Warn(kStartFailed);
+      ShowWarning(kStartFailed);
       return;
     }
     CommitEdits(0);

@@ -79,7 +79,6 @@ class CMenuDlg : public ui::DialogLogic {
   // takes no command while it waits.
   void CommitEdits(int direction);
   void RunFileKindDlg(int saveMode);
-  void Warn(const char* text) const;
 
   ui::CriticalSection& section_;
   const Settings settings_;

@@ -11,7 +11,7 @@ using ui::ControlKind;
 // font ("ＭＳ Ｐゴシック" 9 points) gives way to the desktop's font.
 const ui::DialogTemplate kErrorTemplate{
     389,
-    "エラー",
+    ui::kErrorCaption,
     270,
     60,
     /*closeBox=*/true,

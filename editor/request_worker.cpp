@@ -455,7 +455,7 @@ void CEasyHttpWorker::SendResponse() {
   fstat(fileno(file), &status);
   SendResponseHeader(200, ContentTypeOf(fileName), static_cast<std::int64_t>(status.st_size));
   const bool sent = SendFileBody(file);
-  if (std::fclose(file) != 0) ShowError("一時ファイルCloseERR。: " + std::to_string(errno));
+  if (std::fclose(file) != 0) ui::ShowWarning("一時ファイルCloseERR。: " + std::to_string(errno), owner_);
   removal.Now();
 
   if (config_.refreshAfterPost == 1 && sent) {
@@ -507,10 +507,4 @@ void CEasyHttpWorker::SendRefreshTrailer() {
                               host_.value_or(address) + PathForUrl(urlPath_) +
                               "\">\r\n</head>\r\n</html>\r\n</body>\r\n</html>\r\n";
   client_->SendWithProgress(trailer.data(), static_cast<int>(trailer.size()), 0);
-}
-
-void CEasyHttpWorker::ShowError(const std::string& text) const {
-  if (ui::Ui* host = ui::CurrentOrNull()) {
-    host->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner_});
-  }
 }
