@@ -93,17 +93,17 @@ void CHostAddressDlg::OnCommand(int id) {
 }
 
 void CHostAddressDlg::OnOK() {
-  m_strHost = View()->Text(IDC_HOST_TEXT);
-  if (m_strHost.empty()) {
+  host_ = View()->Text(IDC_HOST_TEXT);
+  if (host_.empty()) {
     ShowWarning("\nホスト名または、IPアドレスを入力してください。\n");
     return;
   }
-  if (!IsHostAddressText(m_strHost)) {
+  if (!IsHostAddressText(host_)) {
     ShowWarning("\nホスト名は半角英数字で入力してください。\n");
     return;
   }
   const int port = std::atoi(View()->Text(IDC_HOST_PORT).c_str());
-  if (CDeviceSession* session = app_.Session()) session->SetMainUnitAddress(m_strHost, port);
+  if (CDeviceSession* session = app_.Session()) session->SetMainUnitAddress(host_, port);
   View()->End(ui::kIdOk);
 }
 
@@ -124,6 +124,6 @@ void CPasswordDlg::OnCommand(int id) {
     View()->SetFocus(IDC_PASSWORD);
     return;
   }
-  m_strPassword = std::move(typed);
+  password_ = std::move(typed);
   View()->End(ui::kIdOk);
 }

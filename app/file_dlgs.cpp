@@ -88,7 +88,7 @@ const ui::DialogTemplate& CFileKindDlg::Template() const { return kFileKindTempl
 
 int CFileKindDlg::DoModal(ui::Window owner) { return ui::Current().RunModal(*this, owner); }
 
-void CFileKindDlg::OnInit() { m_bReadMode = g_FileDialogSaveMode == 0 ? 1 : 0; }
+void CFileKindDlg::OnInit() { readMode_ = g_FileDialogSaveMode == 0 ? 1 : 0; }
 
 void CFileKindDlg::OnCommand(int id) {
   if (busy_) return;
@@ -105,7 +105,7 @@ void CFileKindDlg::OnCancel() { View()->End(ui::kIdCancel); }
 
 void CFileKindDlg::OnFileKind(int kind, int button) {
   g_PhoneBookFileKind = kind;
-  if (m_bReadMode == 1) {
+  if (readMode_ == 1) {
     OpenPhoneBookFile();
     TakeEditCopy();
   } else {

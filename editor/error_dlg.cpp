@@ -29,4 +29,4 @@ const ui::DialogTemplate& CErrorDlg::Template() const { return kErrorTemplate; }
 
 int CErrorDlg::DoModal() { return ui::Current().RunModal(*this, parent_); }
 
-void CErrorDlg::OnInit() { View()->SetText(IDC_ERROR_MESSAGE, m_strMessage); }
+void CErrorDlg::OnInit() { View()->SetText(IDC_ERROR_MESSAGE, message_); }
