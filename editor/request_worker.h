@@ -134,7 +134,6 @@ class CEasyHttpWorker {
   // Waits kRefreshWaitRounds rounds unless the server is being stopped.
   void WaitAfterPost() const;
   void SendRefreshTrailer();
-  void ShowError(const std::string& text) const;
 
   HttpServerConfig config_;
   ui::Window owner_;

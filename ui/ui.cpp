@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -78,6 +79,14 @@ Ui& Current() {
 }
 
 Ui* CurrentOrNull() { return g_current.load(); }
+
+MessageBox WarningBox(std::string text, Window owner, std::string caption) {
+  return {.text = std::move(text), .caption = std::move(caption), .icon = Icon::Warning, .owner = owner};
+}
+
+void ShowWarning(std::string text, Window owner) {
+  if (Ui* ui = CurrentOrNull()) ui->ShowMessageBox(WarningBox(std::move(text), owner));
+}
 
 Ui::Ui() : uiThread_(std::this_thread::get_id()) { g_current.store(this); }
 

@@ -51,6 +51,9 @@ struct MessageBox {
   bool topmost = false;   // in front of every other window
 };
 
+// The box with the warning icon and OK over owner.
+MessageBox WarningBox(std::string text, Window owner, std::string caption = kErrorCaption);
+
 struct FileFilter {
   std::string label{};    // e.g. " vxdatﾌｧｲﾙ(*.vxdat)"
   std::string pattern{};  // e.g. "*.vxdat"
@@ -217,5 +220,9 @@ class Ui {
 // still exists. Aborts when there is none.
 Ui& Current();
 Ui* CurrentOrNull();
+
+// WarningBox(text, owner) on the current user interface; nothing is shown
+// while there is none (working code run on its own).
+void ShowWarning(std::string text, Window owner);
 
 }  // namespace ui
