@@ -282,6 +282,50 @@ std::string Ui::WindowCaption(Window window) const {
   return it == windows_.end() ? std::string() : it->second.caption;
 }
 
+// ---- window icons -------------------------------------------------------------
+
+void Ui::SetProgramIcon(int icon) {
+  OnUiThread(
+      [&] {
+        {
+          std::lock_guard lock(mutex_);
+          programIcon_ = icon;
+        }
+        DoSetProgramIcon(icon);
+        return true;
+      },
+      false);
+}
+
+int Ui::ProgramIcon() const {
+  std::lock_guard lock(mutex_);
+  return programIcon_;
+}
+
+void Ui::SetWindowIcon(Window window, int icon) {
+  OnUiThread(
+      [&] {
+        DialogView* view = nullptr;
+        {
+          std::lock_guard lock(mutex_);
+          auto it = windows_.find(window.id);
+          if (it == windows_.end() || it->second.view == nullptr) return false;
+          it->second.icon = icon;
+          view = it->second.view;
+        }
+        DoSetWindowIcon(*view, icon);
+        return true;
+      },
+      false);
+}
+
+int Ui::WindowIcon(Window window) const {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(window.id);
+  if (it == windows_.end() || it->second.logic == nullptr) return 0;
+  return it->second.icon != 0 ? it->second.icon : programIcon_;
+}
+
 // ---- messages -----------------------------------------------------------------
 
 void Ui::Post(Window window, unsigned message, std::intptr_t wParam) {
