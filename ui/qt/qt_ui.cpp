@@ -374,7 +374,9 @@ void QtUi::ProcessBackendEvents() { QCoreApplication::processEvents(QEventLoop::
 
 QIcon QtUi::IconResource(int icon) {
   QIcon drawn;
-  QSvgRenderer artwork(ArtworkOf(icon));
+  const QString path = ArtworkOf(icon);
+  if (path.isEmpty()) return drawn;
+  QSvgRenderer artwork(path);
   if (!artwork.isValid()) return drawn;
   for (int size : kIconSizes) {
     QPixmap pixmap(size, size);
