@@ -224,21 +224,32 @@ Window Ui::CreateModeless(DialogLogic& logic, Window owner) {
       Window{});
 }
 
-void Ui::ShowWindow(Window window, bool show) {
+void Ui::ChangeWindow(Window window, const std::function<bool(Entry&)>& change,
+                      const std::function<void(DialogView&)>& act) {
   OnUiThread(
       [&] {
         DialogView* view = nullptr;
         {
           std::lock_guard lock(mutex_);
           auto it = windows_.find(window.id);
-          if (it == windows_.end() || it->second.view == nullptr || it->second.modal) return false;
-          it->second.visible = show;
+          if (it == windows_.end() || it->second.view == nullptr || !change(it->second)) return false;
           view = it->second.view;
         }
-        DoShowWindow(*view, show);
+        act(*view);
         return true;
       },
       false);
+}
+
+void Ui::ShowWindow(Window window, bool show) {
+  ChangeWindow(
+      window,
+      [&](Entry& entry) {
+        if (entry.modal) return false;
+        entry.visible = show;
+        return true;
+      },
+      [&](DialogView& view) { DoShowWindow(view, show); });
 }
 
 void Ui::DestroyWindow(Window window) {
@@ -303,20 +314,13 @@ int Ui::ProgramIcon() const {
 }
 
 void Ui::SetWindowIcon(Window window, int icon) {
-  OnUiThread(
-      [&] {
-        DialogView* view = nullptr;
-        {
-          std::lock_guard lock(mutex_);
-          auto it = windows_.find(window.id);
-          if (it == windows_.end() || it->second.view == nullptr) return false;
-          it->second.icon = icon;
-          view = it->second.view;
-        }
-        DoSetWindowIcon(*view, icon);
+  ChangeWindow(
+      window,
+      [&](Entry& entry) {
+        entry.icon = icon;
         return true;
       },
-      false);
+      [&](DialogView& view) { DoSetWindowIcon(view, icon); });
 }
 
 int Ui::WindowIcon(Window window) const {

@@ -219,6 +219,10 @@ class Ui {
 
   bool Marshal(std::function<void()> fn);
   void Dispatch(const Message& message);
+  // On the UI thread: change the window's entry under the lock, then, when
+  // the window has a view and change answered true, act on the view.
+  void ChangeWindow(Window window, const std::function<bool(Entry&)>& change,
+                    const std::function<void(DialogView&)>& act);
 
   const std::thread::id uiThread_;
   int pumpDepth_ = 0;
