@@ -57,7 +57,7 @@ const ui::DialogTemplate& CMainDlg::Template() const { return kMainTemplate; }
 int CMainDlg::DoModal() { return ui::Current().RunModal(*this); }
 
 void CMainDlg::OnInit() {
-  // chosen: no window icon; the user interface layer has none to set.
+  HostUi()->SetWindowIcon(View()->Handle(), ui::kProgramIcon);
   View()->SetText(IDC_VERSION, kVersionText);
   View()->SetText(IDC_UNIT_VERSIONS, kUnitVersionsText);
   if (app_.Session() == nullptr) {

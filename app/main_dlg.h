@@ -44,7 +44,8 @@ class CMainDlg : public ui::DialogLogic {
   const ui::DialogTemplate& Template() const override;
 
  protected:
-  // OnInitDialog: the version texts, the transfer session, the radio buttons.
+  // OnInitDialog: the icon, the version texts, the transfer session, the
+  // radio buttons.
   void OnInit() override;
   void OnCommand(int id) override;
   // Runs the menu dialog of the edit button.
