@@ -313,8 +313,9 @@ std::string WebBody(const PageFieldList& list) {
 
 // ---- settings pages -----------------------------------------------------------
 
-// Short names of program numbers and of their key values, as the handlers
-// describe what they set. A number or key value without one is shown bare.
+// Short names of program numbers, of their key values and of their data
+// fields, as the handlers describe what they set. A number, key value or
+// field without one is shown bare.
 struct KeyName {
   const char* key;  // as the row label shows it
   const char* name;
@@ -323,6 +324,7 @@ struct SettingName {
   const char* number;
   const char* name;
   std::vector<KeyName> keys;
+  std::vector<const char*> fields = {};  // by data field, the first first
 };
 
 const SettingName kSettingNames[] = {
@@ -334,14 +336,17 @@ const SettingName kSettingNames[] = {
     {"012", "ポート状態", {}},
     {"014", "回線状態", {}},
     {"015", "回線のポート", {}},
+    {"017", "ユニット状態", {}},
+    {"018", "ユニット状態", {}},
     {"020", "システムテキスト", {}},
     {"080", "ダイヤル桁数", {}},
     {"082", "ダイヤル番号", {}},
     {"083", "第2アクセスコード", {}},
-    {"085", "曜日別時刻", {}},
+    {"085", "曜日別時刻", {}, {"時刻1", "時刻2", "モード"}},
     {"098", "ポートリスト", {}},
     {"335", "ポートリスト", {}},
-    {"698", "時間帯", {}},
+    {"351", "番号とポート", {}},
+    {"698", "時間帯", {}, {"開始時刻", "終了時刻"}},
     {"850", "選択ポート", {}},
     {"9400", "LAN", {{"0", "IPアドレス"}, {"1", "サブネットマスク"}, {"2", "デフォルトゲートウェイ"}}},
     {"9401", "IPポートのアドレス", {}},
@@ -396,6 +401,14 @@ std::string NamedKeyLabel(const std::string& name) {
   return label;
 }
 
+// A data field's number ("n" index) with the field's short name.
+std::string NamedIndex(const std::string& name) {
+  const int index = IndexOf(name);
+  const SettingName* setting = NameOf(ProgramNumberOf(name));
+  const bool named = setting != nullptr && index >= 1 && index <= static_cast<int>(setting->fields.size());
+  return Named(std::to_string(index), named ? setting->fields[index - 1] : nullptr);
+}
+
 // chosen: the settings that a page shows but does not post: those whose
 // write does nothing or is refused, the port counters (009: a write clears
 // them) and the read-out of 9504.
@@ -408,13 +421,24 @@ bool ShownOnly(const std::string& number) {
 // The access codes are typed like passwords.
 bool IsAccessCode(const std::string& number) { return number == "000" || number == "083"; }
 
+// chosen: 160 and 167 read back their flag and value as one text, which
+// each of their two fields shows; their fields take both data fields' digits.
+bool ReadsAsOneText(const std::string& number) { return number == "160" || number == "167"; }
+
 // The digits of the name's data field ("n" index, the first without one); a
 // number without data fields shows a read-out as wide as it comes.
 Width SettingWidth(const std::string& name) {
-  const ProgramNumberRecord& record = RecordOf(ProgramNumberOf(name));
+  const std::string number = ProgramNumberOf(name);
+  const ProgramNumberRecord& record = RecordOf(number);
+  const int keys = record.KeyFieldCount();
   if (record.DataFieldCount() == 0) return {};
+  if (ReadsAsOneText(number)) {
+    int digits = 0;
+    for (int field = 1; field <= record.DataFieldCount(); ++field) digits += record.FieldMaximum(keys + field);
+    return {digits};
+  }
   const int field = std::clamp(IndexOf(name), 1, record.DataFieldCount());
-  return {record.FieldMaximum(record.KeyFieldCount() + field)};
+  return {record.FieldMaximum(keys + field)};
 }
 
 std::string SettingCell(const std::string& name) {
@@ -443,14 +467,14 @@ std::string SettingsSection(const PageFieldSpec& fieldSpec) {
         headings.push_back(NamedKeyLabel(n));
       }
       rows += HeaderRow(headings);
-      rows += Rows(set, [](const std::string& n) { return std::to_string(IndexOf(n)); }, SettingCell, "th");
+      rows += Rows(set, NamedIndex, SettingCell, "th");
     }
   } else {
     if (indexed) {
       std::vector<std::string> headings{""};
       for (const std::string& n : names) {
         if (KeySet(n) != KeySet(names.front())) break;
-        headings.push_back(std::to_string(IndexOf(n)));
+        headings.push_back(NamedIndex(n));
       }
       rows += HeaderRow(headings);
     }

@@ -138,14 +138,21 @@ TEST(PageTemplates, PostedFieldsOfPhoneBookKeyAndSettingPages) {
   }
 }
 
-// The kana name is stored half-width: every page that takes one says so.
-TEST(PageTemplates, PagesThatTakeAKanaNameSayItIsHalfWidth) {
+// The kana name is stored half-width: every page that shows one says so,
+// the view pages too.
+TEST(PageTemplates, PagesWithAKanaNameSayItIsHalfWidth) {
   const std::string heading = platform::Utf8ToCp932("<th>フリガナ(半角)</th>");
+  int pages = 0;
   for (const PageFieldList& list : g_PageFieldTable) {
     const std::string& script = list.scriptName;
-    if (!script.starts_with("16tansyuku_") && !script.starts_with("17tel_")) continue;
+    if (!script.starts_with("16tansyuku_") && !script.starts_with("17tel_") && !script.starts_with("k16tansyuku_") &&
+        !script.starts_with("k17tel_") && !script.starts_with("u17tel_")) {
+      continue;
+    }
+    ++pages;
     EXPECT_NE(ReadAll(TemplateFolder() / HtmlName(script)).find(heading), std::string::npos) << script;
   }
+  EXPECT_EQ(pages, 20 + 14 + 20 + 14 + 14);
 }
 
 // The duplicate report finds the browser window by these titles.
