@@ -155,6 +155,19 @@ TEST(PageTemplates, PagesWithAKanaNameSayItIsHalfWidth) {
   EXPECT_EQ(pages, 20 + 14 + 20 + 14 + 14);
 }
 
+// Settings are headed by their number and rows by their key value, with the
+// short name beside each where there is one.
+TEST(PageTemplates, SettingsShowTheShortNamesBesideTheirNumbersAndKeys) {
+  const std::string page = platform::Cp932ToUtf8(ReadAll(TemplateFolder() / "14ip_01m.html"));
+  for (const char* text : {"<h2>9400 <span class=\"name\">LAN</span></h2>",
+                           "<th>0 <span class=\"name\">IPアドレス</span></th>",
+                           "<th>1 <span class=\"name\">サブネットマスク</span></th>",
+                           "<th>2 <span class=\"name\">デフォルトゲートウェイ</span></th>",
+                           "<h2>9403</h2>", "<th>113</th>"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+}
+
 // The duplicate report finds the browser window by these titles.
 TEST(PageTemplates, PhoneBookTitles) {
   auto title = [](const std::string& page) {
