@@ -35,6 +35,7 @@ constexpr const char* kContentTypeTexts[] = {
     "image/bmp",                          // 5
     "application/octet-stream",           // 6
     "application/x-www-form-urlencoded",  // 7
+    "text/css",                           // 8
 };
 
 struct ExtensionEntry {
@@ -45,6 +46,8 @@ struct ExtensionEntry {
 constexpr ExtensionEntry kExtensionTypes[] = {
     {".txt", kTextPlain}, {".html", kTextHtml}, {".htm", kTextHtml},
     {".gif", kImageGif},  {".jpeg", kImageJpeg}, {".bmp", kImageBmp},
+    // A browser takes a style sheet only when it is served as one.
+    {".css", kTextCss},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -203,7 +206,7 @@ const char* HttpStatusText(int code) {
 }
 
 const char* ContentTypeText(int code) {
-  const bool known = code >= kTextPlain && code <= kFormUrlEncoded;
+  const bool known = code >= kTextPlain && code <= kTextCss;
   return kContentTypeTexts[known ? code : 0];
 }
 

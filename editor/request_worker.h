@@ -78,6 +78,7 @@ enum ContentTypeCode {
   kImageBmp = 5,
   kOctetStream = 6,
   kFormUrlEncoded = 7,
+  kTextCss = 8,  // the pages' style sheet
 };
 
 class CEasyHttpWorker {
