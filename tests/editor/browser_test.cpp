@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 
 #include "directory/speed_dial_store.h"
 #include "editor/http_server.h"
+#include "editor/page_field_table.h"
 #include "engine/image.h"
 #include "engine/port_keys.h"
 #include "engine/port_numbers.h"
@@ -185,12 +188,13 @@ class BrowserTest : public headless::ChromiumTest {
 
   // Runs the steps of a posting page. The test's thread is the UI thread
   // meanwhile and pumps, for the boxes that a post shows.
-  PostedFields Post(const std::string& steps, ui::Ui& ui) {
+  PostedFields Post(const std::string& steps, ui::Ui& ui,
+                    std::chrono::milliseconds budget = std::chrono::seconds(3)) {
     std::ofstream(root_ / "post.html", std::ios::binary) << PostingPage(steps);
     std::string dom;
     std::atomic<bool> ended{false};
     std::thread browser([&] {
-      dom = LoadDom(base_ + "post.html", {headless::VirtualTimeBudget(std::chrono::seconds(3))});
+      dom = LoadDom(base_ + "post.html", {headless::VirtualTimeBudget(budget)});
       ended = true;
       ui.Wake();
     });
@@ -340,6 +344,53 @@ TEST_F(BrowserTest, KeyPagesPostedAsShownKeepEveryKey) {
        }) {
     EXPECT_EQ(FieldOf(fields, field), value) << field;
   }
+}
+
+// The image's bytes after the keypad sessions, which every command changes.
+std::vector<std::uint8_t> StoredBytes() {
+  const auto* image = reinterpret_cast<const std::uint8_t*>(&g_Image);
+  return {image + offsetof(MemoryImage, circuitRows), image + sizeof g_Image};
+}
+
+// The stored bytes that differ from before, as "offset: before -> now" (the
+// offset in the image), the first ten of them; empty when none does.
+std::string StoredChanges(const std::vector<std::uint8_t>& before) {
+  const std::vector<std::uint8_t> now = StoredBytes();
+  std::string changes;
+  int shown = 0;
+  for (std::size_t i = 0; i < now.size() && shown < 10; ++i) {
+    if (now[i] == before[i]) continue;
+    changes += std::to_string(i + offsetof(MemoryImage, circuitRows)) + ": " + std::to_string(before[i]) +
+               " -> " + std::to_string(now[i]) + "\n";
+    ++shown;
+  }
+  return changes;
+}
+
+// Every settings page posted as it was shown leaves the image as it was.
+// 160 and 167 hold a flag and a value that read as one text ("116").
+TEST_F(BrowserTest, SettingsPagesPostedAsShownChangeNothing) {
+  InitMemoryImage();
+  for (auto& entry : g_FlaggedValues160) std::fill(std::begin(entry), std::end(entry), 0x90);  // flag 1, 16
+  for (auto& entry : g_FlaggedValues167) std::fill(std::begin(entry), std::end(entry), 0x90);
+  std::string steps;
+  for (const PageFieldList& list : g_PageFieldTable) {
+    const bool settings = std::any_of(list.specs.begin(), list.specs.end(),
+                                      [](const PageFieldSpec& s) { return s.nameFormat.starts_with('h'); });
+    if (!settings) continue;
+    const std::string page = list.scriptName.substr(0, list.scriptName.size() - 3) + ".html";
+    steps += (steps.empty() ? "[" : ",\n") + std::string(R"({"page": ")") + page + R"(", "set": {}})";
+  }
+  steps += "]";
+  const std::vector<std::uint8_t> before = StoredBytes();
+
+  ui::TestUi ui;
+  const auto fields = Post(steps, ui, std::chrono::seconds(60));
+  EXPECT_EQ(StoredChanges(before), "");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_09m.html:h160_12s_8n1"), "1");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_09m.html:h160_12s_8n2"), "16");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_12m.html:h167_12s_4n1"), "1");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_12m.html:h167_12s_4n2"), "16");
 }
 
 // A key page's code takes the number the user typed, as a one-touch key does.
