@@ -48,6 +48,7 @@ constexpr ProgramNumberEntry kFixtureRecords[] = {
     {"002", {0, 0x01, {0x11}, 0, 1, 0, 0, 0}},                // one digit
     {"009", {0, 0x21, {0x33, 0x03, 0x22}, 1, 1, 0, 0, 0}},    // port range, "00"
     {"185", {0, 0x12, {0x22, 0x11, 0x0C}, 1, 1, 0, 0, 0}},    // line, type, number
+    {"160", {0, 0x12, {0x22, 0x11, 0x22}, 1, 1, 0, 0, 0}},    // entry; flag, value
 };
 constexpr SlotBinding kFixtureSlots[] = {{1, nullptr, ScriptedRead}};
 const HandlerFamily kFixtureFamily{"scripted reads", kFixtureRecords, kFixtureSlots};
@@ -156,6 +157,28 @@ TEST_F(PageValuesTest, SettingsAreReadAtPort129) {
   EXPECT_EQ(g_PortRecords[0].line[3], 0);
 }
 
+// A single value as long as the fixed digit counts of the data fields
+// together is cut into them; any other stands at every index.
+TEST_F(PageValuesTest, AJoinedReadIsCutIntoItsFixedFields) {
+  using V = std::vector<std::string>;
+  g_reads = {{"160=01", "116"}, {"160=02", "000"}, {"160=03", "16"}, {"160=04", "1160"},
+             {"160=05", "1,16"}, {"160=06", ""}, {"160=07", "116"}, {"185=01", "312"}};
+  struct Case {
+    const char* name;
+    V values;
+  } cases[] = {
+      {"h160_01n1", {"1", "16"}},
+      {"h160_02n2", {"0", "00"}},
+      {"h160_03n1", {"16", "16"}},      // shorter than the fields
+      {"h160_04n1", {"1160", "1160"}},  // longer
+      {"h160_05n1", {"1", "16"}},
+      {"h160_06n1", {"", ""}},
+      {"h160_07", {"116"}},             // a name without a data-field number
+      {"h185_01n1", {"312", "312"}},    // the number's digit count varies
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.values) << c.name;
+}
+
 TEST_F(PageValuesTest, AccessCodesAreNeverShown) {
   g_reads = {{"000=", "3851"}};
   EXPECT_EQ(Read("h000"), std::vector<std::string>{""});
@@ -186,6 +209,32 @@ TEST_F(PageValuesTest, UnknownScriptAppendsNothing) {
   std::string output = "x";
   EXPECT_EQ(BuildPageValues("99none_01m.js", output), 0);
   EXPECT_EQ(output, "x");
+}
+
+// 160 and 167 read flag and value as one text with the program's own
+// handlers; the page shows them in their two fields.
+TEST(FlaggedValuePages, FlagAndValueShowInTheirFields) {
+  using V = std::vector<std::string>;
+  ResetMemoryImage();
+  g_FlaggedValues160[2][7] = 0x90;   // entry 03 sub 8: flag 1, value 16
+  g_FlaggedValues160[11][0] = 0x05;  // entry 12 sub 1: flag 0, value 05
+  g_FlaggedValues167[0][3] = 0x81;   // entry 01 sub 4: flag 1, value 01
+  struct Case {
+    const char* name;
+    V values;
+  } cases[] = {
+      {"h160_03s_8n1", {"1", "16"}},
+      {"h160_03s_8n2", {"1", "16"}},
+      {"h160_12s_1n1", {"0", "05"}},
+      {"h160_01s_1n1", {"0", "00"}},
+      {"h167_01s_4n2", {"1", "01"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.values) << c.name;
+  // Entries 01-12, subs 1-8, each flag then value.
+  std::string output;
+  BuildPageValues("03gaisen_09m.js", output);
+  EXPECT_EQ(output, Repeat("0,00,", 23) + "1,16," + Repeat("0,00,", 64) + "0,05," + Repeat("0,00,", 7));
+  ResetMemoryImage();
 }
 
 // ---- phone-book entries ---------------------------------------------------------
