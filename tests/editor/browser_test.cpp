@@ -52,8 +52,8 @@ constexpr const char* kFieldsPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-// Shows the page of every step in a frame of its own, then posts the steps in
-// turn as the user does: sets the step's fields, submits the form (its
+// Loads the page of every step in a hidden frame of its own, then posts the
+// steps in turn as the user does: sets the step's fields, submits the form (its
 // onsubmit runs) and lists the fields of the page shown after the post as
 // "page:name=value" lines. "done" ends the list. steps: a JSON array of
 // {"page": ..., "set": {name: value, ...}}.
@@ -62,7 +62,7 @@ std::string PostingPage(const std::string& steps) {
 <html><body><pre id="fields"></pre>
 <script>
 var steps = )" + steps + R"(;
-var out = document.getElementById('fields');
+var lines = [];
 var frames = steps.map(function(step) {
   var frame = document.createElement('iframe');
   frame.src = step.page;
@@ -72,7 +72,8 @@ var frames = steps.map(function(step) {
 });
 function post(i) {
   if (i == steps.length) {
-    out.textContent += 'done\n';
+    lines.push('done');
+    document.getElementById('fields').textContent = lines.join('\n') + '\n';
     return;
   }
   var frame = frames[i];
@@ -83,7 +84,7 @@ function post(i) {
   frame.onload = function() {
     var fields = frame.contentDocument.querySelectorAll('input[name]');
     for (var k = 0; k < fields.length; k++) {
-      out.textContent += steps[i].page + ':' + fields[k].name + '=' + fields[k].value + '\n';
+      lines.push(steps[i].page + ':' + fields[k].name + '=' + fields[k].value);
     }
     post(i + 1);
   };
@@ -401,8 +402,12 @@ TEST_F(BrowserTest, SettingsPagesPostedAsShownChangeNothing) {
       {"06gaisen_01m.html", {{"h601_01n1", "02"}, {"h601_01n2", "5"}, {"h601_01n3", "6"}}},
       {"06gaisen_14m.html", {{"h698_01_0_1n1", "0900"}, {"h698_01_0_1n2", "1800"}}},
       {"12isdn_01m.html", {{"h9284_01sn1", "1"}, {"h9284_01sn2", "12345678901"}}},
-      {"13kakin_02m.html", {{"h9311n1", "05"}, {"h9311n2", "10"}, {"h9311n3", "30"}}},
+      {"13kakin_02m.html",
+       {{"h9309_01n1", "12"}, {"h9309_01n2", "31"}, {"h9309_01n3", "1"}, {"h9309_02n1", "01"},
+        {"h9309_02n2", "05"}, {"h9309_02n3", "0"}, {"h9311n1", "05"}, {"h9311n2", "10"}, {"h9311n3", "30"}}},
       {"13kakin_04m.html", {{"h9316_01n1", "100"}, {"h9316_01n2", "0312345678"}}},
+      {"13kakin_09m.html",
+       {{"h9321_01n1", "15"}, {"h9321_01n2", "123456"}, {"h9321_02n1", "03"}, {"h9321_02n2", "12"}}},
       {"13kakin_16m.html", {{"h9337n1", "999"}, {"h9337n2", "1"}, {"h9337n3", "2"}}},
   };
   std::string typing;
