@@ -66,6 +66,7 @@ bool IsSecretSetting(std::string_view name) {
 std::optional<std::vector<std::string>> SplitJoinedFields(const ProgramNumberRecord& record,
                                                           std::string_view text) {
   const int dataFields = record.DataFieldCount();
+  if (dataFields < 2) return std::nullopt;
   std::vector<std::size_t> widths;
   std::size_t total = 0;
   for (int i = 1; i <= dataFields; ++i) {
@@ -74,7 +75,7 @@ std::optional<std::vector<std::string>> SplitJoinedFields(const ProgramNumberRec
     widths.push_back(static_cast<std::size_t>(record.FieldMaximum(field)));
     total += widths.back();
   }
-  if (dataFields < 2 || text.size() != total) return std::nullopt;
+  if (text.size() != total) return std::nullopt;
   std::vector<std::string> values;
   for (const std::size_t width : widths) {
     values.emplace_back(text.substr(0, width));
