@@ -59,13 +59,42 @@ bool IsSecretSetting(std::string_view name) {
   return number == "000" || number == "083";
 }
 
+// A read that shows several data fields of fixed digit counts as one text
+// with no comma between them (160 and 167: flag and value, "116"), cut at
+// those counts; nothing when a field's count varies or the text's length is
+// not their sum.
+std::optional<std::vector<std::string>> SplitJoinedFields(const ProgramNumberRecord& record,
+                                                          std::string_view text) {
+  const int dataFields = record.DataFieldCount();
+  if (dataFields < 2) return std::nullopt;
+  std::vector<std::size_t> widths;
+  std::size_t total = 0;
+  for (int i = 1; i <= dataFields; ++i) {
+    const int field = record.KeyFieldCount() + i;
+    if (record.FieldMinimum(field) != record.FieldMaximum(field)) return std::nullopt;
+    widths.push_back(static_cast<std::size_t>(record.FieldMaximum(field)));
+    total += widths.back();
+  }
+  if (text.size() != total) return std::nullopt;
+  std::vector<std::string> values;
+  for (const std::size_t width : widths) {
+    values.emplace_back(text.substr(0, width));
+    text.remove_prefix(width);
+  }
+  return values;
+}
+
 int ReadSetting(std::string_view name, KeySetValues& out) {
-  const int dataFields = RecordOf(name).DataFieldCount();
+  const ProgramNumberRecord& record = RecordOf(name);
+  const int dataFields = record.DataFieldCount();
   if (IsSecretSetting(name)) return EmptyValues(out, dataFields);
   const ReadCommand read = FieldNameToReadCommand(name);
   const auto values = ReadSettingValues(kCommandReadPort, read.command);
   if (!values) return EmptyValues(out, dataFields);
   if (values->size() == 1 && read.dataField > 0) {
+    // A joined text goes to its fields, as a post takes them back; any
+    // other single value stands at every index.
+    if (const auto fields = SplitJoinedFields(record, values->front())) return SetValues(out, *fields);
     return SetValues(out, std::vector<std::string>(static_cast<std::size_t>(dataFields), values->front()));
   }
   return SetValues(out, *values);

@@ -65,8 +65,11 @@ std::optional<std::vector<std::string>> ReadSettingValues(unsigned port, std::st
 // Reads the values of the name's key set into values (at most five; more are
 // ignored) and answers their count:
 //   h    the read at port 129; a failed read gives as many empty values as
-//        the program number has data fields, and a single value for a name
-//        with a data-field number stands at every index up to that count.
+//        the program number has data fields. A single value for a name with
+//        a data-field number is cut into the data fields when they all have
+//        fixed digit counts that add up to its length (160 reads flag 1 and
+//        value 16 as "116"); any other stands at every index up to that
+//        count.
 //        The access codes (000, 083) are never read: they give empty values.
 //   s    number, name, kana name, "0" and the group digit; empty values for
 //        an entry the memory size does not hold

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,9 @@
 
 #include "directory/speed_dial_store.h"
 #include "editor/http_server.h"
+#include "editor/page_field_table.h"
 #include "engine/image.h"
+#include "engine/name_index.h"
 #include "engine/port_keys.h"
 #include "engine/port_numbers.h"
 #include "engine/startup.h"
@@ -48,8 +52,8 @@ constexpr const char* kFieldsPage = R"(<!DOCTYPE html>
 </body></html>
 )";
 
-// Shows the page of every step in a frame of its own, then posts the steps in
-// turn as the user does: sets the step's fields, submits the form (its
+// Loads the page of every step in a hidden frame of its own, then posts the
+// steps in turn as the user does: sets the step's fields, submits the form (its
 // onsubmit runs) and lists the fields of the page shown after the post as
 // "page:name=value" lines. "done" ends the list. steps: a JSON array of
 // {"page": ..., "set": {name: value, ...}}.
@@ -58,16 +62,18 @@ std::string PostingPage(const std::string& steps) {
 <html><body><pre id="fields"></pre>
 <script>
 var steps = )" + steps + R"(;
-var out = document.getElementById('fields');
+var lines = [];
 var frames = steps.map(function(step) {
   var frame = document.createElement('iframe');
   frame.src = step.page;
+  frame.style.display = 'none';
   document.body.appendChild(frame);
   return frame;
 });
 function post(i) {
   if (i == steps.length) {
-    out.textContent += 'done\n';
+    lines.push('done');
+    document.getElementById('fields').textContent = lines.join('\n') + '\n';
     return;
   }
   var frame = frames[i];
@@ -78,7 +84,7 @@ function post(i) {
   frame.onload = function() {
     var fields = frame.contentDocument.querySelectorAll('input[name]');
     for (var k = 0; k < fields.length; k++) {
-      out.textContent += steps[i].page + ':' + fields[k].name + '=' + fields[k].value + '\n';
+      lines.push(steps[i].page + ':' + fields[k].name + '=' + fields[k].value);
     }
     post(i + 1);
   };
@@ -185,12 +191,13 @@ class BrowserTest : public headless::ChromiumTest {
 
   // Runs the steps of a posting page. The test's thread is the UI thread
   // meanwhile and pumps, for the boxes that a post shows.
-  PostedFields Post(const std::string& steps, ui::Ui& ui) {
+  PostedFields Post(const std::string& steps, ui::Ui& ui,
+                    std::chrono::milliseconds budget = std::chrono::seconds(3)) {
     std::ofstream(root_ / "post.html", std::ios::binary) << PostingPage(steps);
     std::string dom;
     std::atomic<bool> ended{false};
     std::thread browser([&] {
-      dom = LoadDom(base_ + "post.html", {headless::VirtualTimeBudget(std::chrono::seconds(3))});
+      dom = LoadDom(base_ + "post.html", {headless::VirtualTimeBudget(budget)});
       ended = true;
       ui.Wake();
     });
@@ -340,6 +347,101 @@ TEST_F(BrowserTest, KeyPagesPostedAsShownKeepEveryKey) {
        }) {
     EXPECT_EQ(FieldOf(fields, field), value) << field;
   }
+}
+
+// The image's bytes after the keypad sessions, which every command changes.
+std::vector<std::uint8_t> StoredBytes() {
+  const auto* image = reinterpret_cast<const std::uint8_t*>(&g_Image);
+  return {image + offsetof(MemoryImage, circuitRows), image + sizeof g_Image};
+}
+
+// The stored bytes that differ from before, as "offset: before -> now" (the
+// offset in the image), the first ten of them; empty when none does.
+std::string StoredChanges(const std::vector<std::uint8_t>& before) {
+  const std::vector<std::uint8_t> now = StoredBytes();
+  std::string changes;
+  int shown = 0;
+  for (std::size_t i = 0; i < now.size() && shown < 10; ++i) {
+    if (now[i] == before[i]) continue;
+    changes += std::to_string(i + offsetof(MemoryImage, circuitRows)) + ": " + std::to_string(before[i]) +
+               " -> " + std::to_string(now[i]) + "\n";
+    ++shown;
+  }
+  return changes;
+}
+
+// Every settings page posted as it was shown leaves the image as it was:
+// the factory values, values of several fields typed in the browser first,
+// and 160 and 167, whose flag and value read as one text ("116").
+TEST_F(BrowserTest, SettingsPagesPostedAsShownChangeNothing) {
+  InitMemoryImage();
+  for (auto& entry : g_FlaggedValues160) std::fill(std::begin(entry), std::end(entry), 0x90);  // flag 1, 16
+  for (auto& entry : g_FlaggedValues167) std::fill(std::begin(entry), std::end(entry), 0x90);
+  // What any store of 082, 9300 and 9241 leaves, changed or not: the ports'
+  // copies of their numbers and their number order, and the notices.
+  for (unsigned c = 1; c <= 128; ++c) {
+    if (g_PortDialNumbers[c - 1][0] == 0) continue;
+    std::copy_n(g_PortDialNumbers[c - 1], 2, g_PortGroupRows[c - 1]);
+    UpdatePortNumberOrder(c);
+  }
+  g_UpdateNoticeBytes[5] |= 0x01;
+  g_NumberCodeNotice |= 0x01;
+  g_FollowUpFlags[1] = 1;
+
+  struct Typed {
+    const char* page;
+    std::vector<std::pair<const char*, const char*>> fields;
+  } typed[] = {
+      {"02system_03m.html", {{"h085_1n1", "0830"}, {"h085_1n2", "1715"}, {"h085_1n3", "2"}}},
+      {"03gaisen_10m.html",
+       {{"h161_01n1", "5"}, {"h161_01n2", "123456"}, {"h161_02n1", "7"}, {"h161_02n2", "12"}}},
+      {"03gaisen_11m.html", {{"h165_01n1", "2"}, {"h165_01n2", "123456"}}},
+      {"03gaisen_15m.html", {{"h185_01n1", "3"}, {"h185_01n2", "0312345678"}}},
+      {"04gaisen_13m.html", {{"h334_01sn1", "101"}, {"h334_01sn2", "102"}}},
+      {"04gaisen_28m.html", {{"h422_2n1", "1"}, {"h422_2n2", "07"}}},
+      {"06gaisen_01m.html", {{"h601_01n1", "02"}, {"h601_01n2", "5"}, {"h601_01n3", "6"}}},
+      {"06gaisen_14m.html", {{"h698_01_0_1n1", "0900"}, {"h698_01_0_1n2", "1800"}}},
+      {"12isdn_01m.html", {{"h9284_01sn1", "1"}, {"h9284_01sn2", "12345678901"}}},
+      {"13kakin_02m.html",
+       {{"h9309_01n1", "12"}, {"h9309_01n2", "31"}, {"h9309_01n3", "1"}, {"h9309_02n1", "01"},
+        {"h9309_02n2", "05"}, {"h9309_02n3", "0"}, {"h9311n1", "05"}, {"h9311n2", "10"}, {"h9311n3", "30"}}},
+      {"13kakin_04m.html", {{"h9316_01n1", "100"}, {"h9316_01n2", "0312345678"}}},
+      {"13kakin_09m.html",
+       {{"h9321_01n1", "15"}, {"h9321_01n2", "123456"}, {"h9321_02n1", "03"}, {"h9321_02n2", "12"}}},
+      {"13kakin_16m.html", {{"h9337n1", "999"}, {"h9337n2", "1"}, {"h9337n3", "2"}}},
+  };
+  std::string typing;
+  for (const Typed& t : typed) {
+    std::string set;
+    for (const auto& [name, value] : t.fields) {
+      set += (set.empty() ? "" : ", ") + std::string("\"") + name + "\": \"" + value + "\"";
+    }
+    typing += (typing.empty() ? "[" : ",\n") + std::string(R"({"page": ")") + t.page + R"(", "set": {)" + set + "}}";
+  }
+  ui::TestUi ui;
+  const auto shown = Post(typing + "]", ui);
+  for (const Typed& t : typed) {
+    for (const auto& [name, value] : t.fields) {
+      const std::string field = t.page + std::string(":") + name;
+      EXPECT_EQ(FieldOf(shown, field), value) << field;
+    }
+  }
+
+  std::string steps;
+  for (const PageFieldList& list : g_PageFieldTable) {
+    const bool settings = std::any_of(list.specs.begin(), list.specs.end(),
+                                      [](const PageFieldSpec& s) { return s.nameFormat.starts_with('h'); });
+    if (!settings) continue;
+    const std::string page = list.scriptName.substr(0, list.scriptName.size() - 3) + ".html";
+    steps += (steps.empty() ? "[" : ",\n") + std::string(R"({"page": ")") + page + R"(", "set": {}})";
+  }
+  const std::vector<std::uint8_t> before = StoredBytes();
+  const auto fields = Post(steps + "]", ui, std::chrono::seconds(60));
+  EXPECT_EQ(StoredChanges(before), "");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_09m.html:h160_12s_8n1"), "1");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_09m.html:h160_12s_8n2"), "16");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_12m.html:h167_12s_4n1"), "1");
+  EXPECT_EQ(FieldOf(fields, "03gaisen_12m.html:h167_12s_4n2"), "16");
 }
 
 // A key page's code takes the number the user typed, as a one-touch key does.

@@ -48,6 +48,7 @@ constexpr ProgramNumberEntry kFixtureRecords[] = {
     {"002", {0, 0x01, {0x11}, 0, 1, 0, 0, 0}},                // one digit
     {"009", {0, 0x21, {0x33, 0x03, 0x22}, 1, 1, 0, 0, 0}},    // port range, "00"
     {"185", {0, 0x12, {0x22, 0x11, 0x0C}, 1, 1, 0, 0, 0}},    // line, type, number
+    {"160", {0, 0x12, {0x22, 0x11, 0x22}, 1, 1, 0, 0, 0}},    // entry; flag, value
 };
 constexpr SlotBinding kFixtureSlots[] = {{1, nullptr, ScriptedRead}};
 const HandlerFamily kFixtureFamily{"scripted reads", kFixtureRecords, kFixtureSlots};
@@ -75,6 +76,17 @@ std::vector<std::string> Read(std::string_view name) {
   const int count = ReadFieldValues(name, values);
   EXPECT_EQ(count, values.count);
   return Values(values);
+}
+
+// A field name and the values of its key set.
+struct ReadCase {
+  const char* name;
+  std::vector<std::string> values;
+};
+
+template <std::size_t N>
+void ExpectReads(const ReadCase (&cases)[N]) {
+  for (const ReadCase& c : cases) EXPECT_EQ(Read(c.name), c.values) << c.name;
 }
 
 // ---- names and commands -------------------------------------------------------
@@ -135,13 +147,9 @@ TEST(SplitDisplayValues, ValueBetweenTheKeysAndTheFinalC) {
 // ---- settings ------------------------------------------------------------------
 
 TEST_F(PageValuesTest, SettingsAreReadAtPort129) {
-  using V = std::vector<std::string>;
   g_reads = {{"185=01", "3,0312345678"}, {"185=02", "7"}, {"002=", "1"},
              {"009=101,", "001,002,003,004"}, {"185=04", "1,2,3,4,5,6"}};
-  struct Case {
-    const char* name;
-    V values;
-  } cases[] = {
+  const ReadCase cases[] = {
       {"h185_01n1", {"3", "0312345678"}},
       {"h185_02n1", {"7", "7"}},   // one value for a name with "n": at every index
       {"h185_03n1", {"", ""}},     // refused: one empty value per data field
@@ -150,10 +158,28 @@ TEST_F(PageValuesTest, SettingsAreReadAtPort129) {
       {"h009_101sn1", {"001", "002", "003", "004"}},
       {"h005", {}},                // a blank number has no data field
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.values) << c.name;
+  ExpectReads(cases);
   // The reads went to port 129; port 1 was never typed into.
   EXPECT_EQ(g_PortRecords[0].length, 0);
   EXPECT_EQ(g_PortRecords[0].line[3], 0);
+}
+
+// A single value as long as the fixed digit counts of the data fields
+// together is cut into them; any other stands at every index.
+TEST_F(PageValuesTest, AJoinedReadIsCutIntoItsFixedFields) {
+  g_reads = {{"160=01", "116"}, {"160=02", "000"}, {"160=03", "16"}, {"160=04", "1160"},
+             {"160=05", "1,16"}, {"160=06", ""}, {"160=07", "116"}, {"185=01", "312"}};
+  const ReadCase cases[] = {
+      {"h160_01n1", {"1", "16"}},
+      {"h160_02n2", {"0", "00"}},
+      {"h160_03n1", {"16", "16"}},      // shorter than the fields
+      {"h160_04n1", {"1160", "1160"}},  // longer
+      {"h160_05n1", {"1", "16"}},
+      {"h160_06n1", {"", ""}},
+      {"h160_07", {"116"}},             // a name without a data-field number
+      {"h185_01n1", {"312", "312"}},    // the number's digit count varies
+  };
+  ExpectReads(cases);
 }
 
 TEST_F(PageValuesTest, AccessCodesAreNeverShown) {
@@ -186,6 +212,28 @@ TEST_F(PageValuesTest, UnknownScriptAppendsNothing) {
   std::string output = "x";
   EXPECT_EQ(BuildPageValues("99none_01m.js", output), 0);
   EXPECT_EQ(output, "x");
+}
+
+// 160 and 167 read flag and value as one text with the program's own
+// handlers; the page shows them in their two fields.
+TEST(FlaggedValuePages, FlagAndValueShowInTheirFields) {
+  ResetMemoryImage();
+  g_FlaggedValues160[2][7] = 0x90;   // entry 03 sub 8: flag 1, value 16
+  g_FlaggedValues160[11][0] = 0x05;  // entry 12 sub 1: flag 0, value 05
+  g_FlaggedValues167[0][3] = 0x81;   // entry 01 sub 4: flag 1, value 01
+  const ReadCase cases[] = {
+      {"h160_03s_8n1", {"1", "16"}},
+      {"h160_03s_8n2", {"1", "16"}},
+      {"h160_12s_1n1", {"0", "05"}},
+      {"h160_01s_1n1", {"0", "00"}},
+      {"h167_01s_4n2", {"1", "01"}},
+  };
+  ExpectReads(cases);
+  // Entries 01-12, subs 1-8, each flag then value.
+  std::string output;
+  BuildPageValues("03gaisen_09m.js", output);
+  EXPECT_EQ(output, Repeat("0,00,", 23) + "1,16," + Repeat("0,00,", 64) + "0,05," + Repeat("0,00,", 7));
+  ResetMemoryImage();
 }
 
 // ---- phone-book entries ---------------------------------------------------------
@@ -237,7 +285,6 @@ TEST_F(PageValuesTest, DuplicateCheckReadsTheEditCopy) {
 // ---- keys and the rest --------------------------------------------------------------
 
 TEST_F(PageValuesTest, KeysGiveTheirTextLetterAndValue) {
-  using V = std::vector<std::string>;
   // Position 101 is port code 1.
   g_PortKeyTables[0][0] = 0x0C;  // one-touch key 1: function 12
   g_PortKeyTables[0][1] = 0x12;
@@ -251,10 +298,7 @@ TEST_F(PageValuesTest, KeysGiveTheirTextLetterAndValue) {
     return text.substr(0, text.size() - 1);
   };
   const std::string locked = platform::Utf8ToCp932("変更不可 ");
-  struct Case {
-    const char* name;
-    V values;
-  } cases[] = {
+  const ReadCase cases[] = {
       {"i92_101_01n2", {textOf(0x0C, 0x12), "B", "12"}},
       {"i92_101_02n1", {textOf(0x00, 0x00), "", "00"}},
       {"i92_101_03n3", {locked, "", ""}},
@@ -264,7 +308,7 @@ TEST_F(PageValuesTest, KeysGiveTheirTextLetterAndValue) {
       {"i20_101_01n1", {""}},
       {"x", {""}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.values) << c.name;
+  ExpectReads(cases);
 }
 
 TEST_F(PageValuesTest, WebPagesAreEmpty) {
