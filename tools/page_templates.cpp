@@ -424,10 +424,6 @@ bool ShownOnly(const std::string& number) {
 // The access codes are typed like passwords.
 bool IsAccessCode(const std::string& number) { return number == "000" || number == "083"; }
 
-// chosen: 160 and 167 read back their flag and value as one text, which
-// each of their two fields shows; their fields take both data fields' digits.
-bool ReadsAsOneText(const std::string& number) { return number == "160" || number == "167"; }
-
 // The digits of the name's data field ("n" index, the first without one); a
 // number without data fields shows a read-out as wide as it comes.
 Width SettingWidth(const std::string& name) {
@@ -435,11 +431,6 @@ Width SettingWidth(const std::string& name) {
   const ProgramNumberRecord& record = RecordOf(number);
   const int keys = record.KeyFieldCount();
   if (record.DataFieldCount() == 0) return {};
-  if (ReadsAsOneText(number)) {
-    int digits = 0;
-    for (int field = 1; field <= record.DataFieldCount(); ++field) digits += record.FieldMaximum(keys + field);
-    return {digits};
-  }
   const int field = std::clamp(IndexOf(name), 1, record.DataFieldCount());
   return {record.FieldMaximum(keys + field)};
 }
