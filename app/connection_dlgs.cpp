@@ -92,23 +92,18 @@ void CHostAddressDlg::OnCommand(int id) {
   }
 }
 
-void CHostAddressDlg::Error(const char* text) {
-  HostUi()->ShowMessageBox(
-      {.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = View()->Handle()});
-}
-
 void CHostAddressDlg::OnOK() {
-  m_strHost = View()->Text(IDC_HOST_TEXT);
-  if (m_strHost.empty()) {
-    Error("\nホスト名または、IPアドレスを入力してください。\n");
+  host_ = View()->Text(IDC_HOST_TEXT);
+  if (host_.empty()) {
+    ShowWarning("\nホスト名または、IPアドレスを入力してください。\n");
     return;
   }
-  if (!IsHostAddressText(m_strHost)) {
-    Error("\nホスト名は半角英数字で入力してください。\n");
+  if (!IsHostAddressText(host_)) {
+    ShowWarning("\nホスト名は半角英数字で入力してください。\n");
     return;
   }
   const int port = std::atoi(View()->Text(IDC_HOST_PORT).c_str());
-  if (CDeviceSession* session = app_.Session()) session->SetMainUnitAddress(m_strHost, port);
+  if (CDeviceSession* session = app_.Session()) session->SetMainUnitAddress(host_, port);
   View()->End(ui::kIdOk);
 }
 
@@ -125,13 +120,10 @@ void CPasswordDlg::OnCommand(int id) {
   }
   std::string typed = View()->Text(IDC_PASSWORD);
   if (typed.size() < static_cast<std::size_t>(kPasswordLength)) {
-    HostUi()->ShowMessageBox({.text = "パスワードを入力してください。",
-                              .caption = "エラー",
-                              .icon = ui::Icon::Warning,
-                              .owner = View()->Handle()});
+    ShowWarning("パスワードを入力してください。");
     View()->SetFocus(IDC_PASSWORD);
     return;
   }
-  m_strPassword = std::move(typed);
+  password_ = std::move(typed);
   View()->End(ui::kIdOk);
 }

@@ -35,7 +35,7 @@ class CHostAddressDlg : public ui::DialogLogic {
 
   int DoModal(ui::Window owner);
   // The host text accepted last (UTF-8).
-  const std::string& HostText() const { return m_strHost; }
+  const std::string& HostText() const { return host_; }
 
   const ui::DialogTemplate& Template() const override;
 
@@ -48,10 +48,8 @@ class CHostAddressDlg : public ui::DialogLogic {
   void OnOK();
 
  private:
-  void Error(const char* text);
-
   CSpeedDialSetupApp& app_;
-  std::string m_strHost;
+  std::string host_;
 };
 
 class CPasswordDlg : public ui::DialogLogic {
@@ -60,7 +58,7 @@ class CPasswordDlg : public ui::DialogLogic {
 
   int DoModal(ui::Window owner);
   // The password accepted with OK; empty otherwise.
-  const std::string& Password() const { return m_strPassword; }
+  const std::string& Password() const { return password_; }
 
   const ui::DialogTemplate& Template() const override;
 
@@ -70,5 +68,5 @@ class CPasswordDlg : public ui::DialogLogic {
   void OnCommand(int id) override;
 
  private:
-  std::string m_strPassword;
+  std::string password_;
 };

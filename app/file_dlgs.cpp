@@ -88,7 +88,7 @@ const ui::DialogTemplate& CFileKindDlg::Template() const { return kFileKindTempl
 
 int CFileKindDlg::DoModal(ui::Window owner) { return ui::Current().RunModal(*this, owner); }
 
-void CFileKindDlg::OnInit() { m_bReadMode = g_FileDialogSaveMode == 0 ? 1 : 0; }
+void CFileKindDlg::OnInit() { readMode_ = g_FileDialogSaveMode == 0 ? 1 : 0; }
 
 void CFileKindDlg::OnCommand(int id) {
   if (busy_) return;
@@ -105,7 +105,7 @@ void CFileKindDlg::OnCancel() { View()->End(ui::kIdCancel); }
 
 void CFileKindDlg::OnFileKind(int kind, int button) {
   g_PhoneBookFileKind = kind;
-  if (m_bReadMode == 1) {
+  if (readMode_ == 1) {
     OpenPhoneBookFile();
     TakeEditCopy();
   } else {
@@ -121,10 +121,6 @@ void CFileKindDlg::TakeEditCopy() {
     CommitSpeedDialEdits(0, 0, 2);
   }
   busy_ = false;
-}
-
-void CFileKindDlg::Box(const char* text, const char* caption) const {
-  HostUi()->ShowMessageBox({.text = text, .caption = caption, .icon = ui::Icon::Warning, .owner = View()->Handle()});
 }
 
 std::optional<std::string> CFileKindDlg::AskPath(bool save) const {
@@ -165,13 +161,13 @@ void CFileKindDlg::OpenPhoneBookFile() {
     if (!path) return;
     std::error_code error;
     if (!fs::exists(*path, error)) {
-      Box(kNotFound, "ファイルの確認");
+      ShowWarning(kNotFound, "ファイルの確認");
       continue;
     }
     // chosen: a folder or any other file that is not a regular file counts
     // as not readable.
     if (!CanOpenForReading(*path)) {
-      Box(kNotReadable, "オープンエラー");
+      ShowWarning(kNotReadable, "オープンエラー");
       continue;
     }
     break;
@@ -181,9 +177,9 @@ void CFileKindDlg::OpenPhoneBookFile() {
   if (result == kDataFileDone) {
     g_PhoneBookDataLoaded = 1;
   } else if (result == kDataFileFailed) {
-    Box(kNoFileData, "エラー");
+    ShowWarning(kNoFileData);
   } else {
-    Box(kLoadFailed, "エラー");
+    ShowWarning(kLoadFailed);
   }
 }
 
@@ -195,11 +191,11 @@ void CFileKindDlg::SavePhoneBookFile() {
   // save that then fails says so itself.
   const std::optional<std::uint64_t> freeBytes = FreeDiskBytes(g_ChosenFolder);
   if (freeBytes && *freeBytes < FreeBytesNeededForSave(g_PhoneBookFileKind)) {
-    Box(kNoSpace, "エラー");
+    ShowWarning(kNoSpace);
     return;
   }
   TakeChosenFile(*path);
-  if (RunFileWork(SaveDataFile) != kDataFileDone) Box(kSaveFailed, "エラー");
+  if (RunFileWork(SaveDataFile) != kDataFileDone) ShowWarning(kSaveFailed);
 }
 
 std::optional<std::uint64_t> CFileKindDlg::FreeDiskBytes(const std::string& folder) const {

@@ -58,7 +58,7 @@ class CFileKindDlg : public ui::DialogLogic {
 
   int DoModal(ui::Window owner);
   // 1 while the dialog opens files, 0 while it saves them.
-  int ReadMode() const { return m_bReadMode; }
+  int ReadMode() const { return readMode_; }
 
   const ui::DialogTemplate& Template() const override;
 
@@ -86,11 +86,10 @@ class CFileKindDlg : public ui::DialogLogic {
   // Steps 5-7 of the open and the save: the controls disabled, the wait
   // cursor, the section held, work, and everything usable again.
   int RunFileWork(int (*work)(int kind));
-  void Box(const char* text, const char* caption) const;
   // The edit copy takes the live entries.
   void TakeEditCopy();
 
   ui::CriticalSection& section_;
-  int m_bReadMode = 1;
+  int readMode_ = 1;
   bool busy_ = false;  // a file is read or written: no command is taken
 };

@@ -50,14 +50,14 @@ constexpr const char* kClearCaption = "電話帳データ読込確認";
 
 }  // namespace
 
-CMainDlg::CMainDlg(CSpeedDialSetupApp& app) : app_(app), m_nMemoryChoice(SpeedDialSizeCode()) {}
+CMainDlg::CMainDlg(CSpeedDialSetupApp& app) : app_(app), memoryChoice_(SpeedDialSizeCode()) {}
 
 const ui::DialogTemplate& CMainDlg::Template() const { return kMainTemplate; }
 
 int CMainDlg::DoModal() { return ui::Current().RunModal(*this); }
 
 void CMainDlg::OnInit() {
-  // chosen: no window icon; the user interface layer has none to set.
+  HostUi()->SetWindowIcon(View()->Handle(), ui::kProgramIcon);
   View()->SetText(IDC_VERSION, kVersionText);
   View()->SetText(IDC_UNIT_VERSIONS, kUnitVersionsText);
   if (app_.Session() == nullptr) {
@@ -109,7 +109,7 @@ void CMainDlg::OnDuplicateCheckOff() { g_DuplicateCheck = 0; }
 // everywhere else; the byte's other bits stay.
 bool CMainDlg::ApplyMemoryChoice(bool ask) {
   const std::uint8_t oldCode = SpeedDialSizeCode();
-  if (oldCode == m_nMemoryChoice) return true;
+  if (oldCode == memoryChoice_) return true;
   if (g_PhoneBookDataLoaded != 0) {
     if (ask && Box(kClearQuestion, kClearCaption, ui::Icon::Question, ui::Buttons::YesNo) != ui::Answer::Yes) {
       return false;
@@ -117,7 +117,7 @@ bool CMainDlg::ApplyMemoryChoice(bool ask) {
     ClearSystemSpeedDial(oldCode);
     ClearPortPhoneBooks(oldCode);
   }
-  ResizeEmptySpeedDialPool(static_cast<std::uint8_t>(m_nMemoryChoice));
+  ResizeEmptySpeedDialPool(static_cast<std::uint8_t>(memoryChoice_));
   return true;
 }
 

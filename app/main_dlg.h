@@ -39,12 +39,13 @@ class CMainDlg : public ui::DialogLogic {
   int DoModal();
   // 1 = 600 entries, 2 = 990 entries; the size code takes it only when a
   // read, a write or an edit begins.
-  int MemoryChoice() const { return m_nMemoryChoice; }
+  int MemoryChoice() const { return memoryChoice_; }
 
   const ui::DialogTemplate& Template() const override;
 
  protected:
-  // OnInitDialog: the version texts, the transfer session, the radio buttons.
+  // OnInitDialog: the icon, the version texts, the transfer session, the
+  // radio buttons.
   void OnInit() override;
   void OnCommand(int id) override;
   // Runs the menu dialog of the edit button.
@@ -58,8 +59,8 @@ class CMainDlg : public ui::DialogLogic {
   void OnEditPhoneBook();
   void OnDuplicateCheckOn();
   void OnDuplicateCheckOff();
-  void OnMemory600() { m_nMemoryChoice = kMemory600; }
-  void OnMemory990() { m_nMemoryChoice = kMemory990; }
+  void OnMemory600() { memoryChoice_ = kMemory600; }
+  void OnMemory990() { memoryChoice_ = kMemory990; }
 
  private:
   // The exit question; true unless the answer is No.
@@ -81,5 +82,5 @@ class CMainDlg : public ui::DialogLogic {
   void PumpTenTimes();
 
   CSpeedDialSetupApp& app_;
-  int m_nMemoryChoice;
+  int memoryChoice_;
 };

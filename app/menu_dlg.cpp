@@ -71,7 +71,7 @@ std::array<std::string, kBrowserPageCount> MakeBrowserPageNames() {
 const std::array<std::string, kBrowserPageCount> g_BrowserPageNames = MakeBrowserPageNames();
 
 CMenuDlg::CMenuDlg(ui::CriticalSection& section, Settings settings)
-    : section_(section), settings_(std::move(settings)), m_Server(section) {}
+    : section_(section), settings_(std::move(settings)), server_(section) {}
 
 const ui::DialogTemplate& CMenuDlg::Template() const { return kMenuTemplate; }
 
@@ -105,10 +105,6 @@ void CMenuDlg::OnCommand(int id) {
   }
 }
 
-void CMenuDlg::Warn(const char* text) const {
-  HostUi()->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = View()->Handle()});
-}
-
 void CMenuDlg::CommitEdits(int direction) {
   busy_ = true;
   View()->EnableWindow(false);
@@ -124,24 +120,24 @@ void CMenuDlg::OnDetailedSettings() {
   // chosen: without an address of this PC no browser can reach the editor:
   // the start's failure message, no server and no browser.
   if (BrowserAddress().empty()) {
-    Warn(kStartFailed);
+    ShowWarning(kStartFailed);
     return;
   }
-  if (m_Server.IsRunning() == 0) {
+  if (server_.IsRunning() == 0) {
     // chosen: a memory status that cannot be read does not stop the start.
     const std::optional<std::uint64_t> memory = AvailablePhysicalMemory();
     if (memory && *memory < kServerMemoryNeeded) {
-      Warn(kNoMemory);
+      ShowWarning(kNoMemory);
       return;
     }
-    m_Server.SetPort(settings_.port);
-    m_Server.SetRootDir(GetExeDirectory() + "HTMLFiles/");
-    m_Server.SetOwnerWindow(View()->Handle());
-    m_Server.SetIndexFile(kIndexFile);
-    for (const std::string& name : g_BrowserPageNames) m_Server.RegisterPage(name);
-    if (m_Server.Start() == 0) {
-      m_Server.Stop();
-      Warn(kStartFailed);
+    server_.SetPort(settings_.port);
+    server_.SetRootDir(GetExeDirectory() + "HTMLFiles/");
+    server_.SetOwnerWindow(View()->Handle());
+    server_.SetIndexFile(kIndexFile);
+    for (const std::string& name : g_BrowserPageNames) server_.RegisterPage(name);
+    if (server_.Start() == 0) {
+      server_.Stop();
+      ShowWarning(kStartFailed);
       return;
     }
     CommitEdits(0);
@@ -154,7 +150,7 @@ void CMenuDlg::OpenBrowser() {
   if (address.empty()) return;
   std::string url = "http://" + address;
   // chosen: a port other than 80 follows the address.
-  const int port = m_Server.GetListenSocket().GetLocalPort();
+  const int port = server_.GetListenSocket().GetLocalPort();
   if (port > 0 && port != 80) url += ":" + std::to_string(port);
   // A browser that does not start gives no message.
   HostUi()->StartBrowser(url);
@@ -177,7 +173,7 @@ void CMenuDlg::OnCancel() {
   // Stop pumps while the workers end: the dialog takes no command meanwhile.
   busy_ = true;
   View()->EnableWindow(false);
-  m_Server.Stop();
+  server_.Stop();
   View()->EnableWindow(true);
   busy_ = false;
   if (g_DuplicateCheck == 1) CommitEdits(1);

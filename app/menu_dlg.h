@@ -45,7 +45,7 @@ class CMenuDlg : public ui::DialogLogic {
   CMenuDlg(ui::CriticalSection& section, Settings settings);
 
   int DoModal(ui::Window owner);
-  const CEasyHttpServer& Server() const { return m_Server; }
+  const CEasyHttpServer& Server() const { return server_; }
 
   // This PC's IPv4 address as dotted text: the first that the lookup of its
   // own host name gives; empty when there is none.
@@ -79,10 +79,9 @@ class CMenuDlg : public ui::DialogLogic {
   // takes no command while it waits.
   void CommitEdits(int direction);
   void RunFileKindDlg(int saveMode);
-  void Warn(const char* text) const;
 
   ui::CriticalSection& section_;
   const Settings settings_;
   bool busy_ = false;
-  CEasyHttpServer m_Server;
+  CEasyHttpServer server_;
 };

@@ -28,7 +28,6 @@ constexpr const char* kWriteDone = "\n電話帳データの書込が正常に終
 constexpr const char* kWriteDoneCaption = "電話帳データの書込の終了";
 constexpr const char* kTransferFailed = "\n通信エラーが発生しました。\n";
 constexpr const char* kSaveFailed = "\nファイルデータ保存エラー発生\n";
-constexpr const char* kErrorCaption = "エラー";
 
 constexpr const char* kSystemListFile = "sys-tan.txt";
 constexpr const char* kPhoneBooksFile = "tel-tan.txt";
@@ -79,7 +78,7 @@ void CMainDlg::OnReadPhoneBook() {
   const auto failed = [&] {
     View()->EnableWindow(true);
     progress.ShowWindow(false);
-    Box(kTransferFailed, kErrorCaption, ui::Icon::Warning);
+    ShowWarning(kTransferFailed);
     progress.DestroyWindow();
   };
   if (session.Download(0) != 0) {
@@ -149,7 +148,7 @@ void CMainDlg::OnWritePhoneBook() {
   if (!made) {
     // Nothing goes to the main unit that this run has not written.
     View()->EnableWindow(true);
-    Box(kSaveFailed, kErrorCaption, ui::Icon::Warning);
+    ShowWarning(kSaveFailed);
     return;
   }
 
@@ -162,7 +161,7 @@ void CMainDlg::OnWritePhoneBook() {
   View()->EnableWindow(true);
   if (result != 0) {
     progress.ShowWindow(false);
-    Box(kTransferFailed, kErrorCaption, ui::Icon::Warning);
+    ShowWarning(kTransferFailed);
     progress.DestroyWindow();
     return;
   }

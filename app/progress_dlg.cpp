@@ -71,9 +71,9 @@ void CProgressDlgBase::OnMessage(unsigned message, std::intptr_t wParam) {
   const int value = static_cast<int>(wParam);
   switch (message) {
     case ui::WM_PRG_SETPOS: UpDatePrg(value); break;
-    case ui::WM_PRG_SETSTART: m_nStepStart = value; break;
-    case ui::WM_PRG_SETEND: m_nStepEnd = value; break;
-    case ui::WM_PRG_SETRANGE: m_nStepRange = value; break;
+    case ui::WM_PRG_SETSTART: stepStart_ = value; break;
+    case ui::WM_PRG_SETEND: stepEnd_ = value; break;
+    case ui::WM_PRG_SETRANGE: stepRange_ = value; break;
     case ui::WM_PRG_STEP: UpDateByStep(value); break;
     default: break;
   }
@@ -91,18 +91,18 @@ void CProgressDlgBase::UpDatePrg(int position) {
 
 void CProgressDlgBase::UpDateByStep(int done) {
   int position;
-  if (m_nStepRange == 0) {
-    position = m_nStepEnd;
+  if (stepRange_ == 0) {
+    position = stepEnd_;
   } else if (done < 0) {
-    position = m_nStepStart;
+    position = stepStart_;
   } else {
     // The difference too is formed in floating point, where it cannot overflow.
-    const double start = m_nStepStart;
-    const double end = m_nStepEnd;
-    double value = start + (end - start) * (static_cast<double>(done) / m_nStepRange);
+    const double start = stepStart_;
+    const double end = stepEnd_;
+    double value = start + (end - start) * (static_cast<double>(done) / stepRange_);
     // Compared before the conversion, so that no value outside int is converted.
-    if (value >= m_nStepEnd) {
-      position = m_nStepEnd;
+    if (value >= stepEnd_) {
+      position = stepEnd_;
     } else if (value < 0) {
       position = 0;
     } else {
@@ -118,8 +118,8 @@ const ui::DialogTemplate& CTransferProgressDlg::Template() const { return kTrans
 
 void CTransferProgressDlg::OnInit() {
   // chosen: a kind other than read or write leaves the kind text empty.
-  if (m_nKind == kRead) View()->SetText(IDC_PRG_KIND, "電話帳データの読込実行中です。");
-  if (m_nKind == kWrite) View()->SetText(IDC_PRG_KIND, "電話帳データの書込実行中です。");
+  if (kind_ == kRead) View()->SetText(IDC_PRG_KIND, "電話帳データの読込実行中です。");
+  if (kind_ == kWrite) View()->SetText(IDC_PRG_KIND, "電話帳データの書込実行中です。");
   CProgressDlgBase::OnInit();
 }
 

@@ -34,9 +34,9 @@ class CProgressDlgBase : public ui::DialogLogic {
   void UpDatePrg(int position);
   void UpDateByStep(int done);
 
-  int StepStart() const { return m_nStepStart; }
-  int StepEnd() const { return m_nStepEnd; }
-  int StepRange() const { return m_nStepRange; }
+  int StepStart() const { return stepStart_; }
+  int StepEnd() const { return stepEnd_; }
+  int StepRange() const { return stepRange_; }
 
  protected:
   // messagesPerUpdate: how many waiting messages UpDatePrg dispatches.
@@ -48,9 +48,9 @@ class CProgressDlgBase : public ui::DialogLogic {
 
  private:
   const int messagesPerUpdate_;
-  int m_nStepStart = 0;
-  int m_nStepEnd = 0;
-  int m_nStepRange = 0;
+  int stepStart_ = 0;
+  int stepEnd_ = 0;
+  int stepRange_ = 0;
   ui::Window window_{};
 };
 
@@ -61,8 +61,8 @@ class CTransferProgressDlg : public CProgressDlgBase {
 
   CTransferProgressDlg() : CProgressDlgBase(10) {}
   // 1 = read, 2 = write; called before Create.
-  void SetKind(int kind) { m_nKind = kind; }
-  int Kind() const { return m_nKind; }
+  void SetKind(int kind) { kind_ = kind; }
+  int Kind() const { return kind_; }
 
   const ui::DialogTemplate& Template() const override;
 
@@ -70,7 +70,7 @@ class CTransferProgressDlg : public CProgressDlgBase {
   void OnInit() override;
 
  private:
-  int m_nKind = 0;
+  int kind_ = 0;
 };
 
 class CFileProgressDlg : public CProgressDlgBase {

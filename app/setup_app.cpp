@@ -26,6 +26,9 @@ bool CSpeedDialSetupApp::InitInstance() {
     return false;
   }
   criticalSection_.emplace();
+  // chosen: every window of the program shows the program's icon, as the
+  // main dialog does.
+  ui::Current().SetProgramIcon(ui::kProgramIcon);
   CMainDlg dialog(*this);
   dialog.DoModal();
   return false;

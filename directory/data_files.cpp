@@ -146,17 +146,11 @@ void TakeDialNumber(std::string_view field, char (&to)[25]) {
 }
 
 // At most 20 bytes. A name cut at 20 bytes that ends in a lone first byte of
-// a double-byte character loses it: within a run of bytes that can only be
-// lead bytes (or trail bytes of the same range) characters pair up from the
-// run's start, so an odd run ends with a lone lead byte.
+// a double-byte character loses it.
 void TakeKanjiName(std::string_view field, char (&to)[21]) {
-  std::size_t length = std::min(field.size(), kNameBytes);
-  if (length == kNameBytes) {
-    std::size_t run = 0;
-    while (run < length && platform::IsCp932LeadByte(static_cast<unsigned char>(field[length - 1 - run]))) ++run;
-    if (run % 2 == 1) --length;
-  }
-  field.copy(to, length);
+  std::string_view name = field.substr(0, kNameBytes);
+  if (name.size() == kNameBytes) name = platform::WithoutLoneLeadByte(name);
+  name.copy(to, name.size());
 }
 
 // At most 20 positions of half-width text: a double quote, "<", ">" or

@@ -8,6 +8,7 @@
 #include "engine/dial_number_index.h"
 #include "engine/image.h"
 #include "engine/name_index.h"
+#include "platform/cp932.h"
 
 int g_DuplicateCheck = 0;
 int g_DuplicateList[kDuplicateListPairs][2] = {};
@@ -20,7 +21,13 @@ namespace {
 
 constexpr unsigned kPageEntries = 50;
 constexpr unsigned kNumberTextDigits = 24;
-constexpr unsigned kStoredNumberBytes = 24;  // the packed number and the zero bytes behind it
+// A stored entry's number as a record carries it: the packed number and the
+// zero bytes behind it, the last zero byte left out.
+constexpr std::size_t kStoredNumberBytes = 24;
+constexpr std::size_t kPackedNumberBytes = sizeof SpeedDialEntry::number;
+static_assert(kStoredNumberBytes > kPackedNumberBytes &&
+              kStoredNumberBytes - kPackedNumberBytes < sizeof SpeedDialEntry::zero);
+static_assert(sizeof SpeedDialTextRecord::number == kPackedNumberBytes + sizeof SpeedDialEntry::zero);
 
 unsigned char Byte(char c) { return static_cast<unsigned char>(c); }
 
@@ -31,17 +38,16 @@ bool IsSpecial(unsigned char c) {
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
 // The kanji name within its 20 bytes: signs and control bytes become blanks,
-// double-byte characters stay whole.
+// double-byte characters stay whole. A pair starts at 0x80-0x9F or 0xE0-0xFE,
+// wider than the code page's lead bytes, as names have always been cleaned.
 void CleanKanjiName(char (&name)[21]) {
   name[kSpeedDialNameBytes] = 0;
   unsigned i = 0;
   while (i < kSpeedDialNameBytes && name[i] != 0) {
     const unsigned char c = Byte(name[i]);
     if ((c >= 0x80 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFE)) {
-      if (IsTrailByte(Byte(name[i + 1]))) {
+      if (platform::IsCp932TrailByte(Byte(name[i + 1]))) {
         i += 2;
         continue;
       }
@@ -83,7 +89,14 @@ void CopyName(char (&to)[21], const char (&from)[21]) {
   for (unsigned i = 0; i < kSpeedDialNameBytes && from[i] != 0; ++i) to[i] = from[i];
 }
 
-void EmptyEntry(SpeedDialEntry& entry) { std::memset(&entry, 0, kSpeedDialEntryDataBytes); }
+// Number, zero bytes, names and group become 0; the spare bytes stay.
+void EmptyEntry(SpeedDialEntry& entry) {
+  std::memset(entry.number, 0, sizeof entry.number);
+  std::memset(entry.zero, 0, sizeof entry.zero);
+  std::memset(entry.kana, 0, sizeof entry.kana);
+  std::memset(entry.name, 0, sizeof entry.name);
+  entry.group = 0;
+}
 
 // The number text packed first digit low; the first character outside the
 // dial alphabet ends the number.
@@ -101,8 +114,15 @@ void PackNumber(const char* text, SpeedDialEntry& entry) {
 
 // A live re-store takes the record as a stored entry.
 void CopyStoredNumber(const SpeedDialTextRecord& record, SpeedDialEntry& entry) {
-  std::memcpy(entry.number, record.number, kStoredNumberBytes);
+  std::memcpy(entry.number, record.number, kPackedNumberBytes);
+  std::memcpy(entry.zero, record.number + kPackedNumberBytes, kStoredNumberBytes - kPackedNumberBytes);
   entry.zero[sizeof entry.zero - 1] = 0;
+}
+
+// The entry's stored number (bytes 0-23) becomes 0.
+void ClearStoredNumber(SpeedDialEntry& entry) {
+  std::memset(entry.number, 0, kPackedNumberBytes);
+  std::memset(entry.zero, 0, kStoredNumberBytes - kPackedNumberBytes);
 }
 
 void PutNumber(const SpeedDialTextRecord& record, int target, SpeedDialEntry& entry) {
@@ -133,7 +153,7 @@ void NoteDuplicate(int n, int i, int target, SpeedDialEntry& stored, int positio
     g_DuplicateList[0][1] = std::max(n, i);
     if (position != 0) g_DuplicatePort = position;
   } else if (target != 0) {
-    std::memset(&stored, 0, kStoredNumberBytes);
+    ClearStoredNumber(stored);
   }
   ++g_DuplicateCount;
 }
@@ -180,8 +200,13 @@ int GetPortEntry(const SpeedDialEntry* area, int position, int k, SpeedDialTextR
   return 1;
 }
 
+// The held entry as a stored entry (number, zero bytes, names and group).
 void RecordOfEntry(const SpeedDialEntry& entry, SpeedDialTextRecord& record) {
-  std::memcpy(&record, &entry, sizeof record);
+  std::memcpy(record.number, entry.number, kPackedNumberBytes);
+  std::memcpy(record.number + kPackedNumberBytes, entry.zero, sizeof entry.zero);
+  std::memcpy(record.kana, entry.kana, sizeof record.kana);
+  std::memcpy(record.name, entry.name, sizeof record.name);
+  record.group = static_cast<char>(entry.group);
 }
 
 }  // namespace

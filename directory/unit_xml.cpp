@@ -41,14 +41,12 @@ constexpr std::string_view kTelTanColumnLine =
     "\x93\x64\x98\x62\x94\xD4\x8D\x86,\x83\x4A\x83\x69\x96\xBC\x8F\xCC,"
     "\x8A\xBF\x8E\x9A\x96\xBC\x8F\xCC";
 
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
 // Bytes of the character at `i`: 2 for a lead byte followed by a trail byte,
 // else 1 (a lone lead byte stands for itself). A byte below 0x40 is therefore
 // always a character of its own.
 size_t CharLength(std::string_view text, size_t i) {
   return (platform::IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-          IsTrailByte(static_cast<unsigned char>(text[i + 1])))
+          platform::IsCp932TrailByte(static_cast<unsigned char>(text[i + 1])))
              ? 2
              : 1;
 }

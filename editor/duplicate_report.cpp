@@ -74,12 +74,9 @@ void ReportDuplicates(int pageNumber, int kind, std::optional<std::string_view> 
   const std::string message = DuplicateMessage(kind);
   ui::Ui& ui = ui::Current();
   if (const ui::Window browser = ui.FindWindow(MakeBrowserTitle(pageNumber, kind, browserVersion))) {
-    ui.ShowMessageBox({.text = message,
-                       .caption = "エラー",
-                       .icon = ui::Icon::Warning,
-                       .buttons = ui::Buttons::Ok,
-                       .owner = browser,
-                       .topmost = true});
+    ui::MessageBox box = ui::WarningBox(message, browser);
+    box.topmost = true;
+    ui.ShowMessageBox(box);
     return;
   }
   CErrorDlg dialog;

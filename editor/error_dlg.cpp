@@ -11,7 +11,7 @@ using ui::ControlKind;
 // font ("ＭＳ Ｐゴシック" 9 points) gives way to the desktop's font.
 const ui::DialogTemplate kErrorTemplate{
     389,
-    "エラー",
+    ui::kErrorCaption,
     270,
     60,
     /*closeBox=*/true,
@@ -29,4 +29,4 @@ const ui::DialogTemplate& CErrorDlg::Template() const { return kErrorTemplate; }
 
 int CErrorDlg::DoModal() { return ui::Current().RunModal(*this, parent_); }
 
-void CErrorDlg::OnInit() { View()->SetText(IDC_ERROR_MESSAGE, m_strMessage); }
+void CErrorDlg::OnInit() { View()->SetText(IDC_ERROR_MESSAGE, message_); }

@@ -15,8 +15,8 @@ class CErrorDlg : public ui::DialogLogic {
   explicit CErrorDlg(ui::Window parent = {}) : parent_(parent) {}
 
   // The message, UTF-8.
-  void SetMessage(std::string text) { m_strMessage = std::move(text); }
-  const std::string& Message() const { return m_strMessage; }
+  void SetMessage(std::string text) { message_ = std::move(text); }
+  const std::string& Message() const { return message_; }
 
   // Runs the dialog modally and answers its result (ui::kIdOk for OK). From a
   // worker thread the dialog is shown on the UI thread while the worker waits.
@@ -29,5 +29,5 @@ class CErrorDlg : public ui::DialogLogic {
 
  private:
   ui::Window parent_;
-  std::string m_strMessage;
+  std::string message_;
 };

@@ -410,14 +410,8 @@ std::string UrlDecodeValue(std::string_view text, std::size_t limit) {
 
 // chosen: the lone lead byte is dropped whether the name was cut or not.
 std::string UrlDecodeShort(std::string_view text) {
-  std::string name = UrlDecodeValue(text, kNameBytes);
-  std::size_t run = 0;
-  while (run < name.size() &&
-         platform::IsCp932LeadByte(static_cast<unsigned char>(name[name.size() - 1 - run]))) {
-    ++run;
-  }
-  if (run % 2 == 1) name.pop_back();
-  return name;
+  const std::string name = UrlDecodeValue(text, kNameBytes);
+  return std::string(platform::WithoutLoneLeadByte(name));
 }
 
 std::string FieldNameToCommand(std::string_view name) {

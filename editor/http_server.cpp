@@ -17,12 +17,6 @@
 
 namespace {
 
-void ShowWarning(const char* text, ui::Window owner) {
-  if (ui::Ui* host = ui::CurrentOrNull()) {
-    host->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner});
-  }
-}
-
 // The end of the connection that the browser reached.
 ServerEndpoint Reached(const CTcpSocket& connection) {
   return {connection.GetLocalAddress(), connection.GetLocalPort()};
@@ -106,7 +100,7 @@ int CEasyHttpServer::Start() {
   if (running_ || started_) return 0;
   listenSocket_.SetOwnerWindow(owner_);
   if (listenSocket_.Create(CTcpSocket::kStream) != 1) {
-    ShowWarning("\nソケット生成に失敗しました。\n", owner_);
+    ui::ShowWarning("\nソケット生成に失敗しました。\n", owner_);
     return 0;
   }
   if (listenSocket_.Listen(config_.port, config_.backlog) != 1) {
@@ -126,7 +120,7 @@ int CEasyHttpServer::Start() {
     running_ = 0;
     listenSocket_.Close();
     RemoveWorkFolder();
-    ShowWarning("\nスレッド起動に失敗しました。\n", owner_);
+    ui::ShowWarning("\nスレッド起動に失敗しました。\n", owner_);
     return 0;
   }
   started_ = true;

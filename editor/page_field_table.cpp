@@ -91,7 +91,8 @@ std::uint16_t KeyPagePosition(int page) {
 // speed-dial numbers (126), which the main dialog and the phone-book pages
 // own, the number lookup (010), the list clear (029), the card-slot flag
 // whose read always refuses (9269), and 034 and 086, whose two modes share
-// one value so that posting a page back would clear the mode in use.
+// one store: a page shows both and posts both in turn, so the second row
+// undoes a change typed into the first unless the user empties it.
 void AddSettingsPages(std::vector<PageFieldList>& table) {
   const PageFieldList pages[] = {
       {"01hosyu_01m.js",

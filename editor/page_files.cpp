@@ -15,12 +15,7 @@ namespace {
 
 // chosen: the message names the error by its errno value.
 void ShowFileError(ui::Window owner, int error) {
-  if (ui::Ui* host = ui::CurrentOrNull()) {
-    host->ShowMessageBox({.text = "THMLファイルCloseERR。: " + std::to_string(error),
-                          .caption = "エラー",
-                          .icon = ui::Icon::Warning,
-                          .owner = owner});
-  }
+  ui::ShowWarning("THMLファイルCloseERR。: " + std::to_string(error), owner);
 }
 
 // The decimal value of the two characters after the first "_", up to the

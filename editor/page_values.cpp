@@ -147,10 +147,6 @@ void AppendUnicodeEscape(std::string& out, unsigned codePoint) {
   AppendHex(out, "\\u", codePoint, 4);
 }
 
-constexpr bool IsCp932TrailByte(unsigned char c) {
-  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-}
-
 }  // namespace
 
 const KeySetValues& PageValueCache::ValuesOf(std::string_view name) {
@@ -257,7 +253,7 @@ std::string PageScriptText(std::string_view values) {
     const auto c = static_cast<unsigned char>(values[i]);
     if (platform::IsCp932LeadByte(c)) {
       const auto next = i + 1 < values.size() ? static_cast<unsigned char>(values[i + 1]) : 0;
-      if (!IsCp932TrailByte(next)) {
+      if (!platform::IsCp932TrailByte(next)) {
         AppendUnicodeEscape(script, 0xFFFD);
       } else if (next == '\\') {
         // A browser that cannot map the character would take its second byte

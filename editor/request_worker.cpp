@@ -16,7 +16,6 @@
 #include "editor/page_files.h"
 #include "platform/clock.h"
 #include "transfer/text_codecs.h"
-#include "transfer/unit_http.h"
 #include "ui/ui.h"
 
 namespace {
@@ -36,6 +35,7 @@ constexpr const char* kContentTypeTexts[] = {
     "image/bmp",                          // 5
     "application/octet-stream",           // 6
     "application/x-www-form-urlencoded",  // 7
+    "text/css",                           // 8
 };
 
 struct ExtensionEntry {
@@ -46,6 +46,8 @@ struct ExtensionEntry {
 constexpr ExtensionEntry kExtensionTypes[] = {
     {".txt", kTextPlain}, {".html", kTextHtml}, {".htm", kTextHtml},
     {".gif", kImageGif},  {".jpeg", kImageJpeg}, {".bmp", kImageBmp},
+    // A browser takes a style sheet only when it is served as one.
+    {".css", kTextCss},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -167,16 +169,44 @@ bool IsEditorReferer(std::string_view referer, const ServerEndpoint& server) {
   return IsEditorHost(rest.substr(0, rest.find_first_of("/?#")), server);
 }
 
-// The texts are those of the transfer's table, which also has 408; a code
-// that table lacks gives "500 ...", which begins with another number.
+namespace {
+
+struct StatusEntry {
+  int code;
+  const char* text;
+};
+
+constexpr StatusEntry kStatusTexts[] = {
+    {200, "200 OK"},
+    {201, "201 Created"},
+    {202, "202 Accepted"},
+    {204, "204 No Content"},
+    {300, "300 Multiple Choices"},
+    {301, "301 Moved Permanently"},
+    {302, "302 Moved Temporarily"},
+    {304, "304 Not Modified"},
+    {400, "400 Bad Request"},
+    {401, "401 Unauthorized"},
+    {403, "403 Forbidden"},
+    {404, "404 Not Found"},
+    {500, "500 Internal Server Error"},
+    {501, "501 Not Implemented"},
+    {502, "502 Bad Gateway"},
+    {503, "503 Service Unavailable"},
+};
+
+}  // namespace
+
+// Any code the table lacks gives "200 OK".
 const char* HttpStatusText(int code) {
-  const char* text = CUnitHttp::StatusText(code);
-  const bool listed = code != 408 && std::string_view(text).substr(0, 4) == std::to_string(code) + " ";
-  return listed ? text : "200 OK";
+  for (const StatusEntry& entry : kStatusTexts) {
+    if (entry.code == code) return entry.text;
+  }
+  return "200 OK";
 }
 
 const char* ContentTypeText(int code) {
-  const bool known = code >= kTextPlain && code <= kFormUrlEncoded;
+  const bool known = code >= kTextPlain && code <= kTextCss;
   return kContentTypeTexts[known ? code : 0];
 }
 
@@ -428,7 +458,7 @@ void CEasyHttpWorker::SendResponse() {
   fstat(fileno(file), &status);
   SendResponseHeader(200, ContentTypeOf(fileName), static_cast<std::int64_t>(status.st_size));
   const bool sent = SendFileBody(file);
-  if (std::fclose(file) != 0) ShowError("一時ファイルCloseERR。: " + std::to_string(errno));
+  if (std::fclose(file) != 0) ui::ShowWarning("一時ファイルCloseERR。: " + std::to_string(errno), owner_);
   removal.Now();
 
   if (config_.refreshAfterPost == 1 && sent) {
@@ -480,10 +510,4 @@ void CEasyHttpWorker::SendRefreshTrailer() {
                               host_.value_or(address) + PathForUrl(urlPath_) +
                               "\">\r\n</head>\r\n</html>\r\n</body>\r\n</html>\r\n";
   client_->SendWithProgress(trailer.data(), static_cast<int>(trailer.size()), 0);
-}
-
-void CEasyHttpWorker::ShowError(const std::string& text) const {
-  if (ui::Ui* host = ui::CurrentOrNull()) {
-    host->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner_});
-  }
 }

@@ -78,6 +78,7 @@ enum ContentTypeCode {
   kImageBmp = 5,
   kOctetStream = 6,
   kFormUrlEncoded = 7,
+  kTextCss = 8,  // the pages' style sheet
 };
 
 class CEasyHttpWorker {
@@ -134,7 +135,6 @@ class CEasyHttpWorker {
   // Waits kRefreshWaitRounds rounds unless the server is being stopped.
   void WaitAfterPost() const;
   void SendRefreshTrailer();
-  void ShowError(const std::string& text) const;
 
   HttpServerConfig config_;
   ui::Window owner_;

@@ -77,4 +77,10 @@ std::string Utf8ToCp932(std::string_view utf8) {
   return converter.Convert(utf8, SkipUtf8);
 }
 
+std::string_view WithoutLoneLeadByte(std::string_view text) {
+  std::size_t run = 0;
+  while (run < text.size() && IsCp932LeadByte(static_cast<unsigned char>(text[text.size() - 1 - run]))) ++run;
+  return run % 2 == 1 ? text.substr(0, text.size() - 1) : text;
+}
+
 }  // namespace platform

@@ -15,4 +15,14 @@ constexpr bool IsCp932LeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// True for a byte that can end a double-byte character of code page 932.
+constexpr bool IsCp932TrailByte(unsigned char c) {
+  return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+
+// The text without a lone lead byte at its end. Lead bytes double as trail
+// bytes, so within a run of them at the end characters pair up from the run's
+// start: an odd run ends with a lone lead byte, which is dropped.
+std::string_view WithoutLoneLeadByte(std::string_view text);
+
 }  // namespace platform

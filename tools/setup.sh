@@ -9,7 +9,7 @@ packages=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev
-  qt6-base-dev fonts-noto-cjk
+  qt6-base-dev qt6-svg-dev fonts-noto-cjk
   chromium
 )
 

@@ -76,10 +76,7 @@ bool CDeviceSession::SplitSysTanFile() { return ::SplitSysTanFile(fs::path(dataF
 // ---- helpers ------------------------------------------------------------------
 
 void CDeviceSession::ShowError(const char* text) const {
-  if (ui::Ui* host = ui::CurrentOrNull()) {
-    host->ShowMessageBox(
-        {.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = progressWindow_});
-  }
+  ui::ShowWarning(text, progressWindow_);
 }
 
 void CDeviceSession::PostPosition(int position) const {

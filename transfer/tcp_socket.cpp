@@ -111,9 +111,7 @@ int CTcpSocket::Create(int type) {
 }
 
 void CTcpSocket::ShowError(const std::string& text) const {
-  if (ui::Ui* host = ui::CurrentOrNull()) {
-    host->ShowMessageBox({.text = text, .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner_});
-  }
+  ui::ShowWarning(text, owner_);
 }
 
 int CTcpSocket::Listen(int port, int backlog) {

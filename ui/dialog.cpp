@@ -1,5 +1,7 @@
 #include "ui/dialog.h"
 
+#include <utility>
+
 #include "ui/ui.h"
 
 namespace ui {
@@ -53,6 +55,12 @@ Rect DialogUnitsToPixels(Rect units, BaseUnits base) {
 
 DialogLogic::~DialogLogic() {
   if (ui_ != nullptr && view_ != nullptr && modeless_) ui_->DestroyWindow(view_->Handle());
+}
+
+void DialogLogic::ShowWarning(std::string text, std::string caption) const {
+  if (ui_ != nullptr && view_ != nullptr) {
+    ui_->ShowMessageBox(WarningBox(std::move(text), view_->Handle(), std::move(caption)));
+  }
 }
 
 void DialogLogic::OnCommand(int id) {

@@ -23,6 +23,9 @@ struct Window {
 
 enum class Icon { None, Warning, Question, Information, Error };
 
+// The caption of the warning box in which the program reports a failure.
+inline constexpr const char* kErrorCaption = "エラー";
+
 // Command ids of the standard buttons; Enter gives the default button's id
 // (kIdOk when there is none), Esc and the close box give kIdCancel.
 inline constexpr int kIdOk = 1;
@@ -145,6 +148,8 @@ class DialogLogic {
   DialogView* View() const { return view_; }
   // The user interface that shows the window while it exists, else null.
   Ui* HostUi() const { return ui_; }
+  // A warning box over the window while it exists (see WarningBox).
+  void ShowWarning(std::string text, std::string caption = kErrorCaption) const;
 
  private:
   friend class Ui;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/clock.h"
 
@@ -78,6 +79,14 @@ Ui& Current() {
 }
 
 Ui* CurrentOrNull() { return g_current.load(); }
+
+MessageBox WarningBox(std::string text, Window owner, std::string caption) {
+  return {.text = std::move(text), .caption = std::move(caption), .icon = Icon::Warning, .owner = owner};
+}
+
+void ShowWarning(std::string text, Window owner) {
+  if (Ui* ui = CurrentOrNull()) ui->ShowMessageBox(WarningBox(std::move(text), owner));
+}
 
 Ui::Ui() : uiThread_(std::this_thread::get_id()) { g_current.store(this); }
 
@@ -224,21 +233,32 @@ Window Ui::CreateModeless(DialogLogic& logic, Window owner) {
       Window{});
 }
 
-void Ui::ShowWindow(Window window, bool show) {
+void Ui::ChangeWindow(Window window, const std::function<bool(Entry&)>& change,
+                      const std::function<void(DialogView&)>& act) {
   OnUiThread(
       [&] {
         DialogView* view = nullptr;
         {
           std::lock_guard lock(mutex_);
           auto it = windows_.find(window.id);
-          if (it == windows_.end() || it->second.view == nullptr || it->second.modal) return false;
-          it->second.visible = show;
+          if (it == windows_.end() || it->second.view == nullptr || !change(it->second)) return false;
           view = it->second.view;
         }
-        DoShowWindow(*view, show);
+        act(*view);
         return true;
       },
       false);
+}
+
+void Ui::ShowWindow(Window window, bool show) {
+  ChangeWindow(
+      window,
+      [&](Entry& entry) {
+        if (entry.modal) return false;
+        entry.visible = show;
+        return true;
+      },
+      [&](DialogView& view) { DoShowWindow(view, show); });
 }
 
 void Ui::DestroyWindow(Window window) {
@@ -280,6 +300,43 @@ std::string Ui::WindowCaption(Window window) const {
   std::lock_guard lock(mutex_);
   auto it = windows_.find(window.id);
   return it == windows_.end() ? std::string() : it->second.caption;
+}
+
+// ---- window icons -------------------------------------------------------------
+
+void Ui::SetProgramIcon(int icon) {
+  OnUiThread(
+      [&] {
+        {
+          std::lock_guard lock(mutex_);
+          programIcon_ = icon;
+        }
+        DoSetProgramIcon(icon);
+        return true;
+      },
+      false);
+}
+
+int Ui::ProgramIcon() const {
+  std::lock_guard lock(mutex_);
+  return programIcon_;
+}
+
+void Ui::SetWindowIcon(Window window, int icon) {
+  ChangeWindow(
+      window,
+      [&](Entry& entry) {
+        entry.icon = icon;
+        return true;
+      },
+      [&](DialogView& view) { DoSetWindowIcon(view, icon); });
+}
+
+int Ui::WindowIcon(Window window) const {
+  std::lock_guard lock(mutex_);
+  auto it = windows_.find(window.id);
+  if (it == windows_.end() || it->second.logic == nullptr) return 0;
+  return it->second.icon != 0 ? it->second.icon : programIcon_;
 }
 
 // ---- messages -----------------------------------------------------------------

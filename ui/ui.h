@@ -1,8 +1,8 @@
 #pragma once
 // The user-interface layer that dialog logic and the working code call:
 // modal dialogs over logic objects, modeless windows found by caption, posted
-// messages and message pumps, message boxes, file dialogs, the wait cursor and
-// the web browser. Backends: ui/qt (the desktop) and ui/scripted (tests).
+// messages and message pumps, message boxes, file dialogs, window icons, the
+// wait cursor and the web browser. Backends: ui/qt (the desktop) and ui/scripted (tests).
 //
 // Threads: the thread that creates the backend is the UI thread. Every call
 // may be made from any thread; calls that show or change windows run on the
@@ -30,6 +30,10 @@
 namespace ui {
 
 enum class Buttons { Ok, OkCancel, YesNo };
+
+// Icon resources: pictures that a window shows as its icon in the title bar
+// and the task bar, drawn at the large and the small size. 0 is no icon.
+inline constexpr int kProgramIcon = 128;  // the program's own
 enum class Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 // The answer when the user dismisses a box (Esc, close box): Cancel, No, or
@@ -50,6 +54,9 @@ struct MessageBox {
   Window owner{};         // shown over this window; none for no owner
   bool topmost = false;   // in front of every other window
 };
+
+// The box with the warning icon and OK over owner.
+MessageBox WarningBox(std::string text, Window owner, std::string caption = kErrorCaption);
 
 struct FileFilter {
   std::string label{};    // e.g. " vxdatﾌｧｲﾙ(*.vxdat)"
@@ -89,6 +96,19 @@ class Ui {
   bool IsWindow(Window window) const;
   bool IsWindowVisible(Window window) const;
   std::string WindowCaption(Window window) const;
+
+  // ---- window icons -----------------------------------------------------------
+  // The icon resource that every window of the program shows unless it has
+  // one of its own: dialogs, modeless windows, message boxes, file dialogs.
+  // 0: none, the toolkit's default.
+  void SetProgramIcon(int icon);
+  int ProgramIcon() const;
+  // Sets the icon resource as the window's large and small icon; 0 takes
+  // its own icon away.
+  void SetWindowIcon(Window window, int icon);
+  // The icon resource that the window shows: its own, else the program's; 0
+  // for no window of this program.
+  int WindowIcon(Window window) const;
 
   // ---- messages ---------------------------------------------------------------
   // Queues a message for the window; messages are dispatched in the order
@@ -133,6 +153,8 @@ class Ui {
   virtual std::unique_ptr<DialogView> DoCreateView(DialogLogic& logic, Window handle,
                                                    Window owner) = 0;
   virtual void DoShowWindow(DialogView& view, bool show) = 0;
+  virtual void DoSetProgramIcon(int icon) = 0;
+  virtual void DoSetWindowIcon(DialogView& view, int icon) = 0;
   virtual Answer DoShowMessageBox(const MessageBox& box) = 0;
   virtual std::optional<std::string> DoShowFileDialog(const FileDialog& dialog) = 0;
   virtual void DoSetWaitCursor(bool on) = 0;
@@ -181,6 +203,7 @@ class Ui {
     std::unique_ptr<DialogView> owned;
     bool modal = false;
     bool visible = false;
+    int icon = 0;  // its own icon resource
   };
   // A call waiting for the UI thread. The caller waits on the call's own
   // lock, so that it can be released when the service ends.
@@ -199,6 +222,10 @@ class Ui {
 
   bool Marshal(std::function<void()> fn);
   void Dispatch(const Message& message);
+  // On the UI thread: change the window's entry under the lock, then, when
+  // the window has a view and change answered true, act on the view.
+  void ChangeWindow(Window window, const std::function<bool(Entry&)>& change,
+                    const std::function<void(DialogView&)>& act);
 
   const std::thread::id uiThread_;
   int pumpDepth_ = 0;
@@ -208,6 +235,7 @@ class Ui {
   bool woken_ = false;
   bool closing_ = false;
   std::uint32_t nextWindow_ = 1;
+  int programIcon_ = 0;
   std::map<std::uint32_t, Entry> windows_;
   std::deque<Message> messages_;
   std::deque<std::shared_ptr<PendingCall>> calls_;
@@ -217,5 +245,9 @@ class Ui {
 // still exists. Aborts when there is none.
 Ui& Current();
 Ui* CurrentOrNull();
+
+// WarningBox(text, owner) on the current user interface; nothing is shown
+// while there is none (working code run on its own).
+void ShowWarning(std::string text, Window owner);
 
 }  // namespace ui

@@ -1,7 +1,7 @@
 // The read and the write of the phone-book data, run from the main dialog of
 // a started application against a fake main unit: the dialogs and boxes in
-// their order, the progress windows, the data files, the memory image, and
-// the ways a flow ends early.
+// their order, the progress windows, the data files, the memory image, the
+// ways a flow ends early, and the program's icon on every window.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +15,8 @@
 
 #include "app/connection_dlgs.h"
 #include "app/data_set_file.h"
+#include "app/file_dlgs.h"
+#include "app/menu_dlg.h"
 #include "engine/speed_dial.h"
 #include "tests/app/app_fixture.h"
 
@@ -547,6 +549,43 @@ TEST_F(FlowTest, CancelEndsAFlowWithoutAMessageOrAChange) {
     EXPECT_EQ(NamesInFolder(), std::vector<std::string>{});
     EXPECT_EQ(NewWindowLines(), std::vector<std::string>{});
   }
+}
+
+// ---- the program's icon --------------------------------------------------------------
+
+TEST_F(FlowTest, EveryWindowOfAReadAndAnEditShowsTheProgramsIcon) {
+  Shell shell;
+  ui_.ExpectDialog(kMainDlgCaption)
+      .Run(StartUnit(shell, ReadingUnit()))
+      .Press(IDC_READ_PHONE_BOOK)
+      .Press(IDC_EDIT_PHONE_BOOK)
+      .Press(IDC_EXIT);
+  ExpectAWholeRead();
+  ui_.ExpectDialog(kMenuDlgCaption, kMainDlgCaption).Press(IDC_FILE_READ).Press(ui::kIdCancel);
+  ui_.ExpectDialog(kFileKindDlgCaption, kMenuDlgCaption).Press(IDC_MY_PHONE_BOOK_FILE).Press(ui::kIdCancel);
+  ui_.ExpectFileDialog({.title = "ファイルの選択",
+                        .filters = {{" vxdatﾌｧｲﾙ(*.vxdat)", "*.vxdat"}},
+                        .defaultExtension = "vxdat",
+                        .owner = kFileKindDlgCaption},
+                       std::nullopt);
+  ExpectExitQuestion(ui::Answer::Yes);
+  EXPECT_EQ(shell.app.Run(), 0);
+  shell.unit.Join();
+
+  std::vector<std::pair<std::string, int>> expected;
+  for (const char* window : {kMainDlgCaption, kHostCaption, kPasswordCaption, "電話帳データの読込確認",
+                             "データ通信実行中", "電話帳データの読込の終了", kMenuDlgCaption, kFileKindDlgCaption,
+                             "ファイルの選択", "終了確認"}) {
+    expected.emplace_back(window, ui::kProgramIcon);
+  }
+  EXPECT_EQ(ui_.IconsShown(), expected);
+  // The program's icon is set before the first window; the main dialog also
+  // takes it as its own.
+  const std::vector<std::string> transcript = ui_.Transcript();
+  ASSERT_GE(transcript.size(), 3u);
+  EXPECT_EQ(transcript[0], "program icon 128");
+  EXPECT_EQ(transcript[1], std::string("dialog \"") + kMainDlgCaption + "\" owner \"\"");
+  EXPECT_EQ(transcript[2], std::string("icon 128 on \"") + kMainDlgCaption + "\"");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The shell's dialogs as Qt builds them on the offscreen platform: titles,
-// control texts and kinds, and a press that reaches the logic. The whole
-// program runs once: start-up, the main dialog, the exit question, the end.
+// control texts and kinds, icons, and a press that reaches the logic. The
+// whole program runs once: start-up, the main dialog, the exit question, the
+// end.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,21 @@ QMessageBox* VisibleBox(const char* title) {
 // does not block the driver.
 void ClickLater(QAbstractButton* button) { QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection); }
 
+// The icon's picture at a size, to compare pixels; null for a null icon.
+QImage Picture(const QIcon& icon, int size) {
+  return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The window shows the program's icon, at the small and the large size.
+void ExpectTheProgramsIcon(QWidget* window) {
+  const QIcon icon = window->windowIcon();
+  EXPECT_FALSE(icon.isNull());
+  for (int size : {16, 32}) {
+    EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+    EXPECT_EQ(Picture(icon, size), Picture(ui::QtUi::IconResource(ui::kProgramIcon), size)) << size;
+  }
+}
+
 std::vector<std::string> VisibleLabelTexts(QWidget* w) {
   std::vector<std::string> texts;
   for (QLabel* l : w->findChildren<QLabel*>()) {
@@ -71,6 +87,7 @@ TEST_F(ShellViewsQtTest, TheProgramShowsItsMainDialogAndEndsAfterTheExitQuestion
       if (d == nullptr) return false;
       EXPECT_TRUE(d->windowFlags() & Qt::WindowCloseButtonHint);
       EXPECT_FALSE(d->windowFlags() & Qt::WindowMinimizeButtonHint);
+      ExpectTheProgramsIcon(d);
       const struct {
         const char* id;
         const char* text;
@@ -118,6 +135,7 @@ TEST_F(ShellViewsQtTest, TheProgramShowsItsMainDialogAndEndsAfterTheExitQuestion
     if (box == nullptr) return false;
     EXPECT_EQ(box->text(), Q("　パソコン短縮設定用プログラム（Vx3/M）を終了しますか？"));
     EXPECT_EQ(box->icon(), QMessageBox::Question);
+    ExpectTheProgramsIcon(box);
     EXPECT_EQ(box->button(QMessageBox::Yes)->text(), Q("はい(&Y)"));
     EXPECT_EQ(box->button(QMessageBox::No)->text(), Q("いいえ(&N)"));
     box->button(QMessageBox::Yes)->click();

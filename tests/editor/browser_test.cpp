@@ -20,10 +20,13 @@
 #include "engine/image.h"
 #include "engine/port_keys.h"
 #include "engine/port_numbers.h"
+#include "engine/startup.h"
 #include "platform/clock.h"
 #include "tests/editor/headless_browser.h"
+#include "tests/editor/page_test_support.h"
 #include "tests/engine/speed_dial_fixture.h"
 #include "tests/transfer/temp_folder.h"
+#include "tools/page_templates.h"
 #include "ui/scripted/gtest_ui.h"
 
 namespace {
@@ -86,6 +89,43 @@ window.onload = function() { post(0); };
 )";
 }
 
+// Loads the page named after the "?" in a frame as wide as a screen and
+// lists "name=value" of every input that holds a value, then "clipped ..."
+// for every input and label whose text does not fit its box, whether the
+// style sheet applied, and "done".
+constexpr const char* kWholeValuesPage = R"(<!DOCTYPE html>
+<html><body><pre id="report"></pre>
+<iframe id="page" style="width: 1280px; height: 900px"></iframe>
+<script>
+var frame = document.getElementById('page');
+frame.onload = function() {
+  var doc = frame.contentDocument;
+  var lines = [];
+  var inputs = doc.querySelectorAll('input');
+  for (var i = 0; i < inputs.length; i++) {
+    var input = inputs[i];
+    var name = input.name || input.type;
+    if (input.value) lines.push(name + '=' + input.value);
+    if (input.scrollWidth > input.clientWidth) {
+      lines.push('clipped ' + name + '=' + input.value + ' (' + input.scrollWidth + ' > ' + input.clientWidth + ')');
+    }
+  }
+  var labels = doc.querySelectorAll('h1, h2, p, th, td');
+  for (var j = 0; j < labels.length; j++) {
+    var label = labels[j];
+    if (label.scrollWidth > label.clientWidth || label.scrollHeight > label.clientHeight + 1) {
+      lines.push('clipped label ' + label.textContent);
+    }
+  }
+  var styled = frame.contentWindow.getComputedStyle(doc.body).fontFamily.indexOf('system-ui') >= 0;
+  lines.push('styled=' + styled);
+  lines.push('done');
+  document.getElementById('report').textContent = lines.join('\n') + '\n';
+};
+frame.src = location.search.substring(1);
+</script></body></html>
+)";
+
 using PostedFields = std::map<std::string, std::string>;
 
 // The "page:name=value" lines of a posting page's DOM.
@@ -119,6 +159,7 @@ class BrowserTest : public headless::ChromiumTest {
     root_ = folder_ / "HTMLFiles";
     fs::copy(kTemplates, root_);
     std::ofstream(root_ / "fields.html", std::ios::binary) << kFieldsPage;
+    std::ofstream(root_ / "whole.html", std::ios::binary) << kWholeValuesPage;
 
     server_.SetPort(0);
     server_.SetRootDir(root_.string() + "/");
@@ -158,6 +199,19 @@ class BrowserTest : public headless::ChromiumTest {
     PostedFields fields = FieldsOfPostingPage(dom);
     EXPECT_TRUE(fields.contains("done")) << dom;
     return fields;
+  }
+
+  // The report of kWholeValuesPage for page, line by line.
+  std::vector<std::string> WholeValuesReport(const std::string& page) {
+    const std::string dom = DumpDom("whole.html?" + page);
+    constexpr std::string_view kReport = "<pre id=\"report\">";
+    std::vector<std::string> lines;
+    const std::size_t start = dom.find(kReport);
+    if (start == std::string::npos) return lines;
+    const std::size_t from = start + kReport.size();
+    std::istringstream text(dom.substr(from, dom.find("</pre>", from) - from));
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    return lines;
   }
 
   // The server's pauses after a post pass at once.
@@ -355,6 +409,76 @@ TEST_F(BrowserTest, ADuplicateRefusedInTheBrowserStaysOutOfTheLiveList) {
   EXPECT_EQ(speed_dial_test::NumberOf(SpeedDialPool()[50]), "0222");
   speed_dial_test::ExpectDialIndexConsistent(600, 600);
   speed_dial_test::ExpectAllConsistent();
+}
+
+// The pages a user sees first, filled with the longest values their fields
+// take: every value and label shows whole. The screenshots stay in the build
+// folder for a look.
+TEST_F(BrowserTest, PagesShowWholeValuesAndLabels) {
+  InitMemoryImage();
+  speed_dial_test::SetEntry(0, "0312345678901234567890*#", Cp("ﾔﾏﾀﾞｼｮｳｼﾞﾎﾝｼｬｿｳﾑｶﾁｮｳ"), 3,
+                            Cp("山田商事株式会社本社"));
+  speed_dial_test::SetEntry(1, "*#P-M", Cp("ｽｽﾞｷ"), 7, Cp("鈴木"));
+  std::uint8_t* keys = g_PortKeyTables[PortCodeFromPosition(1) - 1];  // extension 101
+  PutKey(&keys[0], 0x0C, 0x12);  // function 12
+  PutKey(&keys[2], 0xAB, 0x21);  // short dial 012
+  PutKey(&keys[4], 0x0A, PortCodeFromPosition(28));  // extension 128
+  PutKey(&keys[6], 0x1C, 0x25);  // voice 25
+  const std::uint8_t address[] = {192, 168, 100, 200}, mask[] = {255, 255, 255, 0}, gateway[] = {192, 168, 100, 254};
+  std::copy(std::begin(address), std::end(address), g_LanAddress);
+  std::copy(std::begin(mask), std::end(mask), g_LanSubnetMask);
+  std::copy(std::begin(gateway), std::end(gateway), g_LanGateway);
+
+  struct Case {
+    const char* page;
+    int height;  // of the screenshot
+    std::vector<const char*> values;
+  } cases[] = {
+      {"16tansyuku.html", 1000, {}},
+      {"16tansyuku_01m.html", 2200,
+       {"s000n1=0312345678901234567890*#", "s000n2=山田商事株式会社本社", "s000n3=ﾔﾏﾀﾞｼｮｳｼﾞﾎﾝｼｬｿｳﾑｶﾁｮｳ",
+        "s000n4=03", "s001n1=*#P-M", "s001n4=07"}},
+      {"19one_01m.html", 1400,
+       {"i92_101_01n2=B", "i92_101_01n3=12", "i92_101_02n2=1", "i92_101_02n3=012", "i92_101_03n2=F",
+        "i92_101_03n3=128", "i92_101_04n2=G"}},
+      {"14ip_01m.html", 1600,
+       {"h9400_0=192168100200", "h9400_1=255255255000", "h9400_2=192168100254"}},
+  };
+  const fs::path shots = fs::path(VX_BUILD_FOLDER) / "screenshots";
+  fs::create_directories(shots);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    const std::vector<std::string> report = WholeValuesReport(c.page);
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(report.back(), "done");
+    EXPECT_NE(std::find(report.begin(), report.end(), "styled=true"), report.end()) << "no style sheet";
+    for (const std::string& line : report) EXPECT_FALSE(line.starts_with("clipped")) << line;
+    for (const char* value : c.values) {
+      EXPECT_NE(std::find(report.begin(), report.end(), value), report.end()) << value;
+    }
+    const std::string html = c.page;
+    SaveScreenshot(base_ + html, shots / (html.substr(0, html.rfind('.')) + ".png"), 1280, c.height);
+  }
+}
+
+// The served page follows the page-field table: a page written from a table
+// with one entry changed is served with that change, and no HTML is touched.
+TEST_F(BrowserTest, AChangedTableEntryChangesTheServedPage) {
+  page_templates::Table table = g_PageFieldTable;
+  const auto ip = std::find_if(table.begin(), table.end(),
+                               [](const PageFieldList& list) { return list.scriptName == "14ip_01m.js"; });
+  ASSERT_NE(ip, table.end());
+  ASSERT_EQ(ip->specs.front().nameFormat, "h9400_%d");
+  ip->specs.front().ranges = {{0, 1}};  // keys 0-1 instead of 0-2
+  for (const auto& [name, text] : page_templates::MakePageTemplates(table)) {
+    std::ofstream(root_ / name, std::ios::binary) << page_templates::ToFileBytes(text).value();
+  }
+  const std::string dom = DumpDom("14ip_01m.html");
+  EXPECT_NE(dom.find("name=\"h9400_1\""), std::string::npos) << dom;
+  EXPECT_EQ(dom.find("name=\"h9400_2\""), std::string::npos) << dom;
+  EXPECT_NE(dom.find("name=\"h9401_113\""), std::string::npos) << dom;
+  // The committed page, written from the table itself, has all three.
+  EXPECT_NE(page_test::ReadAll(kTemplates / "14ip_01m.html").find("name=\"h9400_2\""), std::string::npos);
 }
 
 }  // namespace

@@ -44,13 +44,12 @@ inline std::string VirtualTimeBudget(std::chrono::milliseconds ms) {
   return "--virtual-time-budget=" + std::to_string(ms.count());
 }
 
-// The DOM of the page at url after its scripts ran (--dump-dom), or nothing
-// when chromium did not end well within limit. profile: a new empty folder;
-// extra: further switches.
-inline std::optional<std::string> DumpDom(const std::string& chromium, const std::string& url,
-                                          const std::filesystem::path& profile,
-                                          std::chrono::seconds limit = std::chrono::seconds(90),
-                                          const std::vector<std::string>& extra = {}) {
+// What chromium wrote to its standard output for url, or nothing when it did
+// not end well within limit. profile: a new empty folder; switches: those
+// that say what to do with the page (--dump-dom, --screenshot=...).
+inline std::optional<std::string> RunChromium(const std::string& chromium, const std::string& url,
+                                              const std::filesystem::path& profile, std::chrono::seconds limit,
+                                              const std::vector<std::string>& switches) {
   std::vector<std::string> args{chromium,
                                 "--headless",
                                 "--disable-gpu",
@@ -61,8 +60,7 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
                                 "--disable-sync",
                                 "--user-data-dir=" + profile.string()};
   if (geteuid() == 0) args.push_back("--no-sandbox");  // the sandbox refuses root
-  args.insert(args.end(), extra.begin(), extra.end());
-  args.push_back("--dump-dom");
+  args.insert(args.end(), switches.begin(), switches.end());
   args.push_back(url);
 
   int out[2];
@@ -81,7 +79,7 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
     _exit(127);
   }
   close(out[1]);
-  std::string dom;
+  std::string output;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   bool ended = false;
   while (true) {
@@ -94,7 +92,7 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
       ended = got == 0;
       break;
     }
-    dom.append(buffer, static_cast<std::size_t>(got));
+    output.append(buffer, static_cast<std::size_t>(got));
   }
   close(out[0]);
   if (!ended) kill(-child, SIGKILL);
@@ -102,7 +100,19 @@ inline std::optional<std::string> DumpDom(const std::string& chromium, const std
   waitpid(child, &status, 0);
   kill(-child, SIGKILL);  // helpers left behind
   if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return dom;
+  return output;
+}
+
+// The DOM of the page at url after its scripts ran (--dump-dom), or nothing
+// when chromium did not end well within limit. profile: a new empty folder;
+// extra: further switches.
+inline std::optional<std::string> DumpDom(const std::string& chromium, const std::string& url,
+                                          const std::filesystem::path& profile,
+                                          std::chrono::seconds limit = std::chrono::seconds(90),
+                                          const std::vector<std::string>& extra = {}) {
+  std::vector<std::string> switches = extra;
+  switches.push_back("--dump-dom");
+  return RunChromium(chromium, url, profile, limit, switches);
 }
 
 // A test with its own folder and chromium, skipped where chromium is not on
@@ -123,6 +133,19 @@ class ChromiumTest : public TempFolderTest {
     const auto dom = DumpDom(chromium_, url, profile, std::chrono::seconds(90), extra);
     EXPECT_TRUE(dom.has_value()) << "chromium did not load " << url;
     return dom.value_or("");
+  }
+
+  // A PNG of url as a window of width x height shows it, written to file;
+  // a failure when chromium did not write it.
+  void SaveScreenshot(const std::string& url, const std::filesystem::path& file, int width, int height) {
+    const std::filesystem::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
+    std::filesystem::create_directories(profile);
+    std::filesystem::remove(file);
+    const auto ran = RunChromium(chromium_, url, profile, std::chrono::seconds(90),
+                                 {"--hide-scrollbars", "--window-size=" + std::to_string(width) + "," +
+                                                           std::to_string(height),
+                                  "--screenshot=" + file.string()});
+    EXPECT_TRUE(ran.has_value() && std::filesystem::exists(file)) << "chromium took no screenshot of " << url;
   }
 
  private:

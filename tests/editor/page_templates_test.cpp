@@ -138,13 +138,33 @@ TEST(PageTemplates, PostedFieldsOfPhoneBookKeyAndSettingPages) {
   }
 }
 
-// The kana name is stored half-width: every page that takes one says so.
-TEST(PageTemplates, PagesThatTakeAKanaNameSayItIsHalfWidth) {
+// The kana name is stored half-width: every page that shows one says so,
+// the view pages too.
+TEST(PageTemplates, PagesWithAKanaNameSayItIsHalfWidth) {
   const std::string heading = platform::Utf8ToCp932("<th>フリガナ(半角)</th>");
+  int pages = 0;
   for (const PageFieldList& list : g_PageFieldTable) {
     const std::string& script = list.scriptName;
-    if (!script.starts_with("16tansyuku_") && !script.starts_with("17tel_")) continue;
+    if (!script.starts_with("16tansyuku_") && !script.starts_with("17tel_") && !script.starts_with("k16tansyuku_") &&
+        !script.starts_with("k17tel_") && !script.starts_with("u17tel_")) {
+      continue;
+    }
+    ++pages;
     EXPECT_NE(ReadAll(TemplateFolder() / HtmlName(script)).find(heading), std::string::npos) << script;
+  }
+  EXPECT_EQ(pages, 20 + 14 + 20 + 14 + 14);
+}
+
+// Settings are headed by their number and rows by their key value, with the
+// short name beside each where there is one.
+TEST(PageTemplates, SettingsShowTheShortNamesBesideTheirNumbersAndKeys) {
+  const std::string page = platform::Cp932ToUtf8(ReadAll(TemplateFolder() / "14ip_01m.html"));
+  for (const char* text : {"<h2>9400 <span class=\"name\">LAN</span></h2>",
+                           "<th>0 <span class=\"name\">IPアドレス</span></th>",
+                           "<th>1 <span class=\"name\">サブネットマスク</span></th>",
+                           "<th>2 <span class=\"name\">デフォルトゲートウェイ</span></th>",
+                           "<h2>9403</h2>", "<th>113</th>"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
   }
 }
 

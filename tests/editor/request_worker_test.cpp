@@ -119,7 +119,7 @@ class RequestWorkerTest : public TempFolderTest {
 TEST_F(RequestWorkerTest, ServesTheFileOfThePathWithItsContentType) {
   const std::string page = "<html>phone book</html>\r\n";
   for (const char* name : {"16tansyuku.html", "page.htm", "photo.jpg", "PAGE.HTML", "a.txt", "b.gif",
-                           "c.jpeg", "d.bmp", "e.js", "f.class", "noext", "two words.html"}) {
+                           "c.jpeg", "d.bmp", "e.js", "f.class", "noext", "two words.html", "style.css", "g.CSS"}) {
     WriteFile(name, page);
   }
   struct Case {
@@ -143,6 +143,8 @@ TEST_F(RequestWorkerTest, ServesTheFileOfThePathWithItsContentType) {
       {"GET /d.bmp HTTP/1.0\r\n\r\n", "image/bmp"},
       {"GET /e.js HTTP/1.0\r\n\r\n", "application/octet-stream"},
       {"GET /f.class HTTP/1.0\r\n\r\n", "application/octet-stream"},
+      {"GET /style.css HTTP/1.0\r\n\r\n", "text/css"},
+      {"GET /g.CSS HTTP/1.0\r\n\r\n", "application/octet-stream"},
       {"GET /noext HTTP/1.0\r\n\r\n", "application/octet-stream"},
       {"GET /16tansyuku.html HTTP/1.0\r\nHost: 127.0.0.1:8080\r\nUser-Agent: x\r\n\r\n", "text/html"},
       {"GET /16tansyuku.html HTTP/1.0\r\n", "text/html"},  // the client closes in the headers
@@ -616,7 +618,8 @@ TEST(RequestWorkerHead, TheTablesOfStatusAndContentType) {
   for (const Case& c : cases) EXPECT_STREQ(HttpStatusText(c.code), c.text) << c.code;
   EXPECT_STREQ(ContentTypeText(7), "application/x-www-form-urlencoded");
   EXPECT_STREQ(ContentTypeText(0), "application/octet-stream");
-  EXPECT_STREQ(ContentTypeText(8), "application/octet-stream");
+  EXPECT_STREQ(ContentTypeText(8), "text/css");
+  EXPECT_STREQ(ContentTypeText(9), "application/octet-stream");
   EXPECT_EQ(HttpDate(std::chrono::system_clock::time_point(std::chrono::seconds(1772323199))),
             "Sat, 28 Feb 2026 23:59:59 GMT");
 }

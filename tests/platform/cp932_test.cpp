@@ -53,4 +53,36 @@ TEST(Cp932, LeadBytes) {
   }
 }
 
+// The edges of the two trail-byte ranges.
+TEST(Cp932, TrailBytes) {
+  const struct {
+    unsigned char byte;
+    bool trail;
+  } kCases[] = {{0x00, false}, {0x3F, false}, {0x40, true},  {0x5C, true},  {0x7E, true},
+                {0x7F, false}, {0x80, true},  {0xA1, true},  {0xFC, true},  {0xFD, false}};
+  for (const auto& c : kCases) EXPECT_EQ(platform::IsCp932TrailByte(c.byte), c.trail) << int{c.byte};
+}
+
+TEST(Cp932, DropsOnlyALoneLeadByteAtTheEnd) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string kept;
+  } kCases[] = {
+      {"empty", "", ""},
+      {"single-byte text", "abc", "abc"},
+      {"lone lead byte", "ab\x82", "ab"},
+      {"kanji then a lone lead byte", "\x8E\x52\x93", "\x8E\x52"},
+      {"whole kanji ending in a trail byte below the lead range", "\x8E\x52\x93\x63", "\x8E\x52\x93\x63"},
+      {"trail byte 0x5C", "\x95\x5C", "\x95\x5C"},
+      {"even run of lead-range bytes", "a\x82\x82", "a\x82\x82"},
+      {"odd run of lead-range bytes", "a\x82\x82\x82", "a\x82\x82"},
+      {"half-width katakana are not lead bytes", "\xB6\xC5", "\xB6\xC5"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::WithoutLoneLeadByte(c.text), c.kept);
+  }
+}
+
 }  // namespace

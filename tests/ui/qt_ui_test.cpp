@@ -46,6 +46,11 @@ void Key(QWidget* w, int key) {
   QApplication::sendEvent(w, &press);
 }
 
+// The icon's picture at a size, to compare pixels; null for a null icon.
+QImage Picture(const QIcon& icon, int size = 32) {
+  return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 TEST_F(QtUiTest, ViewIsBuiltFromTheTemplate) {
   ui::QtUi ui;
   sample::Logic logic;
@@ -294,6 +299,60 @@ TEST_F(QtUiTest, WaitCursorOnAndOffLeavesTheArrow) {
   EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
   ui.SetWaitCursor(false);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(QtUiTest, TheProgramsIconIsDrawnFromItsArtworkAtTheSmallAndLargeSizes) {
+  const QIcon icon = ui::QtUi::IconResource(ui::kProgramIcon);
+  ASSERT_FALSE(icon.isNull());
+  const QList<QSize> sizes = icon.availableSizes();
+  for (int size : {16, 32, 48, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  for (int size : {16, 32}) {
+    const QImage picture = Picture(icon, size);
+    ASSERT_EQ(picture.size(), QSize(size, size));
+    int opaque = 0;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) opaque += qAlpha(picture.pixel(x, y)) == 255;
+    }
+    EXPECT_GT(opaque, size * size / 3) << size;
+  }
+  // At 256 pixels: the transparent corner, the card's blue head, the red handset.
+  const QImage large = Picture(icon, 256);
+  EXPECT_EQ(qAlpha(large.pixel(0, 0)), 0);
+  EXPECT_EQ(QColor(large.pixel(116, 32)), QColor("#2f5577"));
+  EXPECT_EQ(QColor(large.pixel(148, 182)), QColor("#c8372d"));
+  for (int unknown : {0, 7}) EXPECT_TRUE(ui::QtUi::IconResource(unknown).isNull()) << unknown;
+}
+
+TEST_F(QtUiTest, WindowsAndBoxesShowTheProgramsIconUnlessAWindowHasItsOwn) {
+  const QImage program = Picture(ui::QtUi::IconResource(ui::kProgramIcon));
+  {
+    ui::QtUi ui;
+    sample::Logic plain, own;
+    const ui::Window plainWindow = ui.CreateModeless(plain);
+    const ui::Window ownWindow = ui.CreateModeless(own);
+    EXPECT_TRUE(ui.WidgetOf(plainWindow)->windowIcon().isNull());
+    ui.SetProgramIcon(ui::kProgramIcon);
+    ui.SetWindowIcon(ownWindow, ui::kProgramIcon);
+    EXPECT_EQ(Picture(ui.WidgetOf(plainWindow)->windowIcon()), program);
+    EXPECT_EQ(Picture(ui.WidgetOf(ownWindow)->windowIcon()), program);
+    for (ui::Window owner : {ui::Window{}, plainWindow}) {
+      qt_test::Driver driver([&] {
+        QMessageBox* box = qt_test::FindTopLevel<QMessageBox>([](QMessageBox* b) { return b->isVisible(); });
+        if (box == nullptr) return false;
+        EXPECT_EQ(Picture(box->windowIcon()), program);
+        box->button(QMessageBox::Ok)->click();
+        return true;
+      });
+      ui.ShowMessageBox({.text = "x", .caption = "エラー", .icon = ui::Icon::Warning, .owner = owner});
+    }
+    // Without the program's icon only the window with its own keeps one.
+    ui.SetProgramIcon(0);
+    EXPECT_TRUE(ui.WidgetOf(plainWindow)->windowIcon().isNull());
+    EXPECT_EQ(Picture(ui.WidgetOf(ownWindow)->windowIcon()), program);
+    ui.SetProgramIcon(ui::kProgramIcon);
+  }
+  // The application, which outlives the backend, keeps none.
+  EXPECT_TRUE(QApplication::windowIcon().isNull());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Modal dialogs, message boxes and file dialogs on the scripted backend.
+// Modal dialogs, message boxes, file dialogs and window icons on the scripted
+// backend.
 
 #include <gtest/gtest.h>
 
@@ -336,6 +337,62 @@ TEST(ScriptedUi, RecordsBrowserStartsAndTheWaitCursor) {
   EXPECT_EQ(ui.Transcript(), (std::vector<std::string>{"wait cursor", "arrow cursor",
                                                        "browser \"http://192.168.1.20\"",
                                                        "browser \"http://192.168.1.20\""}));
+}
+
+// ---- window icons -----------------------------------------------------------------
+
+TEST(ScriptedUi, AWindowShowsItsOwnIconElseTheProgramsAndABoxOrFileDialogItsOwners) {
+  constexpr int kOtherIcon = 129;
+  ui::TestUi ui;
+  sample::Logic plain, own, modal;
+  const ui::Window plainWindow = ui.CreateModeless(plain);
+  const ui::Window ownWindow = ui.CreateModeless(own);
+  const ui::Window browser = ui.AddOtherProgramWindow("共通電話帳");
+  EXPECT_EQ(ui.WindowIcon(plainWindow), 0);  // no program icon yet: the toolkit's default
+
+  ui.SetWindowIcon(ownWindow, kOtherIcon);
+  ui.SetProgramIcon(ui::kProgramIcon);
+  ui.SetWindowIcon(browser, kOtherIcon);  // not this program's: nothing to set
+  EXPECT_EQ(ui.ProgramIcon(), ui::kProgramIcon);
+  EXPECT_EQ(ui.WindowIcon(plainWindow), ui::kProgramIcon);
+  EXPECT_EQ(ui.WindowIcon(ownWindow), kOtherIcon);
+  EXPECT_EQ(ui.WindowIcon(browser), 0);
+  EXPECT_EQ(ui.WindowIcon(ui::Window{}), 0);
+
+  ui.ShowWindow(ownWindow, true);
+  ui.ExpectDialog("見本ダイアログ").Press(ui::kIdOk);
+  ui.RunModal(modal);
+  const struct {
+    const char* caption;
+    ui::Window owner;
+  } boxes[] = {{"自分の窓", ownWindow}, {"他の窓", plainWindow}, {"他のプログラム", browser}, {"持ち主なし", {}}};
+  for (const auto& box : boxes) {
+    ui.ExpectMessageBox({.text = "x", .caption = box.caption, .owner = ui.WindowCaption(box.owner)}, Answer::Ok);
+    ui.ShowMessageBox({.text = "x", .caption = box.caption, .owner = box.owner});
+  }
+  ui.ExpectFileDialog({.title = "ファイルの選択", .owner = "見本ダイアログ"}, std::nullopt);
+  ui.ShowFileDialog({.title = "ファイルの選択", .owner = ownWindow});
+  ui.SetWindowIcon(ownWindow, 0);  // its own icon taken away
+  ui.ShowWindow(ownWindow, true);
+
+  EXPECT_EQ(ui.IconsShown(), (std::vector<std::pair<std::string, int>>{
+                                 {"見本ダイアログ", kOtherIcon},
+                                 {"見本ダイアログ", ui::kProgramIcon},
+                                 {"自分の窓", kOtherIcon},
+                                 {"他の窓", ui::kProgramIcon},
+                                 {"他のプログラム", ui::kProgramIcon},
+                                 {"持ち主なし", ui::kProgramIcon},
+                                 {"ファイルの選択", kOtherIcon},
+                                 {"見本ダイアログ", ui::kProgramIcon},
+                             }));
+  const std::vector<std::string> transcript = ui.Transcript();
+  const std::vector<std::string> iconLines = {"icon 129 on \"見本ダイアログ\"", "program icon 128",
+                                              "icon 0 on \"見本ダイアログ\""};
+  std::vector<std::string> found;
+  for (const std::string& line : transcript) {
+    if (line.starts_with("icon ") || line.starts_with("program icon ")) found.push_back(line);
+  }
+  EXPECT_EQ(found, iconLines);
 }
 
 }  // namespace

@@ -12,14 +12,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QStyle>
+#include <QSvgRenderer>
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 #include "platform/browser.h"
@@ -40,6 +44,18 @@ QStyle::StandardPixmap StandardIcon(Icon icon) {
   }
   return QStyle::SP_MessageBoxWarning;
 }
+
+// The artwork of each icon resource, compiled into the backend (ui/CMakeLists.txt).
+QString ArtworkOf(int icon) {
+  switch (icon) {
+    case kProgramIcon: return ":/icons/program.svg";
+    default: return {};
+  }
+}
+
+// chosen: the sizes an icon is drawn at: the title bar's small and large and
+// what task bars and switchers of the desktops ask for.
+constexpr std::array kIconSizes{16, 24, 32, 48, 64, 128, 256};
 
 // The dialog font: the desktop's font, with Japanese glyphs from a Japanese face.
 QFont DialogFont() {
@@ -334,6 +350,8 @@ QtUi::QtUi() : dispatcher_(std::make_unique<Dispatcher>(*this)) {}
 QtUi::~QtUi() {
   Shutdown();
   if (waitCursor_) DoSetWaitCursor(false);
+  // The application may outlive the backend (tests make several).
+  if (programIconSet_) QApplication::setWindowIcon(QIcon());
 }
 
 void QtUi::OnWorkQueued() {
@@ -353,6 +371,34 @@ void QtUi::HandleWork() {
 }
 
 void QtUi::ProcessBackendEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+QIcon QtUi::IconResource(int icon) {
+  QIcon drawn;
+  const QString path = ArtworkOf(icon);
+  if (path.isEmpty()) return drawn;
+  QSvgRenderer artwork(path);
+  if (!artwork.isValid()) return drawn;
+  for (int size : kIconSizes) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    artwork.render(&painter);
+    painter.end();
+    drawn.addPixmap(pixmap);
+  }
+  return drawn;
+}
+
+void QtUi::DoSetProgramIcon(int icon) {
+  // Windows without an icon of their own, message boxes and file dialogs among
+  // them, show the application's.
+  QApplication::setWindowIcon(IconResource(icon));
+  programIconSet_ = true;
+}
+
+void QtUi::DoSetWindowIcon(DialogView& view, int icon) {
+  if (QWidget* w = static_cast<QtDialogView&>(view).Widget()) w->setWindowIcon(IconResource(icon));
+}
 
 QWidget* QtUi::WidgetOf(Window window) const {
   auto* view = dynamic_cast<QtDialogView*>(ViewOf(window));

@@ -80,6 +80,7 @@ struct ScriptedUi::State {
   std::vector<std::string> failures;
   std::vector<std::string> urls;
   std::map<std::string, std::vector<int>, std::less<>> progress;
+  std::vector<std::pair<std::string, int>> iconsShown;
   bool waitCursor = false;
   std::function<void(const std::string&)> onFailure;
 };
@@ -352,6 +353,16 @@ std::unique_ptr<ScriptedUi::Expectation> ScriptedUi::TakeNext() {
   return next;
 }
 
+void ScriptedUi::RecordIconShown(const std::string& caption, int icon) {
+  std::lock_guard lock(state_->mutex);
+  state_->iconsShown.emplace_back(caption, icon);
+}
+
+int ScriptedUi::IconOver(Window owner) const {
+  const int icon = WindowIcon(owner);
+  return icon != 0 ? icon : ProgramIcon();
+}
+
 std::string ScriptedUi::OwnerCaption(Window owner) const {
   if (!owner) return {};
   return IsWindow(owner) ? WindowCaption(owner) : "<no such window>";
@@ -382,6 +393,7 @@ Answer ScriptedUi::DoShowMessageBox(const MessageBox& box) {
     }
   }
   Record(shown + " -> " + std::string(Name(answer)));
+  RecordIconShown(box.caption, IconOver(box.owner));
   if (!problem.empty()) Fail(problem);
   return answer;
 }
@@ -399,6 +411,7 @@ int ScriptedUi::DoRunModal(DialogLogic& logic, Window owner) {
   Window handle = ReserveWindow();
   View view(*this, dialog, handle, true);
   OpenWindow(handle, logic, view, true);
+  RecordIconShown(dialog.caption, WindowIcon(handle));
   for (const DialogScript::Step& step : e->script->steps_) {
     Idle();
     if (view.Ended()) {
@@ -469,8 +482,15 @@ std::unique_ptr<DialogView> ScriptedUi::DoCreateView(DialogLogic& logic, Window 
 }
 
 void ScriptedUi::DoShowWindow(DialogView& view, bool show) {
-  Record("window " + Quote(static_cast<View&>(view).Template().caption) +
-         (show ? " shown" : " hidden"));
+  const std::string& caption = static_cast<View&>(view).Template().caption;
+  Record("window " + Quote(caption) + (show ? " shown" : " hidden"));
+  if (show) RecordIconShown(caption, WindowIcon(view.Handle()));
+}
+
+void ScriptedUi::DoSetProgramIcon(int icon) { Record("program icon " + std::to_string(icon)); }
+
+void ScriptedUi::DoSetWindowIcon(DialogView& view, int icon) {
+  Record("icon " + std::to_string(icon) + " on " + Quote(static_cast<View&>(view).Template().caption));
 }
 
 std::optional<std::string> ScriptedUi::DoShowFileDialog(const FileDialog& dialog) {
@@ -486,6 +506,7 @@ std::optional<std::string> ScriptedUi::DoShowFileDialog(const FileDialog& dialog
   }
   if (e && e->kind == Expectation::Kind::File) answer = e->path;
   Record(shown + " -> " + (answer ? Quote(*answer) : std::string("cancel")));
+  RecordIconShown(dialog.title, IconOver(dialog.owner));
   if (!problem.empty()) Fail(problem);
   return answer;
 }
@@ -561,6 +582,11 @@ std::vector<int> ScriptedUi::ProgressPositions(std::string_view caption) const {
 std::vector<std::string> ScriptedUi::BrowserUrls() const {
   std::lock_guard lock(state_->mutex);
   return state_->urls;
+}
+
+std::vector<std::pair<std::string, int>> ScriptedUi::IconsShown() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->iconsShown;
 }
 
 bool ScriptedUi::WaitCursor() const {

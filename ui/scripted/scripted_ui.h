@@ -6,7 +6,8 @@
 // expectation; an unexpected one, a difference, an expectation left unused and
 // a step the user could not take (a disabled or hidden control, a missing
 // close box) are failures, reported with the transcript of everything shown.
-// Progress positions, browser starts and the wait cursor are recorded.
+// Progress positions, window icons, browser starts and the wait cursor are
+// recorded.
 //
 // ui::TestUi (ui/scripted/gtest_ui.h) reports the failures to GoogleTest.
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/ui.h"
@@ -98,6 +100,11 @@ class ScriptedUi : public Ui {
   // Every position a progress bar of a window with this caption was set to.
   std::vector<int> ProgressPositions(std::string_view caption) const;
   std::vector<std::string> BrowserUrls() const;
+  // Every window shown, in order, by caption (a file dialog by its title),
+  // with the icon resource it showed then: a modal dialog once initialised,
+  // a modeless window when shown, a message box or file dialog its owner's
+  // icon when the owner is this program's window, else the program's.
+  std::vector<std::pair<std::string, int>> IconsShown() const;
   bool WaitCursor() const;
 
   // Called with each failure as it happens (after it is recorded).
@@ -113,6 +120,8 @@ class ScriptedUi : public Ui {
   std::unique_ptr<DialogView> DoCreateView(DialogLogic& logic, Window handle,
                                            Window owner) override;
   void DoShowWindow(DialogView& view, bool show) override;
+  void DoSetProgramIcon(int icon) override;
+  void DoSetWindowIcon(DialogView& view, int icon) override;
   Answer DoShowMessageBox(const MessageBox& box) override;
   std::optional<std::string> DoShowFileDialog(const FileDialog& dialog) override;
   void DoSetWaitCursor(bool on) override;
@@ -125,6 +134,9 @@ class ScriptedUi : public Ui {
   // The next expectation, or null when none is queued.
   std::unique_ptr<Expectation> TakeNext();
   std::string OwnerCaption(Window owner) const;
+  void RecordIconShown(const std::string& caption, int icon);
+  // The icon that a box or a file dialog over owner shows.
+  int IconOver(Window owner) const;
   void Idle();
   // Takes one user step on a view; answers whether it could be taken.
   bool TakeStep(View& view, DialogLogic& logic, const DialogScript::Step& step);
