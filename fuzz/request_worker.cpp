@@ -129,7 +129,7 @@ const char* ScriptFault(std::string_view script) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (platform::IsCp932LeadByte(c)) {
       const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[++i]) : 0;
-      if (next == '\\' || next < 0x40 || next == 0x7F || next > 0xFC) return "a lead byte without its second byte";
+      if (next == '\\' || !platform::IsCp932TrailByte(next)) return "a lead byte without its second byte";
       continue;
     }
     if (c == '\\') {
