@@ -1,5 +1,7 @@
 // A phone-book data file opened into the memory image; the entries it left,
-// saved and opened again on a fresh image, must come back the same.
+// saved and opened again on a fresh image, must come back the same. Loads
+// that are refused after it (a file that is missing, a folder that cannot be
+// read) must leave the image as it was.
 //
 // Input: byte 0 bit 0 picks the kind (0: system list, 1: phone books), bit 1
 // the speed-dial size code (0: 600 entries, 1: 990), bit 2 the kanji-first
@@ -10,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "directory/data_file_format.h"
@@ -33,6 +37,32 @@ int Open(int kind, const char* name) {
   return LoadDataFile(kind);
 }
 
+// Loads of both kinds that cannot open or read their file answer the
+// failure and change no byte of the image.
+void ExpectRefusedLoadsChangeNothing() {
+  static const bool folderMade = std::filesystem::create_directory(fuzz::ScratchFolder() / "folder.vxdat");
+  (void)folderMade;
+  static const auto before = std::make_unique<MemoryImage>();
+  std::memcpy(before.get(), &g_Image, sizeof g_Image);
+  for (const char* name : {"missing.vxdat", "folder.vxdat"}) {
+    for (const int kind : {1, 2}) {
+      if (Open(kind, name) != kDataFileFailed) {
+        std::fprintf(stderr, "kind %d from %s: not refused\n", kind, name);
+        std::abort();
+      }
+      if (std::memcmp(&g_Image, before.get(), sizeof g_Image) == 0) continue;
+      const auto* now = reinterpret_cast<const std::uint8_t*>(&g_Image);
+      const auto* then = reinterpret_cast<const std::uint8_t*>(before.get());
+      for (std::size_t i = 0; i < sizeof g_Image; ++i) {
+        if (now[i] != then[i]) {
+          std::fprintf(stderr, "kind %d from %s: refused, but image byte %zu changed\n", kind, name, i);
+          std::abort();
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -43,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FreshPool(sizeCode);
   fuzz::WriteFile(fuzz::ScratchFolder() / "opened.vxdat", fuzz::Bytes(data + 1, size - 1));
   if (Open(kind, "opened.vxdat") != kDataFileDone) return 0;
+  ExpectRefusedLoadsChangeNothing();
 
   const auto* pool = reinterpret_cast<const std::uint8_t*>(SpeedDialPool());
   const std::vector<std::uint8_t> opened(pool, pool + sizeof g_SystemSpeedDial);

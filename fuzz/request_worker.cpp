@@ -6,7 +6,9 @@
 //
 // Afterwards the root folder must hold the same files and the server's work
 // folder none: generated pages and scripts are removed once sent, and no
-// request writes or deletes a file of the root.
+// request writes or deletes a file of the root. The value script served, and
+// the input's bytes taken as stored values, must be escaped so that no text
+// ends the script's string.
 //
 // Input: byte 0 bit 0 turns the duplicate check on, bit 1 makes the stream
 // fail after the request instead of closing, bit 2 lets the last wait run
@@ -14,6 +16,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,9 +30,11 @@
 #include "app/menu_dlg.h"
 #include "directory/speed_dial_store.h"
 #include "editor/http_server.h"
+#include "editor/page_values.h"
 #include "editor/request_worker.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/clock.h"
+#include "platform/cp932.h"
 #include "tests/transfer/memory_stream.h"
 #include "ui/critical_section.h"
 #include "ui/scripted/scripted_ui.h"
@@ -108,12 +113,61 @@ void ExpectEmpty(const std::string& folder) {
   std::abort();
 }
 
-// Serves one connection's bytes; answers the URL path of its request line.
-std::string Serve(const HttpServerConfig& config, CEasyHttpServer& server, std::unique_ptr<MemoryStream> stream) {
+// What is wrong with the text of a value script, or nullptr. Inside the
+// string stand only Shift-JIS characters whose second byte is no backslash,
+// the escapes \xHH and \uHHHH, and single bytes that cannot end the string
+// or the script (no quote, backslash, "<", ">" or control byte).
+const char* ScriptFault(std::string_view script) {
+  constexpr std::string_view kBegin = "InitElements(\"";
+  constexpr std::string_view kEnd = "\");";
+  if (script.size() < kBegin.size() + kEnd.size() || !script.starts_with(kBegin) || !script.ends_with(kEnd)) {
+    return "not a call of InitElements with one string";
+  }
+  const std::string_view text = script.substr(kBegin.size(), script.size() - kBegin.size() - kEnd.size());
+  const auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (platform::IsCp932LeadByte(c)) {
+      const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[++i]) : 0;
+      if (next == '\\' || !platform::IsCp932TrailByte(next)) return "a lead byte without its second byte";
+      continue;
+    }
+    if (c == '\\') {
+      const char kind = i + 1 < text.size() ? text[i + 1] : 0;
+      const std::size_t digits = kind == 'x' ? 2 : kind == 'u' ? 4 : 0;
+      if (digits == 0 || i + 2 + digits > text.size() ||
+          !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                       text.begin() + static_cast<std::ptrdiff_t>(i + 2 + digits), isHex)) {
+        return "a backslash that is no escape";
+      }
+      i += 1 + digits;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F || c == '"' || c == '\'' || c == '<' || c == '>') return "a byte that is not escaped";
+  }
+  return nullptr;
+}
+
+void ExpectScript(std::string_view script) {
+  const char* fault = ScriptFault(script);
+  if (fault == nullptr) return;
+  std::fprintf(stderr, "value script: %s\n", fault);
+  std::abort();
+}
+
+struct Served {
+  std::string urlPath;  // empty when the request was refused
+  std::string answer;   // what the worker wrote
+};
+
+// Serves one connection's bytes.
+Served Serve(const HttpServerConfig& config, CEasyHttpServer& server, std::unique_ptr<MemoryStream> stream) {
+  const MemoryStream& out = *stream;
   CEasyHttpWorker worker(config, std::move(stream), {}, &server, {"127.0.0.1", kBrowserEditorPort});
   worker.InitInstance();
+  const std::string answer = out.written;  // the worker's exit closes the stream
   worker.ExitInstance();
-  return RefusalStatus(worker.Refusal()) == 0 ? worker.UrlPath() : std::string();
+  return {RefusalStatus(worker.Refusal()) == 0 ? worker.UrlPath() : std::string(), answer};
 }
 
 // The server that the workers belong to, started once (it makes its work
@@ -151,12 +205,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   stream->Arrive(std::string(fuzz::Bytes(data + 1, size - 1)));
   if ((data[0] & 2) != 0) stream->ReadFails();
   if ((data[0] & 4) != 0) stream->WaitRunsOut();
-  const std::string next = ValueScriptRequest(Serve(editor.config, editor.server, std::move(stream)));
+  const std::string next = ValueScriptRequest(Serve(editor.config, editor.server, std::move(stream)).urlPath);
   if (!next.empty()) {
     auto script = std::make_unique<MemoryStream>();
     script->Arrive(next);
-    Serve(editor.config, editor.server, std::move(script));
+    const std::string answer = Serve(editor.config, editor.server, std::move(script)).answer;
+    const std::size_t body = answer.find("\r\n\r\n");
+    if (answer.starts_with("HTTP/1.0 200") && body != std::string::npos) ExpectScript(answer.substr(body + 4));
   }
+  ExpectScript(PageScriptText(fuzz::Bytes(data + 1, size - 1)));
   ExpectEmpty(editor.server.WorkFolder());
   editor.root.ExpectUnchanged();
   return 0;

@@ -1,13 +1,15 @@
 // A document of the main unit read by the XML reader, its elements handed
 // out, its list converted to the PC's text file in both dialects, and that
-// text converted back to the unit's documents.
+// text converted back to the unit's documents. The same bytes, taken as the
+// PC's text files, are split into the documents the unit fetches.
 //
-// Input: the document.
+// Input: the document (or text file).
 
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "directory/data_file_format.h"
@@ -15,7 +17,27 @@
 #include "fuzz/fuzz_support.h"
 #include "transfer/xml_reader.h"
 
+namespace {
+
+// The bytes as the data folder's sys-tan.txt, split into the documents
+// sys-tan000.txt and sys-tan500.txt (what SplitSysTanFile writes), and as
+// tel-tan.txt into its document.
+void SplitTextFiles(std::string_view bytes) {
+  for (const int firmware100 : {0, 1}) {
+    std::istringstream sysText{std::string(bytes)};
+    std::ostringstream out000;
+    std::ostringstream out500;
+    SysTanTextToXml(sysText, out000, out500, firmware100);
+    std::istringstream telText{std::string(bytes)};
+    std::ostringstream outTel;
+    TelTanTextToXml(telText, outTel, firmware100);
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  SplitTextFiles(fuzz::Bytes(data, size));
   const auto path = fuzz::ScratchFolder() / "unit.xml";
   fuzz::WriteFile(path, fuzz::Bytes(data, size));
   CXmlReader reader;

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of build-fuzz (see tools/test.sh), each for the given
-# seconds (default 10), from its seed corpus in fuzz/corpus/<target>/:
+# seconds (default 60), from its seed corpus in fuzz/corpus/<target>/:
 #   tools/fuzz.sh [seconds] [target...]    e.g. tools/fuzz.sh 600 request_worker
 # Inputs that found new paths go to build-fuzz/corpus/<target>/, a crash, leak
 # or hang to build-fuzz/artifacts/; either of those fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-10}
+seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  libcap2-bin
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev

@@ -344,7 +344,8 @@ TEST_F(FlowTest, AfterASizeChangeTheUnitReceivesWhatTheUserSees) {
     if (!c.readFirst && c.from == 2) ChangeSpeedDialMemorySize(2);
     const std::uint8_t to = c.from == 1 ? 2 : 1;
     Shell shell;
-    const auto script = [&](FakeMainUnit& unit, CDeviceSession& session) {
+    // clang before 16 cannot capture a structured binding itself.
+    const auto script = [&, &c = c, &firmware = firmware](FakeMainUnit& unit, CDeviceSession& session) {
       if (c.readFirst) {
         ReadingUnit(firmware)(unit, session);
         unit.ClosePc();

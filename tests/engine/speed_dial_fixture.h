@@ -12,6 +12,7 @@
 #include "engine/bit_fields.h"
 #include "engine/dial_digits.h"
 #include "engine/image.h"
+#include "engine/image_check.h"
 #include "engine/name_index.h"
 #include "engine/speed_dial.h"
 #include "platform/cp932.h"
@@ -78,24 +79,7 @@ inline IndexContents ReadIndex(unsigned last) {
 // The index holds exactly the system entries 0..entries-1 that have a
 // number, sorted and packed at the end of words 0..last.
 inline void ExpectDialIndexConsistent(unsigned last, unsigned entries) {
-  const IndexContents contents = ReadIndex(last);
-  std::vector<std::string> filed;
-  std::vector<bool> seen(entries, false);
-  for (int e : contents.entries) {
-    ASSERT_TRUE(e >= 0 && e < static_cast<int>(entries)) << "index word holds " << e + 1;
-    ASSERT_FALSE(seen[e]) << "entry " << e << " filed twice";
-    seen[e] = true;
-    filed.push_back(NumberOf(SpeedDialPool()[e]));
-    ASSERT_NE("", filed.back()) << "entry " << e << " filed without a number";
-  }
-  for (std::size_t i = 1; i < filed.size(); ++i) {
-    ASSERT_LE(filed[i - 1], filed[i]) << "word " << contents.leadingZeros + i;
-  }
-  for (unsigned e = 0; e < entries; ++e) {
-    if (!seen[e]) {
-      ASSERT_EQ("", NumberOf(SpeedDialPool()[e])) << "entry " << e << " not filed";
-    }
-  }
+  ASSERT_EQ("", DialIndexFault(last, entries));
 }
 
 // ---- name-order lists ------------------------------------------------------
