@@ -11,6 +11,7 @@
 #include "directory/command.h"
 #include "directory/key_settings.h"
 #include "directory/speed_dial_store.h"
+#include "editor/page_field_table.h"
 #include "engine/fields.h"
 #include "platform/cp932.h"
 #include "platform/half_width.h"
@@ -176,8 +177,7 @@ class FormWalk {
   }
 
   std::size_t ApplySetting(const Pair& pair) {
-    const std::string_view rest = pair.name.substr(1);
-    const std::string_view number = rest.substr(0, rest.starts_with('9') ? 4 : 3);
+    const std::string_view number = SettingProgramNumber(pair.name);
     if (programNumber_ != number) {
       formats_ = BuildFieldFormats(number);
       programNumber_ = std::string(number);

@@ -971,6 +971,12 @@ const PageFieldList* FindPageFieldList(std::string_view scriptName) {
   return it == index.end() ? nullptr : it->second;
 }
 
+std::string_view SettingProgramNumber(std::string_view name) {
+  return name.substr(1, name.size() > 1 && name[1] == '9' ? 4 : 3);
+}
+
+bool IsAccessCodeNumber(std::string_view number) { return number == "000" || number == "083"; }
+
 std::string FormatFieldName(std::string_view format, const std::array<int, 4>& arguments) {
   std::string name;
   std::size_t next = 0;

@@ -66,6 +66,14 @@ inline const std::vector<PageFieldList>& g_PageFieldTable = PageFieldTable();
 // The list of a script name (exact, case-sensitive), or null.
 const PageFieldList* FindPageFieldList(std::string_view scriptName);
 
+// The program number of a setting name or its pattern: the three digits
+// after the "h", four when the first is a "9" ("h9400_0" -> "9400").
+std::string_view SettingProgramNumber(std::string_view name);
+
+// chosen: the access codes (000, 083) are secrets: a page never shows them
+// and takes them like passwords.
+bool IsAccessCodeNumber(std::string_view number);
+
 // The pattern filled with the arguments (those beyond its conversions are
 // ignored), at most kFieldNameMax characters.
 std::string FormatFieldName(std::string_view format, const std::array<int, 4>& arguments);

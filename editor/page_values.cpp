@@ -41,22 +41,9 @@ int EmptyValues(KeySetValues& out, int count) {
   return SetValues(out, std::vector<std::string>(static_cast<std::size_t>(count)));
 }
 
-// The program number of a setting name ("h" and three digits, four after a
-// "9"), and its record.
-std::string_view ProgramNumberOf(std::string_view name) {
-  const std::size_t digits = name.size() > 1 && name[1] == '9' ? 4 : 3;
-  return name.substr(1, digits);
-}
-
+// The record of a setting name's program number.
 const ProgramNumberRecord& RecordOf(std::string_view name) {
   return g_ProgramNumberTable[ProgramIndexFromText(name.substr(1))];
-}
-
-// chosen: the access codes are secrets; a page never shows them, and an
-// empty field posted back leaves them as they are.
-bool IsSecretSetting(std::string_view name) {
-  const std::string_view number = ProgramNumberOf(name);
-  return number == "000" || number == "083";
 }
 
 // A read that shows several data fields of fixed digit counts as one text
@@ -87,7 +74,8 @@ std::optional<std::vector<std::string>> SplitJoinedFields(const ProgramNumberRec
 int ReadSetting(std::string_view name, KeySetValues& out) {
   const ProgramNumberRecord& record = RecordOf(name);
   const int dataFields = record.DataFieldCount();
-  if (IsSecretSetting(name)) return EmptyValues(out, dataFields);
+  // An empty access code posted back leaves it as it is.
+  if (IsAccessCodeNumber(SettingProgramNumber(name))) return EmptyValues(out, dataFields);
   const ReadCommand read = FieldNameToReadCommand(name);
   const auto values = ReadSettingValues(kCommandReadPort, read.command);
   if (!values) return EmptyValues(out, dataFields);

@@ -372,8 +372,7 @@ std::string Named(const std::string& label, const char* name) {
   return name == nullptr ? label : label + " <span class=\"name\">" + name + "</span>";
 }
 
-// The program number of an "h" pattern: three digits, four after a "9".
-std::string ProgramNumberOf(std::string_view pattern) { return std::string(pattern.substr(1, pattern[1] == '9' ? 4 : 3)); }
+std::string ProgramNumberOf(std::string_view pattern) { return std::string(SettingProgramNumber(pattern)); }
 
 const ProgramNumberRecord& RecordOf(const std::string& number) {
   return g_ProgramNumberTable[ProgramIndexFromText(number)];
@@ -421,9 +420,6 @@ bool ShownOnly(const std::string& number) {
   return write == NoOpHandler || write == RefuseHandler;
 }
 
-// The access codes are typed like passwords.
-bool IsAccessCode(const std::string& number) { return number == "000" || number == "083"; }
-
 // The digits of the name's data field ("n" index, the first without one); a
 // number without data fields shows a read-out as wide as it comes.
 Width SettingWidth(const std::string& name) {
@@ -437,7 +433,7 @@ Width SettingWidth(const std::string& name) {
 
 std::string SettingCell(const std::string& name) {
   const std::string number = ProgramNumberOf(name);
-  if (IsAccessCode(number)) {
+  if (IsAccessCodeNumber(number)) {
     return Input(name, SettingWidth(name), "type=\"password\" autocomplete=\"off\"", false);
   }
   return Input(name, SettingWidth(name), "", ShownOnly(number));

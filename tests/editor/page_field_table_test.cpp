@@ -156,7 +156,7 @@ TEST(PageFieldTable, SettingsPagesNameEachProgramNumberOnce) {
     for (const PageFieldSpec& fieldSpec : list.specs) {
       const std::string_view format = fieldSpec.nameFormat;
       ASSERT_EQ(format.front(), 'h') << list.scriptName;
-      const std::string number(format.substr(1, format[1] == '9' ? 4 : 3));
+      const std::string number(SettingProgramNumber(format));
       EXPECT_EQ(blank.count(number), 0u) << list.scriptName << " " << number;
       const auto [it, fresh] = pageOf.emplace(number, list.scriptName);
       EXPECT_TRUE(fresh) << number << " on " << it->second << " and " << list.scriptName;
