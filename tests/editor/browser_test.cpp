@@ -134,15 +134,22 @@ frame.src = location.search.substring(1);
 
 using PostedFields = std::map<std::string, std::string>;
 
+// The lines of the DOM's <pre> element with this id; none without one.
+std::vector<std::string> PreLines(const std::string& dom, const std::string& id) {
+  const std::string element = "<pre id=\"" + id + "\">";
+  std::vector<std::string> lines;
+  const std::size_t start = dom.find(element);
+  if (start == std::string::npos) return lines;
+  const std::size_t from = start + element.size();
+  std::istringstream text(dom.substr(from, dom.find("</pre>", from) - from));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  return lines;
+}
+
 // The "page:name=value" lines of a posting page's DOM.
 PostedFields FieldsOfPostingPage(const std::string& dom) {
-  constexpr std::string_view kList = "<pre id=\"fields\">";
   PostedFields fields;
-  const std::size_t start = dom.find(kList);
-  if (start == std::string::npos) return fields;
-  const std::size_t from = start + kList.size();
-  std::istringstream lines(dom.substr(from, dom.find("</pre>", from) - from));
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : PreLines(dom, "fields")) {
     const std::size_t equals = line.find('=');
     fields[line.substr(0, equals)] = equals == std::string::npos ? "" : line.substr(equals + 1);
   }
@@ -210,15 +217,7 @@ class BrowserTest : public headless::ChromiumTest {
 
   // The report of kWholeValuesPage for page, line by line.
   std::vector<std::string> WholeValuesReport(const std::string& page) {
-    const std::string dom = DumpDom("whole.html?" + page);
-    constexpr std::string_view kReport = "<pre id=\"report\">";
-    std::vector<std::string> lines;
-    const std::size_t start = dom.find(kReport);
-    if (start == std::string::npos) return lines;
-    const std::size_t from = start + kReport.size();
-    std::istringstream text(dom.substr(from, dom.find("</pre>", from) - from));
-    for (std::string line; std::getline(text, line);) lines.push_back(line);
-    return lines;
+    return PreLines(DumpDom("whole.html?" + page), "report");
   }
 
   // The server's pauses after a post pass at once.

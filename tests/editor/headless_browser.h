@@ -128,9 +128,7 @@ class ChromiumTest : public TempFolderTest {
   // DumpDom of url in a new profile of the test's folder; empty, and a
   // failure, when chromium did not load it.
   std::string LoadDom(const std::string& url, const std::vector<std::string>& extra = {}) {
-    const std::filesystem::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
-    std::filesystem::create_directories(profile);
-    const auto dom = DumpDom(chromium_, url, profile, std::chrono::seconds(90), extra);
+    const auto dom = DumpDom(chromium_, url, NewProfile(), std::chrono::seconds(90), extra);
     EXPECT_TRUE(dom.has_value()) << "chromium did not load " << url;
     return dom.value_or("");
   }
@@ -138,10 +136,8 @@ class ChromiumTest : public TempFolderTest {
   // A PNG of url as a window of width x height shows it, written to file;
   // a failure when chromium did not write it.
   void SaveScreenshot(const std::string& url, const std::filesystem::path& file, int width, int height) {
-    const std::filesystem::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
-    std::filesystem::create_directories(profile);
     std::filesystem::remove(file);
-    const auto ran = RunChromium(chromium_, url, profile, std::chrono::seconds(90),
+    const auto ran = RunChromium(chromium_, url, NewProfile(), std::chrono::seconds(90),
                                  {"--hide-scrollbars", "--window-size=" + std::to_string(width) + "," +
                                                            std::to_string(height),
                                   "--screenshot=" + file.string()});
@@ -149,6 +145,13 @@ class ChromiumTest : public TempFolderTest {
   }
 
  private:
+  // A new empty profile folder inside the test's folder.
+  std::filesystem::path NewProfile() {
+    const std::filesystem::path profile = folder_ / ("profile-" + std::to_string(++profiles_));
+    std::filesystem::create_directories(profile);
+    return profile;
+  }
+
   std::string chromium_;
   int profiles_ = 0;
 };
