@@ -156,6 +156,22 @@ PostedFields FieldsOfPostingPage(const std::string& dom) {
   return fields;
 }
 
+// One step of a posting page: the page, and the fields typed into it before
+// it is posted.
+std::string PostStep(const std::string& page, const std::vector<std::pair<const char*, const char*>>& typed = {}) {
+  std::string set;
+  for (const auto& [name, value] : typed) {
+    set += (set.empty() ? "\"" : ", \"") + std::string(name) + "\": \"" + value + "\"";
+  }
+  return R"({"page": ")" + page + R"(", "set": {)" + set + "}}";
+}
+
+std::string PostSteps(const std::vector<std::string>& steps) {
+  std::string list;
+  for (const std::string& step : steps) list += (list.empty() ? "[" : ",\n") + step;
+  return list + "]";
+}
+
 std::string FieldOf(const PostedFields& fields, const std::string& name) {
   const auto field = fields.find(name);
   return field != fields.end() ? field->second : "(no field)";
@@ -409,16 +425,10 @@ TEST_F(BrowserTest, SettingsPagesPostedAsShownChangeNothing) {
        {{"h9321_01n1", "15"}, {"h9321_01n2", "123456"}, {"h9321_02n1", "03"}, {"h9321_02n2", "12"}}},
       {"13kakin_16m.html", {{"h9337n1", "999"}, {"h9337n2", "1"}, {"h9337n3", "2"}}},
   };
-  std::string typing;
-  for (const Typed& t : typed) {
-    std::string set;
-    for (const auto& [name, value] : t.fields) {
-      set += (set.empty() ? "" : ", ") + std::string("\"") + name + "\": \"" + value + "\"";
-    }
-    typing += (typing.empty() ? "[" : ",\n") + std::string(R"({"page": ")") + t.page + R"(", "set": {)" + set + "}}";
-  }
+  std::vector<std::string> typing;
+  for (const Typed& t : typed) typing.push_back(PostStep(t.page, t.fields));
   ui::TestUi ui;
-  const auto shown = Post(typing + "]", ui);
+  const auto shown = Post(PostSteps(typing), ui);
   for (const Typed& t : typed) {
     for (const auto& [name, value] : t.fields) {
       const std::string field = t.page + std::string(":") + name;
@@ -426,16 +436,14 @@ TEST_F(BrowserTest, SettingsPagesPostedAsShownChangeNothing) {
     }
   }
 
-  std::string steps;
+  std::vector<std::string> steps;
   for (const PageFieldList& list : g_PageFieldTable) {
     const bool settings = std::any_of(list.specs.begin(), list.specs.end(),
                                       [](const PageFieldSpec& s) { return s.nameFormat.starts_with('h'); });
-    if (!settings) continue;
-    const std::string page = list.scriptName.substr(0, list.scriptName.size() - 3) + ".html";
-    steps += (steps.empty() ? "[" : ",\n") + std::string(R"({"page": ")") + page + R"(", "set": {}})";
+    if (settings) steps.push_back(PostStep(list.scriptName.substr(0, list.scriptName.size() - 3) + ".html"));
   }
   const std::vector<std::uint8_t> before = StoredBytes();
-  const auto fields = Post(steps + "]", ui, std::chrono::seconds(60));
+  const auto fields = Post(PostSteps(steps), ui, std::chrono::seconds(60));
   EXPECT_EQ(StoredChanges(before), "");
   EXPECT_EQ(FieldOf(fields, "03gaisen_09m.html:h160_12s_8n1"), "1");
   EXPECT_EQ(FieldOf(fields, "03gaisen_09m.html:h160_12s_8n2"), "16");
