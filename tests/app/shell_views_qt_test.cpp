@@ -54,10 +54,7 @@ QMessageBox* VisibleBox(const char* title) {
 // does not block the driver.
 void ClickLater(QAbstractButton* button) { QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection); }
 
-// The icon's picture at a size, to compare pixels; null for a null icon.
-QImage Picture(const QIcon& icon, int size) {
-  return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+using qt_test::Picture;
 
 // The window shows the program's icon, at the small and the large size.
 void ExpectTheProgramsIcon(QWidget* window) {

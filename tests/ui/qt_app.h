@@ -3,6 +3,8 @@
 // once and kept for the whole run; and helpers that find top-level widgets.
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +27,11 @@ T* FindTopLevel(const std::function<bool(T*)>& pred = [](T*) { return true; }) {
     if (auto* t = qobject_cast<T*>(w); t != nullptr && pred(t)) return t;
   }
   return nullptr;
+}
+
+// The icon's picture at a size, to compare pixels; null for a null icon.
+inline QImage Picture(const QIcon& icon, int size = 32) {
+  return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Runs act on the GUI thread, every 10 ms, until it answers true (the way a

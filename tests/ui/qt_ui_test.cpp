@@ -46,10 +46,7 @@ void Key(QWidget* w, int key) {
   QApplication::sendEvent(w, &press);
 }
 
-// The icon's picture at a size, to compare pixels; null for a null icon.
-QImage Picture(const QIcon& icon, int size = 32) {
-  return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
-}
+using qt_test::Picture;
 
 TEST_F(QtUiTest, ViewIsBuiltFromTheTemplate) {
   ui::QtUi ui;
